@@ -1,0 +1,112 @@
+#pragma once
+
+#include "FontSpec.h"
+#include "Units.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+namespace slipforge::job { class DetailTable; }
+
+namespace slipforge::docframe {
+
+enum class ElementKind { Label, Shape, Picture, DataText };
+enum class Align { Left, Centre, Right };
+enum class Sizing { Fixed, Auto };
+enum class PictureFit { Stretch, CentreNatural };
+
+// Something printed at a fixed place in its band; the box is relative to the
+// band's top-left corner, in millimetres.
+class Element {
+public:
+    Element(QString name, RectMm box) : name_(std::move(name)), box(box) {}
+    virtual ~Element() = default;
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+
+    virtual ElementKind kind() const = 0;
+    const QString& name() const { return name_; }
+
+    // Positions set at run time are given in design pixels.
+    void setTopPx(double designPixels) { box.top = mmFromPx(designPixels); }
+
+    RectMm box;
+    bool enabled = true;
+
+private:
+    QString name_;
+};
+
+class Label : public Element {
+public:
+    Label(QString name, RectMm box, FontSpec font, Align alignment, Sizing sizing, QString caption,
+          QColor background = Qt::white)
+        : Element(std::move(name), box), caption(std::move(caption)), font(std::move(font)),
+          alignment(alignment), sizing(sizing), background(background) {}
+    ElementKind kind() const override { return ElementKind::Label; }
+
+    QString caption;
+    FontSpec font;
+    Align alignment;
+    Sizing sizing;
+    QColor background;
+};
+
+// A rectangle with a hairline black outline.
+class Shape : public Element {
+public:
+    Shape(QString name, RectMm box, QColor fill = Qt::white) : Element(std::move(name), box), fill(fill) {}
+    ElementKind kind() const override { return ElementKind::Shape; }
+
+    QColor fill;
+};
+
+class Picture : public Element {
+public:
+    Picture(QString name, RectMm box, PictureFit fit) : Element(std::move(name), box), fit(fit) {}
+    ElementKind kind() const override { return ElementKind::Picture; }
+
+    void clear() { image_.reset(); }
+    // Loads a Windows bitmap. Throws job::JobError("Bitmap image is not valid")
+    // when the file is no valid bitmap, or claims dimensions too large to load.
+    void loadFromFile(const QString& path);
+    // Shares an image already loaded for another element.
+    void setImage(std::shared_ptr<const QImage> image) { image_ = std::move(image); }
+    const std::shared_ptr<const QImage>& image() const { return image_; }
+
+    PictureFit fit;
+
+private:
+    std::shared_ptr<const QImage> image_;
+};
+
+// A fixed, word-wrapping text box that shows one column of its data set's
+// current row.
+class DataText : public Element {
+public:
+    DataText(QString name, RectMm box, FontSpec font, Align alignment)
+        : Element(std::move(name), box), font(std::move(font)), alignment(alignment) {}
+    ElementKind kind() const override { return ElementKind::DataText; }
+
+    void bind(const job::DetailTable* dataSet, std::string column) {
+        dataSet_ = dataSet;
+        column_ = std::move(column);
+    }
+    const job::DetailTable* dataSet() const { return dataSet_; }
+    const std::string& column() const { return column_; }
+    // The current row's value, or empty text when unbound or at the end.
+    QString text() const;
+
+    FontSpec font;
+    Align alignment;
+
+private:
+    const job::DetailTable* dataSet_ = nullptr;
+    std::string column_;
+};
+
+} // namespace slipforge::docframe

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Elements.h"
+#include "FontSpec.h"
+#include "Units.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace slipforge::docframe {
+
+// One line of text placed on the page: x is its left edge, baseline its
+// baseline, width its measured advance, all in millimetres from the paper's
+// top-left corner.
+struct TextLine {
+    QString text;
+    double x = 0;
+    double baseline = 0;
+    double width = 0;
+};
+
+// One painted thing on a generated page, in paper millimetres. Generation has
+// already decided every position, size and line break; painters only draw.
+struct PageItem {
+    enum class Kind { BandBackground, Label, DataText, Shape, Picture };
+
+    Kind kind = Kind::Label;
+    QString name;          // the element's or band's name
+    RectMm box;            // as printed (an auto-sized label's grown box)
+
+    // Label, DataText: the box is filled with `background`, then the lines drawn.
+    // Shape: filled with `background`, outlined with a black hairline.
+    // BandBackground: filled with `background` (white).
+    QColor background = Qt::white;
+    FontSpec font;
+    Align alignment = Align::Left;
+    QString text;                 // the whole text, for dumps and tests
+    std::vector<TextLine> lines;  // the lines that print
+
+    // Picture: the image drawn into `imageRect`, clipped to `box`.
+    std::shared_ptr<const QImage> image;
+    RectMm imageRect;
+};
+
+struct Page {
+    int number = 0;               // from 1
+    std::vector<PageItem> items;  // in painting order
+};
+
+// Receives generated pages one at a time, so that long reports never hold
+// more than the page being written.
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    virtual void addPage(Page page) = 0;
+};
+
+// A sink that keeps every page, for the preview, tests and dumps.
+class PageCollector : public PageSink {
+public:
+    void addPage(Page page) override { pages.push_back(std::move(page)); }
+    std::vector<Page> pages;
+};
+
+} // namespace slipforge::docframe

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace slipforge::job {
+
+// The one failure type of the job run. The message is UTF-8 and is shown to the
+// operator as it stands, so it must say what went wrong in the job's own terms.
+class JobError : public std::runtime_error {
+public:
+    explicit JobError(const std::string& message) : std::runtime_error(message) {}
+};
+
+} // namespace slipforge::job

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs every Debian package Slipforge needs to build, test, print and benchmark.
+# Idempotent; run as root on Debian 12.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  qt6-base-dev qt6-base-dev-tools libqt6core5compat6-dev qt6-l10n-tools
+  libgl-dev libxkbcommon-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
+  poppler-utils xvfb xauth
+  fonts-arphic-uming fonts-noto-cjk fonts-liberation2 fontconfig
+  python3 time ccache
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: these packages are missing and installing them needs root: ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+echo "setup: all packages present"
