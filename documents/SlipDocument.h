@@ -1,12 +1,15 @@
 #pragma once
 
 #include "docframe/Report.h"
+#include "job/DetailTable.h"
 #include "job/JobLines.h"
+#include "job/Record.h"
 #include "job/WrappingBox.h"
 
 #include <QString>
 
 #include <string>
+#include <vector>
 
 namespace slipforge::documents {
 
@@ -37,6 +40,12 @@ public:
     void setFooterContacts(const FooterContacts& contacts);
 
 protected:
+    // Finds the header record (FindHeaderRecord from FirstRecordLine to
+    // LastLine, updating HeaderLine) and splits job line HeaderLine.
+    std::vector<job::RecordField> headerRecordFields();
+    // The record source for building detail tables from the job lines.
+    job::RecordSource recordSource() const;
+
     // Adds the banner page header band (QRImage3) with the given band name.
     docframe::Band* addBannerBand(const QString& bandName);
     // Adds the two footer lines QRLabel19 and QRLabel20 to a page footer band.
