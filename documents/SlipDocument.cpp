@@ -1,0 +1,43 @@
+#include "documents/SlipDocument.h"
+
+namespace slipforge::documents {
+
+namespace {
+
+const QString HotlineCaption = QStringLiteral("澄川基金客户服务热线：");
+const QString WebsiteCaption = QStringLiteral("公司网站：");
+
+constexpr double BannerHeightMm = 16.93;
+
+} // namespace
+
+void SlipDocument::setFooterContacts(const FooterContacts& contacts) {
+    hotlineLabel_->caption = HotlineCaption + contacts.hotline;
+    websiteLabel_->caption = WebsiteCaption + contacts.website;
+}
+
+std::vector<job::RecordField> SlipDocument::headerRecordFields() {
+    job::FindHeaderRecord(*JobLines, FirstRecordLine, LastLine, HeaderLine);
+    return job::SplitRecord(JobLines->line(HeaderLine), Delimiter, QuoteChar);
+}
+
+job::RecordSource SlipDocument::recordSource() const {
+    return job::RecordSource{JobLines, FirstRecordLine, LastLine, Delimiter, QuoteChar};
+}
+
+docframe::Band* SlipDocument::addBannerBand(const QString& bandName) {
+    docframe::Band* banner = addBand(docframe::BandKind::PageHeader, bandName, BannerHeightMm);
+    banner->addPicture(QStringLiteral("QRImage3"), {0.00, 0.00, 200.03, BannerHeightMm},
+                       docframe::PictureFit::CentreNatural);
+    return banner;
+}
+
+void SlipDocument::addFooterLines(docframe::Band* pageFooter, double topMm) {
+    const docframe::FontSpec footerFont{QStringLiteral("宋体"), 9, true};
+    hotlineLabel_ = pageFooter->addLabel(QStringLiteral("QRLabel19"), {26.19, topMm, 58.47, 3.97}, footerFont,
+                                         docframe::Align::Left, docframe::Sizing::Auto, HotlineCaption);
+    websiteLabel_ = pageFooter->addLabel(QStringLiteral("QRLabel20"), {121.44, topMm, 52.65, 4.23}, footerFont,
+                                         docframe::Align::Left, docframe::Sizing::Auto, WebsiteCaption);
+}
+
+} // namespace slipforge::documents
