@@ -1,0 +1,348 @@
+// The two account confirmations: where their values print, what the fill-in
+// takes from the header record, and what it refuses.
+
+#include "documents/untSlipforgeGRZHQRS.h"
+#include "documents/untSlipforgeJGZHQRS.h"
+#include "job/JobError.h"
+#include "tests/support/DocumentHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace slipforge::documents {
+namespace {
+
+using testing::findItem;
+using testing::generateDocument;
+using testing::jobFromLines;
+using testing::printedText;
+using testing::recordWithFields;
+
+constexpr double Tolerance = 0.005;
+constexpr double LeftMargin = 5.0;
+constexpr double TitleBandTop = 10.0 + 16.93;
+
+// A value label of a confirmation and the record field it prints, with its
+// place in the title band.
+struct ValueRow {
+    int field;
+    const char* label;
+    double left;
+    double top;
+};
+
+struct Confirmation {
+    const char* name;
+    const char* typeCode;
+    std::function<std::unique_ptr<SlipDocument>()> make;
+    double titleBandHeight;
+    double footerBandTop;
+    std::vector<ValueRow> values;   // field 43 excluded: it is reformatted
+};
+
+std::ostream& operator<<(std::ostream& out, const Confirmation& c) { return out << c.name; }
+
+const Confirmation Personal{
+    "personal", "0", [] { return std::make_unique<TfrmSlipforgeGRZHQRS>(); }, 142.88, 251.81,
+    {
+        {5, "lblAddressValue", 39.42, 107.16},
+        {7, "lblCustNameValue", 43.66, 51.59},
+        {10, "lblFundAccoValue", 143.93, 30.96},
+        {10, "lblFundAccoExValue", 39.42, 42.33},
+        {11, "lblAgencyNoValue", 39.42, 79.38},
+        {13, "lblIDTypeValue", 39.42, 60.85},
+        {14, "lblIDNoValue", 39.42, 70.11},
+        {15, "lblPhoneValue", 39.42, 116.42},
+        {24, "lblBankAccoValue", 39.42, 88.64},
+        {29, "lblFaxNoValue", 39.42, 125.68},
+        {45, "lblNetNoValue", 47.62, 97.90},
+    }};
+
+const Confirmation Institutional{
+    "institutional", "4", [] { return std::make_unique<TfrmSlipforgeJGZHQRS>(); }, 166.95, 251.28,
+    {
+        {4, "lblReceiverValue", 35.45, 144.20},
+        {5, "lblAddressValue", 39.42, 107.16},
+        {7, "lblCustNameValue", 39.42, 51.59},
+        {10, "lblFundAccoValue", 143.93, 30.96},
+        {10, "lblFundAccoExValue", 39.42, 42.33},
+        {13, "lblIDTypeValue", 39.42, 60.85},
+        {14, "lblIDNoValue", 39.42, 70.11},
+        {15, "lblPhoneValue", 39.42, 116.42},
+        {23, "lblBankAccoNameValue", 47.62, 79.38},
+        {24, "lblBankAccoValue", 39.42, 88.64},
+        {29, "lblFaxNoValue", 39.42, 125.68},
+        {44, "lblLawNameValue", 43.66, 134.94},
+        {45, "lblNetNoValue", 47.89, 97.90},
+    }};
+
+// Every header field the confirmations read, with distinct values.
+std::vector<std::pair<int, QString>> headerValues(const QString& printDate = QStringLiteral("20140405")) {
+    return {
+        {4, QStringLiteral("王晓红")},
+        {5, QStringLiteral("上海市浦东新区世纪大道100号环球金融中心58层")},
+        {7, QStringLiteral("澄川投资管理有限公司")},
+        {10, QStringLiteral("218000123456")},
+        {11, QStringLiteral("中国工商银行")},
+        {13, QStringLiteral("营业执照")},
+        {14, QStringLiteral("310115000123456")},
+        {15, QStringLiteral("021-68881234")},
+        {23, QStringLiteral("澄川投资管理有限公司基本户")},
+        {24, QStringLiteral("6222021001098765432")},
+        {29, QStringLiteral("021-68885678")},
+        {43, printDate},
+        {44, QStringLiteral("李建国")},
+        {45, QStringLiteral("工行上海分行营业部")},
+    };
+}
+
+QString valueOf(int field) {
+    for (const auto& [number, value] : headerValues())
+        if (number == field) return value;
+    return {};
+}
+
+QStringList confirmationJob(const Confirmation& c, const QString& header) {
+    return {QString::fromLatin1(c.typeCode), QStringLiteral("0"), QString(), QString(), header};
+}
+
+class ConfirmationTest : public ::testing::TestWithParam<Confirmation> {
+protected:
+    std::vector<docframe::Page> generate(const QStringList& lines) {
+        document = GetParam().make();
+        job = jobFromLines(lines);
+        return generateDocument(*document, job, box);
+    }
+    std::vector<docframe::Page> generateWithHeader(const QString& header) {
+        return generate(confirmationJob(GetParam(), header));
+    }
+    static QString textOf(const docframe::Page& page, const char* name) {
+        const docframe::PageItem* item = findItem(page, QString::fromLatin1(name));
+        EXPECT_NE(item, nullptr) << name;
+        return item ? printedText(*item) : QString();
+    }
+    // Every value label of the document, the print date included.
+    std::vector<const char*> valueLabels() const {
+        std::vector<const char*> names{"lblPrintDateValue"};
+        for (const ValueRow& row : GetParam().values) names.push_back(row.label);
+        return names;
+    }
+
+    std::unique_ptr<SlipDocument> document;
+    job::JobLines job;
+    job::WrappingBox box;
+};
+
+TEST_P(ConfirmationTest, PrintsEachHeaderFieldInItsLabelAtItsPlace) {
+    const auto pages = generateWithHeader(recordWithFields('1', 46, headerValues()));
+
+    ASSERT_EQ(pages.size(), 1u);
+    for (const ValueRow& row : GetParam().values) {
+        SCOPED_TRACE(row.label);
+        const docframe::PageItem* item = findItem(pages[0], QString::fromLatin1(row.label));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(printedText(*item), valueOf(row.field));
+        EXPECT_NEAR(item->box.left, LeftMargin + row.left, Tolerance);
+        EXPECT_NEAR(item->box.top, TitleBandTop + row.top, Tolerance);
+    }
+    const docframe::PageItem* date = findItem(pages[0], QStringLiteral("lblPrintDateValue"));
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(printedText(*date), QStringLiteral("2014/4/5"));
+    EXPECT_NEAR(date->box.left, LeftMargin + 143.93, Tolerance);
+    EXPECT_NEAR(date->box.top, TitleBandTop + 24.34, Tolerance);
+}
+
+TEST_P(ConfirmationTest, StacksBannerTitleAndFooterOnOnePage) {
+    const auto pages = generateWithHeader(recordWithFields('1', 46, headerValues()));
+    ASSERT_EQ(pages.size(), 1u);
+    const docframe::Page& page = pages[0];
+
+    struct Expected {
+        const char* name;
+        double top;
+        double height;
+    };
+    const double footerTop = GetParam().footerBandTop;
+    const Expected boxes[] = {
+        {"QRBand2", 10.0, 16.93},
+        {"QRImage3", 10.0, 16.93},
+        {"TitleBand1", TitleBandTop, GetParam().titleBandHeight},
+        {"lblTitle", TitleBandTop + 15.35, 7.94},
+        {"QRBand1", footerTop, 287.0 - footerTop},
+        {"lbl1", footerTop + 2.91, 4.23},
+        {"lbl2", footerTop + 10.32, 4.23},
+        {"lbl3", footerTop + 16.93, 4.23},
+        {"QRLabel19", footerTop + 28.57, 3.97},
+        {"QRLabel20", footerTop + 28.57, 4.23},
+    };
+    for (const Expected& expected : boxes) {
+        SCOPED_TRACE(expected.name);
+        const docframe::PageItem* item = findItem(page, QString::fromLatin1(expected.name));
+        ASSERT_NE(item, nullptr);
+        EXPECT_NEAR(item->box.top, expected.top, Tolerance);
+        EXPECT_NEAR(item->box.height, expected.height, Tolerance);
+    }
+    EXPECT_EQ(textOf(page, "lblTitle"), QStringLiteral("基金账户信息确认书"));
+    EXPECT_EQ(textOf(page, "lbl1"), QStringLiteral("重要提示"));
+}
+
+TEST_P(ConfirmationTest, FooterLinesCarryTheCompanyContactsOrTheirCaptionsAlone) {
+    struct Case {
+        FooterContacts contacts;
+        const char* hotlineLine;
+        const char* websiteLine;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("400-820-0000"), QStringLiteral("www.chengchuanfund.com")},
+         "澄川基金客户服务热线：400-820-0000", "公司网站：www.chengchuanfund.com"},
+        {{QString(), QString()}, "澄川基金客户服务热线：", "公司网站："},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hotlineLine);
+        document = GetParam().make();
+        document->setFooterContacts(c.contacts);
+        job = jobFromLines(confirmationJob(GetParam(), recordWithFields('1', 46, headerValues())));
+        const auto pages = generateDocument(*document, job, box);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(textOf(pages[0], "QRLabel19"), QString::fromUtf8(c.hotlineLine));
+        EXPECT_EQ(textOf(pages[0], "QRLabel20"), QString::fromUtf8(c.websiteLine));
+    }
+}
+
+TEST_P(ConfirmationTest, PrintDateIsFieldFortyThreeInSlashStyle) {
+    struct Case {
+        const char* field43;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"20140405", "2014/4/5"}, {"20141231", "2014/12/31"}, {"20140105", "2014/1/5"},
+        {"2014041", "2014/4/1"},  {"2014040512", "2014/4/5"}, {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field43);
+        const auto pages = generateWithHeader(recordWithFields('1', 46, headerValues(QString::fromLatin1(c.field43))));
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(textOf(pages[0], "lblPrintDateValue"), QString::fromLatin1(c.printed));
+        EXPECT_EQ(textOf(pages[0], "lblFundAccoValue"), valueOf(10));
+    }
+}
+
+TEST_P(ConfirmationTest, UnreadableMonthOrDayInFieldFortyThreeFailsTheFillIn) {
+    struct Case {
+        const char* field43;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"20140A05", "'0A' is not a valid integer value"},
+        {"2014AB0C", "'AB' is not a valid integer value"},
+        {"201404", "'' is not a valid integer value"},
+        {"2014-04-05", "'4-' is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field43);
+        try {
+            generateWithHeader(recordWithFields('1', 46, headerValues(QString::fromLatin1(c.field43))));
+            ADD_FAILURE() << "the fill-in accepted " << c.field43;
+        } catch (const job::JobError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
+TEST_P(ConfirmationTest, LastFieldOfTheHeaderRecordIsNeverPrinted) {
+    // A record cut after field n: field n is its last field and stays
+    // unprinted, the fields before it print.
+    for (const ValueRow& cut : GetParam().values) {
+        SCOPED_TRACE(cut.label);
+        const auto pages = generateWithHeader(recordWithFields('1', cut.field, headerValues()));
+        ASSERT_EQ(pages.size(), 1u);
+        for (const ValueRow& row : GetParam().values)
+            EXPECT_EQ(textOf(pages[0], row.label), row.field < cut.field ? valueOf(row.field) : QString()) << row.label;
+        EXPECT_EQ(textOf(pages[0], "lblPrintDateValue"), cut.field > 43 ? QStringLiteral("2014/4/5") : QString());
+    }
+}
+
+TEST_P(ConfirmationTest, WithoutHeaderRecordEveryValueIsEmptyAndCaptionsStillPrint) {
+    const QString header = recordWithFields('1', 46, headerValues());
+    const QString type = QString::fromLatin1(GetParam().typeCode);
+    const QStringList jobs[] = {
+        {type, QStringLiteral("0"), QString(), QString()},
+        {type, QStringLiteral("0"), header, header, recordWithFields('2', 46, headerValues())},
+    };
+    for (const QStringList& lines : jobs) {
+        SCOPED_TRACE(lines.join(QLatin1Char('|')).toStdString());
+        document = GetParam().make();
+        for (const char* name : valueLabels())
+            static_cast<docframe::Label*>(document->element(QString::fromLatin1(name)))->caption =
+                QStringLiteral("设计时的文字");
+        job = jobFromLines(lines);
+        const auto pages = generateDocument(*document, job, box);
+
+        ASSERT_EQ(pages.size(), 1u);
+        for (const char* name : valueLabels()) EXPECT_EQ(textOf(pages[0], name), QString()) << name;
+        EXPECT_EQ(textOf(pages[0], "lblFundAcco"), QStringLiteral("基金账号："));
+        EXPECT_NE(findItem(pages[0], QStringLiteral("QRLabel19")), nullptr);
+    }
+}
+
+TEST_P(ConfirmationTest, FirstHeaderRecordCountsAndDetailRecordsAreIgnored) {
+    auto other = headerValues();
+    for (auto& [number, value] : other) value = QStringLiteral("第二条记录");
+    other.back().second = QStringLiteral("20200101");
+    const auto pages = generate({QString::fromLatin1(GetParam().typeCode), QStringLiteral("0"),
+                                 QStringLiteral("20140101"), QStringLiteral("20141231"), QStringLiteral("非记录行"),
+                                 recordWithFields('3', 46, other), recordWithFields('1', 46, headerValues()),
+                                 recordWithFields('1', 46, other)});
+
+    ASSERT_EQ(pages.size(), 1u);
+    for (const ValueRow& row : GetParam().values) EXPECT_EQ(textOf(pages[0], row.label), valueOf(row.field));
+    EXPECT_EQ(textOf(pages[0], "lblPrintDateValue"), QStringLiteral("2014/4/5"));
+}
+
+bool samePages(const std::vector<docframe::Page>& a, const std::vector<docframe::Page>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t p = 0; p < a.size(); ++p) {
+        const auto& x = a[p].items;
+        const auto& y = b[p].items;
+        if (x.size() != y.size()) return false;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            if (x[i].name != y[i].name || x[i].text != y[i].text || !(x[i].font == y[i].font)) return false;
+            const docframe::RectMm& r = x[i].box;
+            const docframe::RectMm& s = y[i].box;
+            if (r.left != s.left || r.top != s.top || r.width != s.width || r.height != s.height) return false;
+        }
+    }
+    return true;
+}
+
+TEST_P(ConfirmationTest, SecondGenerationGivesTheSamePages) {
+    const auto first = generateWithHeader(recordWithFields('1', 46, headerValues()));
+    const auto second = generateDocument(*document, job, box);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(samePages(first, second));
+    EXPECT_EQ(textOf(second[0], "lblCustNameValue"), valueOf(7));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothConfirmations, ConfirmationTest, ::testing::Values(Personal, Institutional),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InstitutionalConfirmationTest, NeverPrintsTheAccountOpeningInstitution) {
+    const QString institution = QStringLiteral("开户机构专用值");
+    auto values = headerValues();
+    for (auto& [number, value] : values)
+        if (number == 11) value = institution;
+    TfrmSlipforgeJGZHQRS document;
+    job::WrappingBox box;
+    const job::JobLines job = jobFromLines(confirmationJob(Institutional, recordWithFields('1', 46, values)));
+    const auto pages = generateDocument(document, job, box);
+
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(document.element(QStringLiteral("lblAgencyNoValue")), nullptr);
+    for (const docframe::PageItem& item : pages[0].items)
+        EXPECT_FALSE(item.text.contains(institution)) << qPrintable(item.name);
+}
+
+} // namespace
+} // namespace slipforge::documents
