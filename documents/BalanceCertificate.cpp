@@ -1,0 +1,175 @@
+#include "documents/BalanceCertificate.h"
+
+#include "job/DateStyle.h"
+#include "job/Gbk.h"
+#include "job/Record.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace slipforge::documents {
+
+using docframe::Align;
+using docframe::FontSpec;
+
+namespace {
+
+// The wrapping box's width for the certifying sentences, in pixels.
+constexpr int SentenceWidthPx = 550;
+// Only the first three visual lines of a sentence have a label.
+constexpr int SentenceLabelCount = 3;
+
+const std::string HoldingsTableName = "mdtTemp2";
+constexpr char HoldingsRecordType = '2';
+
+} // namespace
+
+const FontSpec BalanceCertificate::Song11{QStringLiteral("宋体"), 11};
+const FontSpec BalanceCertificate::Song16Bold{QStringLiteral("宋体"), 16, true};
+const FontSpec BalanceCertificate::Times11{QStringLiteral("Times New Roman"), 11};
+const FontSpec BalanceCertificate::Times12{QStringLiteral("Times New Roman"), 12};
+const FontSpec BalanceCertificate::Times16Bold{QStringLiteral("Times New Roman"), 16, true};
+
+BalanceCertificate::BalanceCertificate(SentencePattern chinese, SentencePattern english,
+                                       SentencePlacement englishPlacement)
+    : chinese_(std::move(chinese)), english_(std::move(english)), englishPlacement_(englishPlacement) {
+    BeforePrint = [this](bool& printReport) { QuickRepBeforePrint(printReport); };
+    AfterPrint = [this] { QuickRepAfterPrint(); };
+}
+
+void BalanceCertificate::addChineseHoldings(docframe::Band* header) {
+    QRSubDetail1 = addHoldingsRows(QStringLiteral("QRSubDetail1"), header, 5, 1,
+                                   {&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4});
+}
+
+void BalanceCertificate::addEnglishHoldings(docframe::Band* header) {
+    QRSubDetail2 = addHoldingsRows(QStringLiteral("QRSubDetail2"), header, 13, 5,
+                                   {&QRDBText5, &QRDBText6, &QRDBText7, &QRDBText8});
+}
+
+// Each row's cells start one pixel above the band and are one pixel taller, so
+// their top edge lies on the bottom edge of the heading cells or of the row
+// above: adjacent rows share one line.
+docframe::SubDetailBand* BalanceCertificate::addHoldingsRows(const QString& name, docframe::Band* header,
+                                                             int firstShape, int firstDataText,
+                                                             const std::array<docframe::DataText**, 4>& dataTexts) {
+    const auto shapeName = [firstShape](int cell) { return QStringLiteral("QRShape%1").arg(firstShape + cell); };
+    const auto dataTextName = [firstDataText](int cell) {
+        return QStringLiteral("QRDBText%1").arg(firstDataText + cell);
+    };
+
+    docframe::SubDetailBand* rows = addSubDetail(name, 6.61, header, nullptr);
+    rows->addShape(shapeName(0), {8.47, -0.26, 53.18, 6.88});
+    rows->addShape(shapeName(1), {61.38, -0.26, 47.62, 6.88});
+    rows->addShape(shapeName(2), {108.74, -0.26, 36.25, 6.88});
+    rows->addShape(shapeName(3), {144.73, -0.26, 47.62, 6.88});
+    *dataTexts[0] = rows->addDataText(dataTextName(0), {9.79, 1.32, 50.54, 4.23}, Song11, Align::Centre);
+    *dataTexts[1] = rows->addDataText(dataTextName(1), {62.71, 1.32, 44.98, 4.23}, Song11, Align::Right);
+    *dataTexts[2] = rows->addDataText(dataTextName(2), {109.80, 1.32, 33.87, 4.23}, Song11, Align::Centre);
+    *dataTexts[3] = rows->addDataText(dataTextName(3), {145.79, 1.32, 45.24, 4.23}, Song11, Align::Right);
+    return rows;
+}
+
+void BalanceCertificate::QuickRepBeforePrint(bool& /*printReport*/) {
+    for (docframe::Label* label : {lbl6, lbl7, QRLabel18, QRLabel2, QRLabel3, QRLabel9, lbl8, lbl10})
+        label->caption.clear();
+
+    SentenceValues chineseValues;
+    SentenceValues englishValues;
+    for (const job::RecordField& field : headerRecordFields()) {
+        if (field.followedByDelimiter) {
+            switch (field.number) {
+            case 7:
+                chineseValues.name = field.value;
+                break;
+            case 14:
+                chineseValues.idNumber = field.value;
+                englishValues.idNumber = field.value;
+                break;
+            case 43:
+                chineseValues.date = job::FormatDate(field.value, job::DateStyle::Chinese);
+                englishValues.date = job::FormatDate(field.value, job::DateStyle::English);
+                lbl8->caption = job::fromGbk(chineseValues.date);
+                lbl10->caption = job::fromGbk(englishValues.date);
+                break;
+            default:
+                break;
+            }
+        }
+        // The English name is the one value also taken as the record's last field.
+        if (field.number == 46) englishValues.name = field.value;
+    }
+
+    breakSentence(formatSentence(chinese_, chineseValues), {lbl5, {lbl6, lbl7, QRLabel18}}, ChinesePlacement);
+    breakSentence(formatSentence(english_, englishValues), {QRLabel1, {QRLabel2, QRLabel3, QRLabel9}},
+                  englishPlacement_);
+
+    mdtTemp2 = job::LoadDetailTable(recordSource(), HoldingsTableName, HoldingsRecordType);
+    bindHoldings(mdtTemp2.get());
+}
+
+void BalanceCertificate::QuickRepAfterPrint() {
+    bindHoldings(nullptr);
+    if (mdtTemp2) mdtTemp2->close();
+    mdtTemp2.reset();
+}
+
+// Substitutes in GBK so that job values reach the wrapping box byte for byte.
+// A '%' byte never occurs inside a GBK double-byte character (its second byte
+// is at least 0x40), so every "%s" found is a placeholder; values are not
+// searched again, so a "%s" inside a value stays as it is.
+std::string BalanceCertificate::formatSentence(const SentencePattern& pattern, const SentenceValues& values) {
+    const std::string text = job::toGbk(pattern.text);
+    std::string sentence;
+    std::size_t from = 0;
+    for (Slot slot : pattern.arguments) {
+        const std::size_t placeholder = text.find("%s", from);
+        if (placeholder == std::string::npos)
+            throw std::logic_error("certifying sentence pattern has fewer placeholders than arguments");
+        sentence.append(text, from, placeholder - from);
+        switch (slot) {
+        case Slot::Date: sentence += values.date; break;
+        case Slot::Name: sentence += values.name; break;
+        case Slot::IdNumber: sentence += values.idNumber; break;
+        }
+        from = placeholder + 2;
+    }
+    sentence.append(text, from);
+    return sentence;
+}
+
+void BalanceCertificate::breakSentence(const std::string& sentence, const SentenceLabels& labels,
+                                       const SentencePlacement& placement) {
+    if (!WrappingBox) throw std::logic_error("balance certificate generated without a wrapping box");
+    job::WrappingBox& box = *WrappingBox;
+    box.setWidth(SentenceWidthPx);
+    box.clear();
+    box.setText(sentence);
+    const int shown = std::min(box.count(), SentenceLabelCount);
+    for (int n = 1; n <= shown; ++n) labels.lines[n - 1]->caption = job::fromGbk(box.line(n));
+
+    if (box.count() >= SentenceLabelCount) {
+        labels.salutation->setTopPx(placement.threeOrMoreLines[0]);
+        for (std::size_t i = 0; i < labels.lines.size(); ++i)
+            labels.lines[i]->setTopPx(placement.threeOrMoreLines[i + 1]);
+    } else {
+        labels.salutation->setTopPx(placement.fewerLines[0]);
+        labels.lines[0]->setTopPx(placement.fewerLines[1]);
+        labels.lines[1]->setTopPx(placement.fewerLines[2]);
+    }
+}
+
+void BalanceCertificate::bindHoldings(job::DetailTable* table) {
+    QRSubDetail1->dataSet = table;
+    QRSubDetail2->dataSet = table;
+    QRDBText1->bind(table, "c_col3");
+    QRDBText5->bind(table, "c_col3");
+    QRDBText2->bind(table, "c_col6");
+    QRDBText6->bind(table, "c_col6");
+    QRDBText3->bind(table, "c_col10");
+    QRDBText7->bind(table, "c_col10");
+    QRDBText4->bind(table, "c_col12");
+    QRDBText8->bind(table, "c_col12");
+}
+
+} // namespace slipforge::documents
