@@ -15,7 +15,7 @@ enum class BandKind { PageHeader, Title, ColumnHeader, GroupHeader, SubDetail, G
 // A horizontal strip across the printable width, with elements at fixed places.
 class Band {
 public:
-    Band(BandKind kind, QString name, double heightMm) : kind_(kind), name_(std::move(name)), height(heightMm) {}
+    Band(BandKind kind, QString name, double heightMm) : height(heightMm), kind_(kind), name_(std::move(name)) {}
     virtual ~Band() = default;
     Band(const Band&) = delete;
     Band& operator=(const Band&) = delete;

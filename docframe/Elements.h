@@ -23,7 +23,7 @@ enum class PictureFit { Stretch, CentreNatural };
 // band's top-left corner, in millimetres.
 class Element {
 public:
-    Element(QString name, RectMm box) : name_(std::move(name)), box(box) {}
+    Element(QString name, RectMm box) : box(box), name_(std::move(name)) {}
     virtual ~Element() = default;
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;

@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 namespace slipforge::docframe {
 
@@ -15,14 +17,47 @@ namespace slipforge::docframe {
 //   "MS Sans Serif"   -> Liberation Sans
 // Line heights follow the original faces: 1 em for the Song faces, 2268/2048 em
 // for Times New Roman.
+//
+// Widths are the faces' unhinted advances, measured once per character at a
+// fixed reference size and scaled, never at a device's resolution; kerning and
+// ligatures are off in measuring and painting alike, as on the original
+// system. Ascents (the baseline's distance below a line's top): 220/256 em for
+// the Song faces, 1825/2048 em for Times New Roman, 1854/2048 em (line
+// 2288/2048 em) for MS Sans Serif. Any other face name is used as it stands,
+// with the substitute's own ascent and descent.
+//
+// Measurements are cached for the life of the program; use them from the
+// user-interface thread only.
 class Fonts {
 public:
     // A QFont for painting, sized in points.
     static QFont qfont(const FontSpec& spec);
+    // The installed families a layout face name is drawn with, first choice first.
+    static QStringList families(const QString& faceName);
 
     static double textWidthMm(const FontSpec& spec, const QString& text);
     static double lineHeightMm(const FontSpec& spec);
     static double ascentMm(const FontSpec& spec);
+
+    // One face at one size, for measuring many texts character by character.
+    class Metrics {
+    public:
+        double advanceMm(char32_t character) const;
+        double widthMm(QStringView text) const;
+        double lineHeightMm() const { return lineHeightMm_; }
+        double ascentMm() const { return ascentMm_; }
+
+    private:
+        friend class Fonts;
+        struct Face;
+        Metrics(Face& face, double emMm);
+
+        Face* face_;
+        double emMm_;
+        double lineHeightMm_;
+        double ascentMm_;
+    };
+    static Metrics metrics(const FontSpec& spec);
 };
 
 } // namespace slipforge::docframe

@@ -1,0 +1,37 @@
+#include "Report.h"
+
+#include <cassert>
+
+namespace slipforge::docframe {
+
+Band* Report::addBand(BandKind kind, QString name, double heightMm) {
+    assert(kind != BandKind::SubDetail && "sub-details are added with addSubDetail");
+    bands_.push_back(std::make_unique<Band>(kind, std::move(name), heightMm));
+    return bands_.back().get();
+}
+
+SubDetailBand* Report::addSubDetail(QString name, double heightMm, Band* headerBand, Band* footerBand) {
+    assert(!headerBand || headerBand->kind() == BandKind::GroupHeader);
+    assert(!footerBand || footerBand->kind() == BandKind::GroupFooter);
+    auto band = std::make_unique<SubDetailBand>(std::move(name), heightMm);
+    band->headerBand = headerBand;
+    band->footerBand = footerBand;
+    SubDetailBand* added = band.get();
+    bands_.push_back(std::move(band));
+    return added;
+}
+
+Band* Report::band(const QString& name) const {
+    for (const auto& band : bands_)
+        if (band->name() == name) return band.get();
+    return nullptr;
+}
+
+Element* Report::element(const QString& name) const {
+    for (const auto& band : bands_)
+        for (const auto& element : band->elements())
+            if (element->name() == name) return element.get();
+    return nullptr;
+}
+
+} // namespace slipforge::docframe
