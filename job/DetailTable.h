@@ -19,8 +19,9 @@ public:
 
     void defineColumn(std::string columnName, std::size_t size);
     void open();                // empty and at its end
-    void append();              // new empty current row, being edited
-    // Throws JobError("<table>: Field '<column>' not found") for an unknown column.
+    void append();              // new empty current row, being edited; fails on a closed table
+    // Throws JobError("<table>: Field '<column>' not found") for an unknown column,
+    // and JobError when no appended row is being edited.
     void setField(std::string_view columnName, std::string_view value);
     void post();
 
@@ -37,6 +38,7 @@ public:
 
 private:
     int columnIndex(std::string_view columnName) const;
+    [[noreturn]] void fail(std::string_view message) const;
 
     std::string name_;
     std::vector<std::string> columnNames_;
@@ -44,6 +46,7 @@ private:
     std::vector<std::vector<std::string>> rows_;
     int current_ = -1;
     bool atEnd_ = true;
+    bool editing_ = false;
     bool open_ = false;
 };
 
