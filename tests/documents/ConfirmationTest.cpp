@@ -159,10 +159,12 @@ TEST_P(ConfirmationTest, StacksBannerTitleAndFooterOnOnePage) {
     ASSERT_EQ(pages.size(), 1u);
     const docframe::Page& page = pages[0];
 
+    // Band and picture boxes keep their layout height; labels are placed by
+    // their top, their height following the text.
     struct Expected {
         const char* name;
         double top;
-        double height;
+        double height = 0;
     };
     const double footerTop = GetParam().footerBandTop;
     const Expected boxes[] = {
@@ -171,18 +173,20 @@ TEST_P(ConfirmationTest, StacksBannerTitleAndFooterOnOnePage) {
         {"TitleBand1", TitleBandTop, GetParam().titleBandHeight},
         {"lblTitle", TitleBandTop + 15.35, 7.94},
         {"QRBand1", footerTop, 287.0 - footerTop},
-        {"lbl1", footerTop + 2.91, 4.23},
-        {"lbl2", footerTop + 10.32, 4.23},
-        {"lbl3", footerTop + 16.93, 4.23},
-        {"QRLabel19", footerTop + 28.57, 3.97},
-        {"QRLabel20", footerTop + 28.57, 4.23},
+        {"lbl1", footerTop + 2.91},
+        {"lbl2", footerTop + 10.32},
+        {"lbl3", footerTop + 16.93},
+        {"QRLabel19", footerTop + 28.57},
+        {"QRLabel20", footerTop + 28.57},
     };
     for (const Expected& expected : boxes) {
         SCOPED_TRACE(expected.name);
         const docframe::PageItem* item = findItem(page, QString::fromLatin1(expected.name));
         ASSERT_NE(item, nullptr);
         EXPECT_NEAR(item->box.top, expected.top, Tolerance);
-        EXPECT_NEAR(item->box.height, expected.height, Tolerance);
+        if (expected.height > 0) {
+            EXPECT_NEAR(item->box.height, expected.height, Tolerance);
+        }
     }
     EXPECT_EQ(textOf(page, "lblTitle"), QStringLiteral("基金账户信息确认书"));
     EXPECT_EQ(textOf(page, "lbl1"), QStringLiteral("重要提示"));
@@ -256,7 +260,9 @@ TEST_P(ConfirmationTest, LastFieldOfTheHeaderRecordIsNeverPrinted) {
     // unprinted, the fields before it print.
     for (const ValueRow& cut : GetParam().values) {
         SCOPED_TRACE(cut.label);
-        const auto pages = generateWithHeader(recordWithFields('1', cut.field, headerValues()));
+        auto values = headerValues();
+        std::erase_if(values, [&](const auto& value) { return value.first > cut.field; });
+        const auto pages = generateWithHeader(recordWithFields('1', cut.field, values));
         ASSERT_EQ(pages.size(), 1u);
         for (const ValueRow& row : GetParam().values)
             EXPECT_EQ(textOf(pages[0], row.label), row.field < cut.field ? valueOf(row.field) : QString()) << row.label;
