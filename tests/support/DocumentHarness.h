@@ -36,11 +36,13 @@ inline QString record(char type, const QStringList& fieldsFrom2) {
     return quoted.join(QLatin1Char(','));
 }
 
-// A record whose field n (n >= 2) is values[n], the others empty; `count` fields in all.
+// A record of `count` fields whose field n (2 <= n <= count) is the value given
+// for n, the others empty; values for fields beyond `count` are left out.
 inline QString recordWithFields(char type, int count, const std::vector<std::pair<int, QString>>& values) {
     QStringList fields;
     for (int n = 2; n <= count; ++n) fields << QString();
-    for (const auto& [number, value] : values) fields[number - 2] = value;
+    for (const auto& [number, value] : values)
+        if (number >= 2 && number <= count) fields[number - 2] = value;
     return record(type, fields);
 }
 
