@@ -1,0 +1,35 @@
+#include "app/DispatchTable.h"
+
+#include "documents/untSlipforgeGMYEZM.h"
+#include "documents/untSlipforgeGRZHQRS.h"
+#include "documents/untSlipforgeJGZHQRS.h"
+#include "documents/untSlipforgeJJJYDZD.h"
+#include "documents/untSlipforgeZHYEZM.h"
+
+namespace slipforge::app {
+
+namespace {
+
+template <class Document> std::unique_ptr<documents::SlipDocument> make() { return std::make_unique<Document>(); }
+
+} // namespace
+
+const std::vector<DocumentEntry>& dispatchTable() {
+    using namespace documents;
+    static const std::vector<DocumentEntry> table{
+        {"0", make<TfrmSlipforgeGRZHQRS>, {"GRZHQRSPH.bmp", {"QRImage3"}}, std::nullopt},
+        {"1", make<TfrmSlipforgeJJJYDZD>, {"JJJYPH.bmp", {"QRImage3"}}, PictureSlot{"JJJYDZD.bmp", {"QRImage1"}}},
+        {"2", make<TfrmSlipforgeGMYEZM>, {"GMYEZMPH.bmp", {"QRImage3"}}, PictureSlot{"GMYEZM.bmp", {"QRImage1", "QRImage2"}}},
+        {"3", make<TfrmSlipforgeZHYEZM>, {"ZHYEZMPH.bmp", {"QRImage3"}}, PictureSlot{"ZHYEZM.bmp", {"QRImage1", "QRImage2"}}},
+        {"4", make<TfrmSlipforgeJGZHQRS>, {"JGZHQRSPH.bmp", {"QRImage3"}}, std::nullopt},
+    };
+    return table;
+}
+
+const DocumentEntry* findDocument(std::string_view jobLine1) {
+    for (const DocumentEntry& entry : dispatchTable())
+        if (entry.typeCode == jobLine1) return &entry;
+    return nullptr;
+}
+
+} // namespace slipforge::app

@@ -1,0 +1,31 @@
+#include "app/FailureReport.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace slipforge::app {
+
+QString failureText(const QString& message) {
+    if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
+    return message;
+}
+
+std::unique_ptr<QMessageBox> makeFailureBox(const QString& text) {
+    return std::make_unique<QMessageBox>(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
+                                         QMessageBox::Ok);
+}
+
+bool platformShowsWindows() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && !platform.startsWith(QLatin1String("minimal"));
+}
+
+void reportFailure(const QString& message) {
+    const QString text = failureText(message);
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (platformShowsWindows()) makeFailureBox(text)->exec();
+}
+
+} // namespace slipforge::app

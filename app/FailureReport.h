@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <memory>
+
+namespace slipforge::app {
+
+// A failure's message as the operator reads it: with a full stop appended
+// when its last character's code is above that of ".".
+QString failureText(const QString& message);
+
+// The failure box: titled with the application's title, error icon, one OK.
+std::unique_ptr<QMessageBox> makeFailureBox(const QString& text);
+
+// Whether the running platform can show a window to a person (the offscreen
+// and minimal platforms cannot: a modal box there would wait for ever).
+bool platformShowsWindows();
+
+// Reports a failed job: the text on standard error, and in the failure box,
+// waiting for the operator, when the platform can show windows.
+void reportFailure(const QString& message);
+
+} // namespace slipforge::app

@@ -1,0 +1,39 @@
+#include "app/FooterSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace slipforge::app {
+
+documents::FooterContacts readFooterContacts(const QString& iniPath) {
+    documents::FooterContacts contacts;
+    QFile file(iniPath);
+    if (!file.open(QIODevice::ReadOnly)) return contacts;
+
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);   // byte-order mark some editors write
+
+    bool inFooter = false;
+    for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            inFooter = line.mid(1, line.size() - 2).trimmed().compare(QLatin1String("footer"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!inFooter || equals < 0) continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (key.compare(QLatin1String("hotline"), Qt::CaseInsensitive) == 0) contacts.hotline = value;
+        else if (key.compare(QLatin1String("website"), Qt::CaseInsensitive) == 0) contacts.website = value;
+    }
+    return contacts;
+}
+
+QString footerSettingsPath() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("slipforge.ini"));
+}
+
+} // namespace slipforge::app

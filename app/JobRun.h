@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/DispatchTable.h"
+#include "documents/SlipDocument.h"
+#include "job/JobLines.h"
+#include "job/WrappingBox.h"
+
+#include <QDir>
+#include <QString>
+
+#include <memory>
+
+namespace slipforge::app {
+
+// Everything a job needs besides its lines: the record settings and what the
+// program's surroundings provide.
+struct JobSettings {
+    char delimiter = ',';
+    char quote = '"';
+    QDir pictureFolder;
+    documents::FooterContacts footer;
+};
+
+// Creates the entry's document and makes it ready for output: the document
+// contract (record settings, parameter lines, job lines, first record line 5,
+// last line), the footer contacts and the pictures. The document only reads
+// `lines` and `box`, which must outlive it. Throws job::JobError when a
+// picture file is no valid bitmap.
+std::unique_ptr<documents::SlipDocument> prepareDocument(const DocumentEntry& entry, const job::JobLines& lines,
+                                                         const JobSettings& settings, job::WrappingBox& box);
+
+// The folder "pic" beside the running program.
+QString defaultPictureFolder();
+
+// Creates the folder (one level) when it does not exist. Throws job::JobError
+// with the system's reason when it cannot be created.
+void ensurePictureFolder(const QString& path);
+
+} // namespace slipforge::app

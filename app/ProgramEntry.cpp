@@ -1,0 +1,27 @@
+#include "app/ProgramEntry.h"
+
+#include "app/DisplayFallback.h"
+#include "app/JobArguments.h"
+#include "app/untSlipforgeCC.h"
+
+#include <QApplication>
+
+namespace slipforge::app {
+
+int runProgram(int argc, char** argv) {
+    // Taken before Qt sees the command line: it removes the options it knows.
+    const auto arguments = JobArguments::fromCommandLine(argc, argv);
+    chooseOffscreenWithoutDisplay();
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("slipforge"));
+    QApplication::setApplicationDisplayName(QStringLiteral("函递输出"));
+    // Closing the preview or the failure box must not end the program: the
+    // job run decides when it ends and with which status.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    TfrmSlipforgeCC frmSlipforgeCC(arguments);
+    return QApplication::exec();
+}
+
+} // namespace slipforge::app

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/JobArguments.h"
+#include "job/JobLines.h"
+#include "job/WrappingBox.h"
+
+#include <QObject>
+#include <QTimer>
+
+namespace slipforge::app {
+
+// The program's main form: never shown, it holds the job for the one run and
+// starts it from its timer shortly after the event loop runs.
+class TfrmSlipforgeCC : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TfrmSlipforgeCC(JobArguments arguments, QObject* parent = nullptr);
+
+    job::JobLines MemoContent;      // the job lines
+    job::WrappingBox mmoFundAcco;   // the wrapping box the documents share
+    QTimer tmrAutoPrint;            // 100 ms, one shot, running from creation
+    char Delimiter = ',';
+    char QuoteChar = '"';
+
+    // Deletes the job file under the path exactly as the host passed it, if a
+    // file is there; a deletion that fails is not reported.
+    void DeleteJobFile();
+    void FormCloseQuery(bool& canClose);
+    // Ends the event loop with exit status 0 once the close query allows it.
+    void Close();
+
+private:
+    void tmrAutoPrintTimer();
+    // Loads the job and prints or previews its document; throws on failure.
+    void runJob();
+
+    JobArguments arguments_;
+};
+
+} // namespace slipforge::app

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "tools/RenderOptions.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace slipforge::tools {
+
+// Where one job's output goes: the file for PDF and JSON, the stem of the
+// page files "<stem>-<n>.png" for PNG.
+struct JobOutput {
+    QString jobFile;
+    QString output;
+};
+
+// Decides every job's output before any is rendered. -o names the file when
+// there is one job, unless it is an existing folder or ends with "/"; with
+// several jobs it names a folder, created when missing, with one output per
+// job named after the job file's name without its extension. Throws
+// UsageError when two jobs would write the same output or the folder cannot
+// be created.
+std::vector<JobOutput> planOutputs(const RenderOptions& options);
+
+} // namespace slipforge::tools

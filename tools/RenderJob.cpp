@@ -1,0 +1,74 @@
+#include "tools/RenderJob.h"
+
+#include "docframe/Generator.h"
+#include "docframe/Output.h"
+#include "docframe/PageJson.h"
+#include "job/Gbk.h"
+#include "job/JobError.h"
+#include "job/JobLines.h"
+#include "job/WrappingBox.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace slipforge::tools {
+
+namespace {
+
+const app::DocumentEntry& documentFor(const job::JobLines& lines) {
+    if (const app::DocumentEntry* entry = app::findDocument(lines.line(1))) return *entry;
+    QStringList codes;
+    for (const app::DocumentEntry& entry : app::dispatchTable()) codes << QString::fromLatin1(entry.typeCode);
+    throw job::JobError(QStringLiteral("no document for type code \"%1\" (job line 1 must be exactly one of %2)")
+                            .arg(job::fromGbk(lines.line(1)), codes.join(QLatin1String(", ")))
+                            .toStdString());
+}
+
+void writePdf(docframe::Report& document, const QString& file) {
+    try {
+        docframe::PdfSink sink(file);
+        docframe::generate(document, sink);
+        sink.finish();
+    } catch (...) {
+        QFile::remove(file);
+        throw;
+    }
+}
+
+void writePng(docframe::Report& document, const QString& stem, int dpi) {
+    docframe::PngSink sink(stem, dpi);
+    try {
+        docframe::generate(document, sink);
+    } catch (...) {
+        for (const QString& file : sink.files()) QFile::remove(file);
+        throw;
+    }
+}
+
+void writeJson(docframe::Report& document, const QString& file) {
+    docframe::PageCollector pages;
+    docframe::generate(document, pages);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(QJsonDocument(docframe::pagesToJson(pages.pages)).toJson(QJsonDocument::Indented)) < 0 ||
+        !out.commit())
+        throw job::JobError(QStringLiteral("Cannot write \"%1\": %2").arg(file, out.errorString()).toStdString());
+}
+
+} // namespace
+
+void renderJob(const JobOutput& job, const RenderSettings& settings) {
+    const job::JobLines lines = job::JobLines::load(QFile::encodeName(job.jobFile).toStdString());
+    const app::DocumentEntry& entry = documentFor(lines);
+    job::WrappingBox box;
+    const auto document = app::prepareDocument(entry, lines, settings.job, box);
+    switch (settings.format) {
+    case OutputFormat::Pdf: writePdf(*document, job.output); break;
+    case OutputFormat::Png: writePng(*document, job.output, settings.dpi); break;
+    case OutputFormat::Json: writeJson(*document, job.output); break;
+    }
+}
+
+} // namespace slipforge::tools

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace slipforge::tools {
+
+enum class OutputFormat { Pdf, Png, Json };
+
+struct RenderOptions {
+    QString output;              // -o: a file for one job, a folder for several; empty: the current folder
+    OutputFormat format = OutputFormat::Pdf;
+    char delimiter = ',';
+    char quote = '"';
+    QString pictureFolder;       // empty: the "pic" folder beside the program
+    int dpi = 150;
+    int jobs = 1;                // worker processes
+    QStringList jobFiles;
+    bool help = false;
+    bool version = false;
+};
+
+// A command line that cannot be run; the message says what to change.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the command line (without the program name). `defaultJobs` is used
+// when --jobs is not given. Throws UsageError.
+RenderOptions parseRenderOptions(const QStringList& arguments, int defaultJobs);
+
+QString renderUsage();
+
+} // namespace slipforge::tools
