@@ -32,7 +32,9 @@ struct PageItem {
     QString name;          // the element's or band's name
     RectMm box;            // as printed (an auto-sized label's grown box)
 
-    // Label, DataText: the box is filled with `background`, then the lines drawn.
+    // Label, DataText: the box is filled with `background`, then the lines drawn
+    // in `font` (Fonts::qfont), each with its left end at x on its baseline;
+    // lines that would not fit the box have already been left out.
     // Shape: filled with `background`, outlined with a black hairline.
     // BandBackground: filled with `background` (white).
     QColor background = Qt::white;
@@ -41,7 +43,8 @@ struct PageItem {
     QString text;                 // the whole text, for dumps and tests
     std::vector<TextLine> lines;  // the lines that print
 
-    // Picture: the image drawn into `imageRect`, clipped to `box`.
+    // Picture: the image drawn into `imageRect`, clipped to `box`. An empty
+    // picture still has its item, with no image, and prints nothing.
     std::shared_ptr<const QImage> image;
     RectMm imageRect;
 };

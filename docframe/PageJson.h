@@ -9,9 +9,18 @@
 
 namespace slipforge::docframe {
 
-// The generated pages as JSON for tools and tests: each item with its name,
-// kind, box in millimetres on the page, text, lines and font.
+// The generated pages as JSON for tools and tests. Tools and document tests
+// read this form; extend it, never change it:
+//   {"pages": [{"number": n, "items": [item, ...]}, ...]}
+//   item: {"name", "kind": "band|label|datatext|shape|picture",
+//          "box": {"left", "top", "width", "height"}, "background": "#rrggbb",
+//          label and datatext only: "text", "lines": [{"text", "x", "baseline", "width"}],
+//                                   "font": {"family", "size", "bold"}, "align": "left|centre|right",
+//          picture with an image only: "image": {"width", "height" (pixels), "rect": {...}}}
+// Lengths are paper millimetres rounded to hundredths; font sizes are points.
 QJsonObject pageToJson(const Page& page);
 QJsonArray pagesToJson(const std::vector<Page>& pages);
+// The whole dump: {"pages": pagesToJson(pages)}.
+QJsonObject pagesToJsonObject(const std::vector<Page>& pages);
 
 } // namespace slipforge::docframe

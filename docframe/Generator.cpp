@@ -1,0 +1,136 @@
+#include "Generator.h"
+
+#include "ElementItems.h"
+
+#include "job/DetailTable.h"
+
+namespace slipforge::docframe {
+
+namespace {
+
+// Band heights are summed in floating point; a band as tall as the room left,
+// give or take that noise, still fits.
+constexpr double FitToleranceMm = 1e-6;
+
+Band* firstOfKind(const Report& report, BandKind kind) {
+    for (const auto& band : report.bands())
+        if (band->kind() == kind) return band.get();
+    return nullptr;
+}
+
+// Lays the bands of one generation out page by page and hands each page to
+// the sink as soon as it is closed.
+class Paginator {
+public:
+    Paginator(const Report& report, PageSink& sink)
+        : report_(report), sink_(sink), pageHeader_(firstOfKind(report, BandKind::PageHeader)),
+          title_(firstOfKind(report, BandKind::Title)), columnHeader_(firstOfKind(report, BandKind::ColumnHeader)),
+          pageFooter_(firstOfKind(report, BandKind::PageFooter)) {}
+
+    int run() {
+        // The page header is the first band to print and opens page 1; without
+        // one, the first band that prints does.
+        if (pageHeader_) openPage();
+        if (title_) printBand(*title_);
+        for (const auto& band : report_.bands())
+            if (band->kind() == BandKind::SubDetail) printSection(static_cast<SubDetailBand&>(*band));
+        if (!pageOpen_) openPage();
+        closePage();
+        return page_.number;
+    }
+
+private:
+    // A section: header once, a row per data set row (or one empty row), footer once.
+    void printSection(SubDetailBand& subDetail) {
+        if (subDetail.headerBand) printBand(*subDetail.headerBand);
+        job::DetailTable* rows = subDetail.dataSet;
+        if (rows) rows->first();
+        if (!rows || rows->atEnd()) {
+            printBand(subDetail, true);
+        } else {
+            for (; !rows->atEnd(); rows->next()) printBand(subDetail);
+        }
+        if (subDetail.footerBand) printBand(*subDetail.footerBand);
+    }
+
+    void printBand(Band& band, bool blankData = false) {
+        if (!allowedToPrint(band)) return;
+        if (!pageOpen_)
+            openPage();
+        else if (band.forceNewPage && band.kind() != BandKind::Title)
+            breakPage();
+        // A band taller than a whole page prints on its fresh page and runs into
+        // the footer, rather than opening blank pages forever.
+        if (band.height > roomLeft() + FitToleranceMm && !atTopOfPage_) breakPage();
+        place(band, top_, blankData);
+        top_ += band.height;
+        atTopOfPage_ = false;
+    }
+
+    static bool allowedToPrint(Band& band) {
+        bool print = true;
+        if (band.BeforePrint) band.BeforePrint(band, print);
+        return print;
+    }
+
+    double footerHeight() const { return pageFooter_ ? pageFooter_->height : 0.0; }
+    double roomLeft() const { return PageGeometry::ContentBottom - footerHeight() - top_; }
+
+    void openPage() {
+        page_ = Page{page_.number + 1, {}};
+        pageOpen_ = true;
+        top_ = PageGeometry::MarginTop;
+        printPageTop(pageHeader_);
+        if (page_.number > 1) printPageTop(columnHeader_);
+        atTopOfPage_ = true;
+    }
+
+    void printPageTop(Band* band) {
+        if (!band || !allowedToPrint(*band)) return;
+        place(*band, top_, false);
+        top_ += band->height;
+    }
+
+    void closePage() {
+        if (pageFooter_ && allowedToPrint(*pageFooter_))
+            place(*pageFooter_, PageGeometry::ContentBottom - pageFooter_->height, false);
+        const int number = page_.number;
+        sink_.addPage(std::move(page_));
+        page_ = Page{number, {}};
+        pageOpen_ = false;
+    }
+
+    void breakPage() {
+        closePage();
+        openPage();
+    }
+
+    void place(const Band& band, double top, bool blankData) {
+        const double left = PageGeometry::MarginLeft;
+        page_.items.push_back(bandBackgroundItem(band, left, top));
+        for (const auto& element : band.elements())
+            if (element->enabled) page_.items.push_back(elementItem(*element, left, top, blankData));
+    }
+
+    const Report& report_;
+    PageSink& sink_;
+    Band* const pageHeader_;
+    Band* const title_;
+    Band* const columnHeader_;
+    Band* const pageFooter_;
+    Page page_;
+    bool pageOpen_ = false;
+    double top_ = PageGeometry::MarginTop;
+    bool atTopOfPage_ = true;
+};
+
+} // namespace
+
+int generate(Report& report, PageSink& sink) {
+    bool printReport = true;
+    if (report.BeforePrint) report.BeforePrint(printReport);
+    if (!printReport) return 0;
+    return Paginator(report, sink).run();
+}
+
+} // namespace slipforge::docframe

@@ -1,0 +1,88 @@
+#pragma once
+
+// Small reports for the generation tests, and a compact picture of where the
+// bands landed: "1: ph@10 row@30 pf@260 | 2: ..." lists each page's bands
+// by name and top (mm from the paper's top edge), in printing order.
+
+#include "docframe/Generator.h"
+#include "docframe/Page.h"
+#include "docframe/Report.h"
+#include "job/DetailTable.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace slipforge::docframe::testing {
+
+// A detail table whose column c_col1 holds "r1", "r2", ... in row order; like
+// a freshly loaded table it stands on its last row.
+inline std::unique_ptr<job::DetailTable> tableOfRows(int rows) {
+    auto table = job::makeDetailTable("mdtTest");
+    for (int row = 1; row <= rows; ++row) {
+        table->append();
+        table->setField("c_col1", "r" + std::to_string(row));
+        table->post();
+    }
+    return table;
+}
+
+inline QString bandsOnPages(const std::vector<Page>& pages) {
+    QStringList described;
+    for (const Page& page : pages) {
+        QStringList bands;
+        for (const PageItem& item : page.items)
+            if (item.kind == PageItem::Kind::BandBackground)
+                bands << QStringLiteral("%1@%2").arg(item.name, QString::number(item.box.top, 'g', 6));
+        described << QStringLiteral("%1: %2").arg(page.number).arg(bands.join(QLatin1Char(' ')));
+    }
+    return described.join(QStringLiteral(" | "));
+}
+
+inline std::vector<Page> generatePages(Report& report) {
+    PageCollector collector;
+    const int count = generate(report, collector);
+    EXPECT_EQ(count, static_cast<int>(collector.pages.size()));
+    return std::move(collector.pages);
+}
+
+inline std::vector<const PageItem*> itemsNamed(const Page& page, const QString& name) {
+    std::vector<const PageItem*> found;
+    for (const PageItem& item : page.items)
+        if (item.name == name) found.push_back(&item);
+    return found;
+}
+
+// A report with a 20 mm page header "ph" and a 27 mm page footer "pf": the
+// body runs from 30 to 260 mm on every page, 230 mm.
+struct FramedReport {
+    Report report;
+    Band* pageHeader = report.addBand(BandKind::PageHeader, QStringLiteral("ph"), 20);
+    Band* pageFooter = report.addBand(BandKind::PageFooter, QStringLiteral("pf"), 27);
+
+    // A section "row" of `rowHeight` with optional header "gh" and footer "gf"
+    // (height 0: none), showing c_col1 of `table` in the data text "value".
+    SubDetailBand* addSection(double headerHeight, double rowHeight, double footerHeight, job::DetailTable* table,
+                              const QString& prefix = QString()) {
+        Band* header = headerHeight > 0
+                           ? report.addBand(BandKind::GroupHeader, prefix + QStringLiteral("gh"), headerHeight)
+                           : nullptr;
+        Band* footer = footerHeight > 0
+                           ? report.addBand(BandKind::GroupFooter, prefix + QStringLiteral("gf"), footerHeight)
+                           : nullptr;
+        SubDetailBand* rows = report.addSubDetail(prefix + QStringLiteral("row"), rowHeight, header, footer);
+        rows->dataSet = table;
+        rows->addShape(prefix + QStringLiteral("cell"), {1, 0, 30, rowHeight});
+        rows->addDataText(prefix + QStringLiteral("value"), {2, 1, 28, 4}, {QStringLiteral("宋体"), 9, false},
+                          Align::Left)
+            ->bind(table, "c_col1");
+        return rows;
+    }
+};
+
+} // namespace slipforge::docframe::testing

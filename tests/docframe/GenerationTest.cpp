@@ -1,0 +1,236 @@
+#include "GenerationFixtures.h"
+
+#include "job/JobError.h"
+
+#include <gtest/gtest.h>
+
+namespace slipforge::docframe {
+namespace {
+
+using testing::bandsOnPages;
+using testing::FramedReport;
+using testing::generatePages;
+using testing::itemsNamed;
+using testing::tableOfRows;
+
+QStringList valuesOn(const Page& page) {
+    QStringList values;
+    for (const PageItem* item : itemsNamed(page, QStringLiteral("value"))) values << item->text;
+    return values;
+}
+
+struct PaginationCase {
+    const char* what;
+    double rowHeight;
+    int rows;
+    double footerHeight;
+    QString pages;
+};
+
+class PaginationTest : public ::testing::TestWithParam<PaginationCase> {};
+
+// Body from 30 to 260 mm; the section header takes 30 to 60, leaving 200 mm.
+TEST_P(PaginationTest, BandsGoWhereTheRoomLeftAllows) {
+    const PaginationCase& c = GetParam();
+    FramedReport r;
+    auto table = tableOfRows(c.rows);
+    r.addSection(30, c.rowHeight, c.footerHeight, table.get());
+    EXPECT_EQ(bandsOnPages(generatePages(r.report)), c.pages) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, PaginationTest,
+    ::testing::Values(
+        PaginationCase{"rows exactly as tall as the room left still fit", 50, 4, 0,
+                       "1: ph@10 gh@30 row@60 row@110 row@160 row@210 pf@260"},
+        PaginationCase{"a row a hair too tall goes to the next page", 50.01, 4, 0,
+                       "1: ph@10 gh@30 row@60 row@110.01 row@160.02 pf@260 | 2: ph@10 row@30 pf@260"},
+        PaginationCase{"the section footer follows the last row onto a new page", 50, 4, 1,
+                       "1: ph@10 gh@30 row@60 row@110 row@160 row@210 pf@260 | 2: ph@10 gf@30 pf@260"},
+        PaginationCase{"the section header is not repeated; the footer prints on every page", 100, 5, 10,
+                       "1: ph@10 gh@30 row@60 row@160 pf@260 | 2: ph@10 row@30 row@130 pf@260 | "
+                       "3: ph@10 row@30 gf@130 pf@260"},
+        PaginationCase{"an empty table prints one row between header and footer", 50, 0, 10,
+                       "1: ph@10 gh@30 row@60 gf@110 pf@260"},
+        PaginationCase{"a band taller than a page prints on a page of its own", 300, 2, 10,
+                       "1: ph@10 gh@30 pf@260 | 2: ph@10 row@30 pf@260 | 3: ph@10 row@30 pf@260 | "
+                       "4: ph@10 gf@30 pf@260"}));
+
+TEST(Generation, OnePageReportHasHeaderTitleAndFooterOnly) {
+    FramedReport r;
+    r.report.addBand(BandKind::Title, QStringLiteral("title"), 142.88);
+    EXPECT_EQ(bandsOnPages(generatePages(r.report)), "1: ph@10 title@30 pf@260");
+}
+
+TEST(Generation, TitleOnceThenSectionsInLayoutOrder) {
+    FramedReport r;
+    r.report.addBand(BandKind::Title, QStringLiteral("title"), 100);
+    auto first = tableOfRows(3);
+    auto second = tableOfRows(1);
+    r.addSection(0, 50, 0, first.get(), QStringLiteral("a"));
+    r.addSection(10, 50, 5, second.get(), QStringLiteral("b"));
+    EXPECT_EQ(bandsOnPages(generatePages(r.report)),
+              "1: ph@10 title@30 arow@130 arow@180 pf@260 | 2: ph@10 arow@30 bgh@80 brow@90 bgf@140 pf@260");
+}
+
+TEST(Generation, DataTextsShowTheirRowsInTableOrderAndTheTableEndsAtItsEnd) {
+    FramedReport r;
+    auto table = tableOfRows(5);
+    r.addSection(0, 100, 0, table.get());
+    const auto pages = generatePages(r.report);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(valuesOn(pages[0]), (QStringList{"r1", "r2"}));
+    EXPECT_EQ(valuesOn(pages[1]), (QStringList{"r3", "r4"}));
+    EXPECT_EQ(valuesOn(pages[2]), (QStringList{"r5"}));
+    EXPECT_TRUE(table->atEnd());
+}
+
+TEST(Generation, EmptySectionPrintsOneRowWithItsRectanglesAndEmptyDataTexts) {
+    auto rowsElsewhere = tableOfRows(2);
+    for (const bool attachEmptyTable : {false, true}) {
+        FramedReport r;
+        auto empty = tableOfRows(0);
+        SubDetailBand* rows = r.addSection(30, 50, 10, attachEmptyTable ? empty.get() : nullptr);
+        // Bound to a table that has rows, yet the section has none of its own.
+        rows->addDataText(QStringLiteral("other"), {40, 1, 20, 4}, {QStringLiteral("宋体"), 9, false}, Align::Left)
+            ->bind(rowsElsewhere.get(), "c_col1");
+        const auto pages = generatePages(r.report);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(bandsOnPages(pages), "1: ph@10 gh@30 row@60 gf@110 pf@260");
+        ASSERT_EQ(itemsNamed(pages[0], QStringLiteral("cell")).size(), 1u);
+        for (const QString& name : {QStringLiteral("value"), QStringLiteral("other")}) {
+            const auto texts = itemsNamed(pages[0], name);
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_TRUE(texts[0]->text.isEmpty());
+            EXPECT_TRUE(texts[0]->lines.empty());
+        }
+    }
+}
+
+TEST(Generation, ForceNewPageStartsAFreshPageEvenWithRoomLeft) {
+    FramedReport r;
+    Band* title = r.report.addBand(BandKind::Title, QStringLiteral("title"), 20);
+    title->forceNewPage = true;   // never honoured on a title
+    auto first = tableOfRows(1);
+    auto second = tableOfRows(1);
+    r.addSection(0, 20, 0, first.get(), QStringLiteral("a"));
+    r.addSection(10, 20, 0, second.get(), QStringLiteral("b"));
+    r.report.band(QStringLiteral("bgh"))->forceNewPage = true;
+    EXPECT_EQ(bandsOnPages(generatePages(r.report)),
+              "1: ph@10 title@30 arow@50 pf@260 | 2: ph@10 bgh@30 brow@40 pf@260");
+}
+
+TEST(Generation, ForceNewPageOnTheFirstBandOfAReportWithoutPageHeaderMakesNoBlankPage) {
+    Report report;
+    Band* header = report.addBand(BandKind::GroupHeader, QStringLiteral("gh"), 10);
+    header->forceNewPage = true;
+    report.addSubDetail(QStringLiteral("row"), 10, header, nullptr);
+    EXPECT_EQ(bandsOnPages(generatePages(report)), "1: gh@10 row@20");
+}
+
+TEST(Generation, ColumnHeaderPrintsBelowThePageHeaderOnEveryPageButTheFirst) {
+    FramedReport r;
+    r.report.addBand(BandKind::ColumnHeader, QStringLiteral("ch"), 8);
+    auto table = tableOfRows(5);
+    r.addSection(0, 100, 0, table.get());
+    EXPECT_EQ(bandsOnPages(generatePages(r.report)),
+              "1: ph@10 row@30 row@130 pf@260 | 2: ph@10 ch@30 row@38 row@138 pf@260 | 3: ph@10 ch@30 row@38 pf@260");
+}
+
+// The statement's rule: the column header shows the transaction heading while
+// transaction rows are still to come.
+TEST(Generation, ColumnHeaderHandlerDecidesPageByPageAndASkippedBandTakesNoSpace) {
+    FramedReport r;
+    Band* columnHeader = r.report.addBand(BandKind::ColumnHeader, QStringLiteral("ch"), 8);
+    auto balances = tableOfRows(3);
+    auto transactions = tableOfRows(3);
+    r.addSection(0, 100, 0, balances.get(), QStringLiteral("a"));
+    r.addSection(0, 100, 30, transactions.get(), QStringLiteral("b"));
+    int offered = 0;
+    columnHeader->BeforePrint = [&](Band&, bool& print) {
+        ++offered;
+        if (transactions->atEnd()) print = false;
+    };
+    EXPECT_EQ(bandsOnPages(generatePages(r.report)),
+              "1: ph@10 arow@30 arow@130 pf@260 | 2: ph@10 ch@30 arow@38 brow@138 pf@260 | "
+              "3: ph@10 ch@30 brow@38 brow@138 pf@260 | 4: ph@10 bgf@30 pf@260");
+    EXPECT_EQ(offered, 3);
+}
+
+TEST(Generation, BandHandlerRunsBeforeEachPrintAndMaySkipTheBand) {
+    FramedReport r;
+    auto table = tableOfRows(4);
+    SubDetailBand* rows = r.addSection(0, 20, 0, table.get());
+    QStringList seen;
+    rows->BeforePrint = [&](Band& band, bool& print) {
+        EXPECT_EQ(&band, rows);
+        const QString row = QString::fromStdString(table->field("c_col1"));
+        seen << row;
+        if (row == "r2" || row == "r3") print = false;
+    };
+    const auto pages = generatePages(r.report);
+    EXPECT_EQ(seen, (QStringList{"r1", "r2", "r3", "r4"}));
+    EXPECT_EQ(bandsOnPages(pages), "1: ph@10 row@30 row@50 pf@260");
+    EXPECT_EQ(valuesOn(pages[0]), (QStringList{"r1", "r4"}));
+}
+
+TEST(Generation, PageHeaderAndFooterHandlersRunOnEveryPage) {
+    FramedReport r;
+    auto table = tableOfRows(3);
+    r.addSection(0, 200, 0, table.get());
+    int headers = 0;
+    r.pageHeader->BeforePrint = [&](Band&, bool& print) { print = ++headers != 2; };
+    int footers = 0;
+    r.pageFooter->BeforePrint = [&](Band&, bool&) { ++footers; };
+    EXPECT_EQ(bandsOnPages(generatePages(r.report)),
+              "1: ph@10 row@30 pf@260 | 2: row@10 pf@260 | 3: ph@10 row@30 pf@260");
+    EXPECT_EQ(headers, 3);
+    EXPECT_EQ(footers, 3);
+}
+
+TEST(Generation, ReportHandlerRunsFirstAndMayCancelTheGeneration) {
+    for (const bool allow : {true, false}) {
+        FramedReport r;
+        QStringList calls;
+        r.report.BeforePrint = [&](bool& print) {
+            calls << "report";
+            print = allow;
+        };
+        r.report.AfterPrint = [&] { calls << "after"; };
+        r.pageHeader->BeforePrint = [&](Band&, bool&) { calls << "ph"; };
+        PageCollector collector;
+        const int pages = generate(r.report, collector);
+        EXPECT_EQ(pages, allow ? 1 : 0);
+        EXPECT_EQ(collector.pages.size(), allow ? 1u : 0u);
+        EXPECT_EQ(calls, (allow ? QStringList{"report", "ph"} : QStringList{"report"}));
+    }
+}
+
+TEST(Generation, ErrorInAHandlerStopsTheGeneration) {
+    FramedReport r;
+    r.report.BeforePrint = [](bool&) { throw job::JobError("bad date"); };
+    PageCollector collector;
+    EXPECT_THROW(generate(r.report, collector), job::JobError);
+    EXPECT_TRUE(collector.pages.empty());
+}
+
+// Each page reaches the sink as soon as it is closed, before later rows are laid out.
+TEST(Generation, PagesReachTheSinkOneByOne) {
+    struct Recorder : PageSink {
+        void addPage(Page page) override {
+            arrivals.push_back({page.number, rowsLaidOut});
+            EXPECT_FALSE(page.items.empty());
+        }
+        int rowsLaidOut = 0;
+        std::vector<std::pair<int, int>> arrivals;
+    } sink;
+    FramedReport r;
+    auto table = tableOfRows(7);
+    r.addSection(0, 100, 0, table.get())->BeforePrint = [&](Band&, bool&) { ++sink.rowsLaidOut; };
+    EXPECT_EQ(generate(r.report, sink), 4);
+    // The row that does not fit has been offered when its page is closed.
+    EXPECT_EQ(sink.arrivals, (std::vector<std::pair<int, int>>{{1, 3}, {2, 5}, {3, 7}, {4, 7}}));
+}
+
+} // namespace
+} // namespace slipforge::docframe
