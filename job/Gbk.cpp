@@ -33,13 +33,9 @@ std::string toGbk(const QString& text) {
 
 std::size_t wholeCharacterPrefix(std::string_view bytes, std::size_t limit) {
     if (bytes.size() <= limit) return bytes.size();
-    std::size_t end = 0;
-    while (end < limit) {
-        const std::size_t next = end + characterLength(bytes, end);
-        if (next > limit) break;
-        end = next;
-    }
-    return end;
+    if (limit == 0) return 0;
+    const std::size_t last = startOfCharacterHolding(bytes, limit - 1);
+    return last + characterLength(bytes, last) > limit ? last : limit;
 }
 
 } // namespace slipforge::job

@@ -18,15 +18,15 @@ constexpr std::size_t characterLength(std::string_view bytes, std::size_t at) {
     return pair ? 2 : 1;
 }
 
-// The start of the character that holds byte `at` < bytes.size(), reading the
-// characters from the start of `bytes`.
+// The start of the character that holds byte `at` < bytes.size(), as reading
+// the characters from the start of `bytes` finds it. A byte outside the lead
+// range always ends a character, so only the run of lead-range bytes just
+// before `at` decides: they pair up from its start.
 constexpr std::size_t startOfCharacterHolding(std::string_view bytes, std::size_t at) {
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t next = start + characterLength(bytes, start);
-        if (next > at) return start;
-        start = next;
-    }
+    if (!isTrailByte(static_cast<unsigned char>(bytes[at]))) return at;
+    std::size_t run = 0;
+    while (run < at && isLeadByte(static_cast<unsigned char>(bytes[at - 1 - run]))) ++run;
+    return run % 2 == 1 ? at - 1 : at;
 }
 
 } // namespace slipforge::job

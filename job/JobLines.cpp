@@ -5,6 +5,7 @@
 #include "job/LineEnds.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace slipforge::job {
@@ -23,6 +24,9 @@ JobLines JobLines::load(const std::string& path) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) throw JobError("Cannot open file " + path);
     std::string bytes;
+    std::error_code sizeUnknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeUnknown);
+    if (!sizeUnknown) bytes.reserve(static_cast<std::size_t>(size));
     char buffer[1 << 16];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace slipforge::job {
 namespace {
 
@@ -74,6 +76,40 @@ INSTANTIATE_TEST_SUITE_P(
                     PrefixCase{"ZeroLimit", "\xC4\xE3", 0, 0},
                     PrefixCase{"LoneLeadByteAtTheEnd", "ab\x81", 2, 2}),
     [](const testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.name); });
+
+// The reference: read the characters from the start and stop before the one
+// that would pass the limit.
+std::size_t prefixByReadingForward(const std::string& bytes, std::size_t limit) {
+    auto lead = [](unsigned char c) { return c >= 0x81 && c <= 0xFE; };
+    auto trail = [](unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; };
+    std::size_t end = 0;
+    while (end < bytes.size()) {
+        const bool pair = lead(static_cast<unsigned char>(bytes[end])) && end + 1 < bytes.size()
+                          && trail(static_cast<unsigned char>(bytes[end + 1]));
+        const std::size_t next = end + (pair ? 2 : 1);
+        if (next > limit) break;
+        end = next;
+    }
+    return end;
+}
+
+// Every text of up to six bytes drawn from bytes of each kind: blank, trail
+// only, neither, the euro sign, lead, last lead, never valid.
+TEST(WholeCharacterPrefix, AgreesWithReadingFromTheStartForEveryShortText) {
+    const std::string kinds = "\x20\x40\x7F\x80\x81\xFE\xFF";
+    std::vector<std::string> texts{""};
+    for (std::size_t length = 1; length <= 6; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& text : texts)
+            if (text.size() == length - 1)
+                for (const char kind : kinds) longer.push_back(text + kind);
+        texts.insert(texts.end(), longer.begin(), longer.end());
+    }
+    for (const std::string& text : texts)
+        for (std::size_t limit = 0; limit <= text.size(); ++limit)
+            ASSERT_EQ(wholeCharacterPrefix(text, limit), prefixByReadingForward(text, limit))
+                << testing::PrintToString(text) << " limit " << limit;
+}
 
 } // namespace
 } // namespace slipforge::job
