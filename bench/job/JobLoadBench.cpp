@@ -1,0 +1,75 @@
+// Loading a large job file and splitting every record line: the job layer must
+// stay linear in the size of the job.
+#include "job/Gbk.h"
+#include "job/JobLines.h"
+#include "job/Record.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using namespace slipforge::job;
+
+constexpr int RecordLines = 200000;
+constexpr int FieldsPerRecord = 46;
+
+// One record line in the host's form; values vary with the line number so that
+// no two lines are alike.
+std::string recordLine(int n) {
+    static const std::string fundName = toGbk(QStringLiteral("澄川成长精选混合"));
+    static const std::string agency = toGbk(QStringLiteral("招商银行"));
+    static const std::string business = toGbk(QStringLiteral("定期定额申购"));
+    const std::string values[] = {n % 2 == 0 ? "2" : "3",
+                                  std::to_string(100000 + n % 900),
+                                  fundName,
+                                  "",
+                                  business,
+                                  std::to_string(n % 100000) + "." + std::to_string(10 + n % 90),
+                                  "",
+                                  "20140" + std::to_string(1 + n % 9) + "15",
+                                  agency,
+                                  "1.0" + std::to_string(100 + n % 900)};
+    std::string line;
+    for (int field = 0; field < FieldsPerRecord; ++field) {
+        if (field > 0) line += ',';
+        line += '"' + values[field % std::size(values)] + '"';
+    }
+    return line;
+}
+
+// The job file, written once and removed when the benchmark program ends.
+struct JobFile {
+    JobFile() : path((std::filesystem::temp_directory_path() / ("slipforge-bench-" + std::to_string(::getpid()) + ".job")).string()) {
+        std::ofstream out(path, std::ios::binary);
+        out << "3\r\n0\r\n20140101\r\n20141231\r\n";
+        for (int n = 1; n <= RecordLines; ++n) out << recordLine(n) << "\r\n";
+        out.close();
+        bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    }
+    ~JobFile() { std::filesystem::remove(path); }
+
+    std::string path;
+    std::int64_t bytes = 0;
+};
+
+void LoadAndSplitJob(benchmark::State& state) {
+    static const JobFile file;
+    std::size_t fields = 0;
+    for (auto _ : state) {
+        const JobLines lines = JobLines::load(file.path);
+        for (int n = 5; n <= lines.count(); ++n) fields += SplitRecord(lines.line(n), ',', '"').size();
+    }
+    benchmark::DoNotOptimize(fields);
+    state.SetBytesProcessed(state.iterations() * file.bytes);
+    state.counters["fields"] = static_cast<double>(fields / state.iterations());
+}
+
+BENCHMARK(LoadAndSplitJob)->Unit(benchmark::kMillisecond);
+
+} // namespace
