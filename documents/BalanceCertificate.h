@@ -65,9 +65,6 @@ protected:
         std::array<int, 3> fewerLines;
     };
 
-    // The Chinese block's placement is the same in both certificates.
-    static constexpr SentencePlacement ChinesePlacement{{58, 85, 112, 139}, {70, 100, 130}};
-
     BalanceCertificate(SentencePattern chinese, SentencePattern english, SentencePlacement englishPlacement);
 
     // The holdings rows of the Chinese (QRSubDetail1: QRShape5-8, QRDBText1-4)
@@ -84,6 +81,9 @@ protected:
     static const docframe::FontSpec Times16Bold;
 
 private:
+    // The Chinese block's placement is the same in both certificates.
+    static constexpr SentencePlacement ChinesePlacement{{58, 85, 112, 139}, {70, 100, 130}};
+
     struct SentenceValues {
         std::string date;   // GBK, as formatted
         std::string name;   // GBK, as split
