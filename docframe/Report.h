@@ -19,6 +19,7 @@ public:
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
 
+    // Any kind but SubDetail, which addSubDetail adds.
     Band* addBand(BandKind kind, QString name, double heightMm);
     // Header and footer bands must have been added as GroupHeader / GroupFooter.
     SubDetailBand* addSubDetail(QString name, double heightMm, Band* headerBand, Band* footerBand);
