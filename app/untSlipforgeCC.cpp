@@ -4,6 +4,7 @@
 #include "app/FooterSettings.h"
 #include "app/JobRun.h"
 #include "job/Blanks.h"
+#include "job/JobError.h"
 
 #include <QCoreApplication>
 
@@ -51,6 +52,8 @@ void TfrmSlipforgeCC::tmrAutoPrintTimer() {
 }
 
 void TfrmSlipforgeCC::runJob() {
+    if (arguments_.loadPath().empty())
+        throw job::JobError("No job file given; start the program as: slipforge JOB DELIMARG QUOTEARG");
     MemoContent = job::JobLines::load(arguments_.loadPath());
     Delimiter = delimiterFromArgument(arguments_.delimiterArgument);
     QuoteChar = quoteFromArgument(arguments_.quoteArgument);

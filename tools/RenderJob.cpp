@@ -52,7 +52,7 @@ void writeJson(docframe::Report& document, const QString& file) {
     docframe::generate(document, pages);
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) ||
-        out.write(QJsonDocument(docframe::pagesToJson(pages.pages)).toJson(QJsonDocument::Indented)) < 0 ||
+        out.write(QJsonDocument(docframe::pagesToJsonObject(pages.pages)).toJson(QJsonDocument::Indented)) < 0 ||
         !out.commit())
         throw job::JobError(QStringLiteral("Cannot write \"%1\": %2").arg(file, out.errorString()).toStdString());
 }

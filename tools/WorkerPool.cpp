@@ -22,14 +22,21 @@ namespace {
 
 static_assert(std::atomic<int>::is_always_lock_free, "the job counter is shared between processes");
 
+// Messages are reported one line each.
+JobResult failure(std::string message) {
+    for (char& c : message)
+        if (c == '\n' || c == '\r') c = ' ';
+    return {true, false, std::move(message)};
+}
+
 JobResult attempt(JobRenderer& renderer, int index) {
     try {
         renderer.render(index);
         return {true, true, {}};
-    } catch (const std::exception& failure) {
-        return {true, false, failure.what()};
+    } catch (const std::exception& error) {
+        return failure(error.what());
     } catch (...) {
-        return {true, false, "unknown failure"};
+        return failure("unknown failure");
     }
 }
 
@@ -61,9 +68,7 @@ void workerMain(int fd, std::atomic<int>& next, int count, const RendererFactory
     const auto renderer = factory();
     for (int index; (index = next.fetch_add(1)) < count;) {
         writeAll(fd, "S " + std::to_string(index) + "\n");
-        JobResult result = attempt(*renderer, index);
-        for (char& c : result.message)
-            if (c == '\n' || c == '\r') c = ' ';
+        const JobResult result = attempt(*renderer, index);
         writeAll(fd, "D " + std::to_string(index) + (result.rendered ? " 1 " : " 0 ") + result.message + "\n");
     }
 }

@@ -1,0 +1,228 @@
+// slipforge-render run as a user runs it: the three output formats agree on
+// the pages, several jobs go to one folder over worker processes, failing
+// jobs are named while the others still render, and bad command lines are
+// refused.
+
+#include "tests/app/AppFixtures.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace slipforge::testing {
+namespace {
+
+const QString Renderer = QStringLiteral(SLIPFORGE_RENDER_PROGRAM);
+
+class RenderTool : public ::testing::Test {
+protected:
+    QTemporaryDir work;
+    QTemporaryDir runtime;
+
+    QString path(const QString& name) const { return QDir(work.path()).filePath(name); }
+
+    QString job(const QString& name, const QStringList& lines) {
+        const QString file = path(name);
+        writeJob(file, lines);
+        return file;
+    }
+
+    ProcessResult render(const QStringList& arguments, const QString& program = Renderer) {
+        return runProcess(program, arguments, work.path(), headlessEnvironment(runtime.path()));
+    }
+
+    static int pdfPages(const QString& pdf) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        if (!info.waitForFinished(30000) || info.exitCode() != 0) return -1;
+        const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                               .match(QString::fromLocal8Bit(info.readAllStandardOutput()));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    }
+
+    static QJsonArray jsonPages(const QString& file) {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly)) return {};
+        return QJsonDocument::fromJson(in.readAll()).object().value(QStringLiteral("pages")).toArray();
+    }
+
+    static QJsonObject item(const QJsonArray& pages, int page, const QString& name) {
+        for (const QJsonValue& value : pages[page].toObject().value(QStringLiteral("items")).toArray())
+            if (value.toObject().value(QStringLiteral("name")).toString() == name) return value.toObject();
+        return {};
+    }
+};
+
+TEST_F(RenderTool, FormatsAgreeOnThePagesAndLeaveTheJobInPlace) {
+    const QString certificate = job(QStringLiteral("certificate.job"), certificateJob(60));
+
+    ASSERT_EQ(render({QStringLiteral("-o"), path(QStringLiteral("c.pdf")), certificate}).exitCode, 0);
+    ASSERT_EQ(render({QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("-o"),
+                      path(QStringLiteral("c.json")), certificate})
+                  .exitCode,
+              0);
+    ASSERT_EQ(render({QStringLiteral("--format=png"), QStringLiteral("--dpi"), QStringLiteral("40"),
+                      QStringLiteral("-o"), path(QStringLiteral("c.png")), certificate})
+                  .exitCode,
+              0);
+
+    const int pages = int(jsonPages(path(QStringLiteral("c.json"))).size());
+    EXPECT_GT(pages, 1) << "60 holdings fill more than one page";
+    EXPECT_EQ(pdfPages(path(QStringLiteral("c.pdf"))), pages);
+    const QStringList pngs = QDir(work.path()).entryList({QStringLiteral("c-*.png")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(pngs.size(), pages);
+    const QImage first(path(QStringLiteral("c-1.png")));
+    EXPECT_NEAR(first.width(), 210 / 25.4 * 40, 1);
+    EXPECT_NEAR(first.height(), 297 / 25.4 * 40, 1);
+    EXPECT_TRUE(QFileInfo::exists(certificate));
+}
+
+TEST_F(RenderTool, RendersPreviewJobsAndFillsInLikeSlipforge) {
+    // Output mode "1" (preview) is ignored; the fields land where slipforge puts them.
+    const QString confirmation = job(QStringLiteral("personal.job"), confirmationJob(QStringLiteral("0"), QStringLiteral("1")));
+    const ProcessResult result = render({QStringLiteral("--format"), QStringLiteral("json"), confirmation});
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+
+    const QJsonArray pages = jsonPages(path(QStringLiteral("personal.json")));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(item(pages, 0, QStringLiteral("lblCustNameValue")).value(QStringLiteral("text")).toString(), CustomerName);
+    EXPECT_EQ(item(pages, 0, QStringLiteral("lblPrintDateValue")).value(QStringLiteral("text")).toString(),
+              QStringLiteral("2014/12/31"));
+}
+
+TEST_F(RenderTool, TakesTheRecordSettingsFromItsOptions) {
+    QStringList lines = confirmationJob(QStringLiteral("4"));
+    lines[4].replace(QLatin1String("\",\""), QLatin1String("';'"));
+    lines[4].front() = QLatin1Char('\'');
+    lines[4].back() = QLatin1Char('\'');
+    const QString confirmation = job(QStringLiteral("semicolons.job"), lines);
+
+    const ProcessResult result = render({QStringLiteral("--format=json"), QStringLiteral("--delimiter"),
+                                         QStringLiteral(";"), QStringLiteral("--quote"), QStringLiteral("'"),
+                                         confirmation});
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    const QJsonArray pages = jsonPages(path(QStringLiteral("semicolons.json")));
+    EXPECT_EQ(item(pages, 0, QStringLiteral("lblCustNameValue")).value(QStringLiteral("text")).toString(), CustomerName);
+}
+
+TEST_F(RenderTool, PicturesComeFromTheFolderGiven) {
+    const QString pictures = path(QStringLiteral("pictures"));
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    writeBitmap(QDir(pictures).filePath(QStringLiteral("GMYEZMPH.bmp")), 756, 64);
+    writeBitmap(QDir(pictures).filePath(QStringLiteral("GMYEZM.bmp")), 130, 130);
+    const QString certificate = job(QStringLiteral("certificate.job"), certificateJob(2));
+
+    const ProcessResult result =
+        render({QStringLiteral("--format=json"), QStringLiteral("--pictures"), pictures, certificate});
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+
+    const QJsonArray pages = jsonPages(path(QStringLiteral("certificate.json")));
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(item(pages, 0, QStringLiteral("QRImage3")).value(QStringLiteral("image")).toObject().value(QStringLiteral("width")).toInt(), 756);
+    int seals = 0;
+    for (int page = 0; page < pages.size(); ++page)
+        for (const char* name : {"QRImage1", "QRImage2"})
+            if (item(pages, page, QLatin1String(name)).contains(QStringLiteral("image"))) ++seals;
+    EXPECT_EQ(seals, 2);
+}
+
+TEST_F(RenderTool, ReadsTheFooterContactsBesideItself) {
+    const QString folder = path(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString copy = QDir(folder).filePath(QStringLiteral("slipforge-render"));
+    ASSERT_TRUE(QFile::copy(Renderer, copy));
+    QFile settings(QDir(folder).filePath(QStringLiteral("slipforge.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[footer]\nhotline=400-888-6666\nwebsite=www.chengchuan.example\n");
+    settings.close();
+    const QString confirmation = job(QStringLiteral("personal.job"), confirmationJob(QStringLiteral("0")));
+
+    ASSERT_EQ(render({QStringLiteral("--format=json"), confirmation}, copy).exitCode, 0);
+    const QJsonArray pages = jsonPages(path(QStringLiteral("personal.json")));
+    EXPECT_EQ(item(pages, 0, QStringLiteral("QRLabel19")).value(QStringLiteral("text")).toString(),
+              QStringLiteral("澄川基金客户服务热线：400-888-6666"));
+    EXPECT_EQ(item(pages, 0, QStringLiteral("QRLabel20")).value(QStringLiteral("text")).toString(),
+              QStringLiteral("公司网站：www.chengchuan.example"));
+}
+
+class RenderToolProcesses : public RenderTool, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RenderToolProcesses, NamesEveryFailingJobAndStillRendersTheOthers) {
+    QStringList bad = confirmationJob(QStringLiteral("0"));
+    bad[4].replace(QLatin1String("\"20141231\""), QLatin1String("\"2014AB31\""));
+    const QStringList jobs{
+        job(QStringLiteral("personal.job"), confirmationJob(QStringLiteral("0"))),
+        job(QStringLiteral("unknown.job"), {QStringLiteral("7")}),
+        job(QStringLiteral("institutional.job"), confirmationJob(QStringLiteral("4"))),
+        path(QStringLiteral("missing.job")),
+        job(QStringLiteral("bad-date.job"), bad),
+        job(QStringLiteral("certificate.job"), certificateJob(3)),
+    };
+    const QString out = path(QStringLiteral("out"));
+
+    const ProcessResult result =
+        render(QStringList{QStringLiteral("-o"), out, QStringLiteral("--jobs"), QString::number(GetParam())} + jobs);
+
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 1);
+    const QStringList errors = result.standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                   .filter(QRegularExpression(QStringLiteral("\\.job: ")));
+    EXPECT_EQ(errors,
+              (QStringList{jobs[1] + QStringLiteral(": no document for type code \"7\" (job line 1 must be exactly "
+                                                    "one of 0, 1, 2, 3, 4)"),
+                           jobs[3] + QStringLiteral(": Cannot open file ") + jobs[3],
+                           jobs[4] + QStringLiteral(": 'AB' is not a valid integer value")}));
+    for (const char* rendered : {"personal.pdf", "institutional.pdf", "certificate.pdf"})
+        EXPECT_GT(pdfPages(QDir(out).filePath(QLatin1String(rendered))), 0) << rendered;
+    for (const char* failed : {"unknown.pdf", "missing.pdf", "bad-date.pdf"})
+        EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QLatin1String(failed)))) << failed;
+    for (const QString& file : jobs) {
+        if (!file.endsWith(QLatin1String("missing.job"))) {
+            EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderTool, RenderToolProcesses, ::testing::Values(1, 2, 4));
+
+TEST_F(RenderTool, RefusesCommandLinesItCannotRun) {
+    const QString confirmation = job(QStringLiteral("a.job"), confirmationJob(QStringLiteral("0")));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("other"))));
+    const QString twin = QDir(path(QStringLiteral("other"))).filePath(QStringLiteral("a.job"));
+    writeJob(twin, confirmationJob(QStringLiteral("0")));
+    const std::pair<QStringList, const char*> cases[] = {
+        {{}, "no job file given"},
+        {{QStringLiteral("--format"), QStringLiteral("gif"), confirmation}, "--format takes pdf, png or json"},
+        {{QStringLiteral("--delimiter"), QStringLiteral(";;"), confirmation}, "--delimiter takes one single-byte"},
+        {{QStringLiteral("--quote"), QStringLiteral("“"), confirmation}, "--quote takes one single-byte"},
+        {{QStringLiteral("--dpi"), QStringLiteral("0"), confirmation}, "--dpi takes a whole number"},
+        {{QStringLiteral("--jobs"), QStringLiteral("many"), confirmation}, "--jobs takes a whole number"},
+        {{QStringLiteral("--colour"), confirmation}, "Unknown option 'colour'"},
+        {{QStringLiteral("--pictures"), path(QStringLiteral("nowhere")), confirmation}, "does not exist"},
+        {{confirmation, twin}, "would both be written to"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const ProcessResult result = render(arguments);
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.standardError.contains(QLatin1String(message))) << result.standardError.toStdString();
+    }
+    EXPECT_EQ(QDir(work.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
+}
+
+TEST_F(RenderTool, AnswersHelpAndVersion) {
+    const ProcessResult help = render({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.standardOutput.startsWith(QLatin1String("Usage: slipforge-render")));
+    const ProcessResult version = render({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.standardOutput, QStringLiteral("slipforge-render %1\n").arg(QLatin1String(SLIPFORGE_VERSION)));
+}
+
+} // namespace
+} // namespace slipforge::testing
