@@ -1,0 +1,212 @@
+#include "Output.h"
+
+#include "Fonts.h"
+#include "job/JobError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cmath>
+#include <exception>
+
+namespace slipforge::docframe {
+
+namespace {
+
+// Maps paper millimetres onto the painter's device. Everything is placed in
+// device units with no world transform, so Qt sizes fonts in points from the
+// same resolution and a zero-width pen stays one device pixel.
+class PaperToDevice {
+public:
+    explicit PaperToDevice(const QPaintDevice& device) : unitsPerMm_(device.logicalDpiX() / 25.4) {}
+
+    QPointF point(double xMm, double yMm) const { return {xMm * unitsPerMm_, yMm * unitsPerMm_}; }
+    QRectF rect(const RectMm& box) const {
+        return {box.left * unitsPerMm_, box.top * unitsPerMm_, box.width * unitsPerMm_, box.height * unitsPerMm_};
+    }
+
+private:
+    double unitsPerMm_;
+};
+
+bool sameRect(const RectMm& a, const RectMm& b) {
+    constexpr double tolerance = 1e-6;
+    return std::abs(a.left - b.left) < tolerance && std::abs(a.top - b.top) < tolerance &&
+           std::abs(a.width - b.width) < tolerance && std::abs(a.height - b.height) < tolerance;
+}
+
+// The Song faces have no bold style. Rasterised, the font engine emboldens
+// their glyphs; in vector output (PDF, printer, preview) Qt only adds a faint
+// second strike, so a bold Song title would print almost regular. There the
+// glyph outlines are stroked as well, thickening stems by 1/24 em as the
+// rasteriser does.
+bool needsOutlinedBold(const QPainter& painter, const QFont& font) {
+    if (!font.bold() || painter.paintEngine()->type() == QPaintEngine::Raster) return false;
+    const QFontInfo face(font);
+    return QFontDatabase::weight(face.family(), face.styleName()) < QFont::Bold;
+}
+
+void outlineGlyphs(QPainter& painter, const QFont& font, const QPointF& baselineStart, const QString& text) {
+    constexpr int referenceEm = 1000;
+    QFont outline = font;
+    outline.setBold(false);
+    outline.setPixelSize(referenceEm);
+    QPainterPath glyphs;
+    glyphs.addText(0, 0, outline, text);
+    const double em = font.pointSizeF() * painter.device()->logicalDpiY() / 72.0;
+    const QTransform place = QTransform::fromTranslate(baselineStart.x(), baselineStart.y()).scale(em / referenceEm, em / referenceEm);
+    painter.strokePath(place.map(glyphs), QPen(Qt::black, em / 24, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+void paintText(QPainter& painter, const PaperToDevice& map, const PageItem& item) {
+    painter.fillRect(map.rect(item.box), item.background);
+    if (item.lines.empty()) return;
+    const QFont font = Fonts::qfont(item.font);
+    const bool outlinedBold = needsOutlinedBold(painter, font);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (const TextLine& line : item.lines) {
+        const QPointF start = map.point(line.x, line.baseline);
+        painter.drawText(start, line.text);
+        if (outlinedBold) outlineGlyphs(painter, font, start, line.text);
+    }
+}
+
+void paintShape(QPainter& painter, const PaperToDevice& map, const PageItem& item) {
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(item.background);
+    painter.drawRect(map.rect(item.box));
+}
+
+void paintPicture(QPainter& painter, const PaperToDevice& map, const PageItem& item) {
+    if (!item.image || item.image->isNull()) return;
+    painter.save();
+    painter.setClipRect(map.rect(item.box));
+    // A stretched bitmap is resampled smoothly; one at natural size keeps its
+    // pixels sharp however large the device draws them.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, sameRect(item.imageRect, item.box));
+    painter.drawImage(map.rect(item.imageRect), *item.image);
+    painter.restore();
+}
+
+QPageLayout fullA4Sheet() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+std::string cannotWrite(const QString& kind, const QString& path, const QString& reason) {
+    return QStringLiteral("Cannot write the %1 file \"%2\": %3. Check the folder exists and is writable.")
+        .arg(kind, QDir::toNativeSeparators(path), reason)
+        .toStdString();
+}
+
+} // namespace
+
+void paintPage(QPainter& painter, const Page& page) {
+    const PaperToDevice map(*painter.device());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const PageItem& item : page.items) {
+        switch (item.kind) {
+        case PageItem::Kind::BandBackground:
+            painter.fillRect(map.rect(item.box), item.background);
+            break;
+        case PageItem::Kind::Label:
+        case PageItem::Kind::DataText:
+            paintText(painter, map, item);
+            break;
+        case PageItem::Kind::Shape:
+            paintShape(painter, map, item);
+            break;
+        case PageItem::Kind::Picture:
+            paintPicture(painter, map, item);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+// The file is written under a temporary name and put in place by finish(), so
+// a failed generation never leaves a half-written PDF behind.
+struct PdfSink::State {
+    explicit State(const QString& path) : file(path), writer(&file) {}
+
+    QSaveFile file;
+    QPdfWriter writer;
+    QPainter painter;
+    int pages = 0;
+    bool finished = false;
+};
+
+PdfSink::PdfSink(const QString& path) {
+    auto state = std::make_unique<State>(path);
+    if (!state->file.open(QIODevice::WriteOnly)) throw job::JobError(cannotWrite("PDF", path, state->file.errorString()));
+    state->writer.setPageLayout(fullA4Sheet());
+    state->writer.setResolution(1200);
+    state->writer.setTitle(QFileInfo(path).completeBaseName());
+    state->writer.setCreator(QStringLiteral("Slipforge"));
+    if (!state->painter.begin(&state->writer))
+        throw job::JobError(cannotWrite("PDF", path, QStringLiteral("the PDF writer could not start")));
+    state_ = std::move(state);
+}
+
+PdfSink::~PdfSink() {
+    if (!state_ || state_->finished) return;
+    // Unwinding from a failed generation: drop the partial file.
+    if (std::uncaught_exceptions() > 0) {
+        state_->painter.end();
+        state_->file.cancelWriting();
+        return;
+    }
+    try {
+        finish();
+    } catch (const job::JobError& error) {
+        qWarning("%s", error.what());
+    }
+}
+
+void PdfSink::addPage(Page page) {
+    if (state_->pages > 0) state_->writer.newPage();
+    paintPage(state_->painter, page);
+    ++state_->pages;
+}
+
+void PdfSink::finish() {
+    if (state_->finished) return;
+    state_->finished = true;
+    state_->painter.end();
+    if (!state_->file.commit())
+        throw job::JobError(cannotWrite("PDF", state_->file.fileName(), state_->file.errorString()));
+}
+
+PngSink::PngSink(QString stem, int dpi) : stem_(std::move(stem)), dpi_(dpi) {}
+
+void PngSink::addPage(Page page) {
+    const double pixelsPerMm = dpi_ / 25.4;
+    QImage image(qRound(PageGeometry::PaperWidth * pixelsPerMm), qRound(PageGeometry::PaperHeight * pixelsPerMm),
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(pixelsPerMm * 1000));
+    image.setDotsPerMeterY(qRound(pixelsPerMm * 1000));
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        paintPage(painter, page);
+    }
+    const QString path = QStringLiteral("%1-%2.png").arg(stem_).arg(page.number);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        throw job::JobError(cannotWrite("PNG", path, file.errorString()));
+    files_ << path;
+}
+
+} // namespace slipforge::docframe

@@ -1,0 +1,96 @@
+#include "Elements.h"
+
+#include "job/JobError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QtEndian>
+
+#include <cstdlib>
+#include <optional>
+
+namespace slipforge::docframe {
+
+namespace {
+
+// Banners and seals are a few hundred pixels across; these bounds only keep a
+// damaged or hostile file from making the program allocate without limit.
+constexpr qint64 MaxSide = 16384;
+constexpr qint64 MaxPixels = 32 * 1024 * 1024;   // 128 MB decoded at 32 bits a pixel
+constexpr int DecodeLimitMb = 160;
+
+constexpr int FileHeaderSize = 14;
+constexpr quint32 CoreHeaderSize = 12;          // OS/2 1.x: 16-bit dimensions
+constexpr quint32 LargestInfoHeaderSize = 124;  // Windows V5
+constexpr quint32 Uncompressed = 0;
+constexpr quint32 BitFields = 3;
+
+struct BitmapHeader {
+    qint64 width = 0;
+    qint64 height = 0;
+    int bitsPerPixel = 0;
+    quint32 compression = Uncompressed;
+    quint32 pixelDataOffset = 0;
+};
+
+template <class T> T little(const QByteArray& bytes, int offset) {
+    return qFromLittleEndian<T>(bytes.constData() + offset);
+}
+
+std::optional<BitmapHeader> readHeader(QFile& file) {
+    const QByteArray bytes = file.peek(FileHeaderSize + LargestInfoHeaderSize);
+    if (bytes.size() < FileHeaderSize + int(CoreHeaderSize) || !bytes.startsWith("BM")) return std::nullopt;
+    BitmapHeader header;
+    header.pixelDataOffset = little<quint32>(bytes, 10);
+    const auto infoSize = little<quint32>(bytes, FileHeaderSize);
+    const int info = FileHeaderSize + 4;
+    if (infoSize == CoreHeaderSize) {
+        header.width = little<quint16>(bytes, info);
+        header.height = little<quint16>(bytes, info + 2);
+        header.bitsPerPixel = little<quint16>(bytes, info + 6);
+    } else {
+        if (infoSize < 16 || infoSize > LargestInfoHeaderSize || bytes.size() < FileHeaderSize + int(infoSize))
+            return std::nullopt;
+        header.width = little<qint32>(bytes, info);
+        header.height = std::abs(qint64(little<qint32>(bytes, info + 4)));   // negative: rows stored top-down
+        header.bitsPerPixel = little<quint16>(bytes, info + 10);
+        if (infoSize >= 20) header.compression = little<quint32>(bytes, info + 12);
+    }
+    return header;
+}
+
+bool withinBounds(const BitmapHeader& header, qint64 fileSize) {
+    if (header.width <= 0 || header.height <= 0 || header.width > MaxSide || header.height > MaxSide) return false;
+    if (header.width * header.height > MaxPixels) return false;
+    if (header.compression == Uncompressed || header.compression == BitFields) {
+        // Uncompressed rows are padded to four bytes; a file shorter than the
+        // rows it claims is cut off.
+        const qint64 rowBytes = (header.width * header.bitsPerPixel + 31) / 32 * 4;
+        if (header.pixelDataOffset + rowBytes * header.height > fileSize) return false;
+    }
+    return true;
+}
+
+[[noreturn]] void notValid() { throw job::JobError("Bitmap image is not valid"); }
+
+} // namespace
+
+void Picture::loadFromFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw job::JobError(QStringLiteral("Cannot open the picture file \"%1\": %2")
+                                .arg(QDir::toNativeSeparators(path), file.errorString())
+                                .toStdString());
+    const std::optional<BitmapHeader> header = readHeader(file);
+    if (!header || !withinBounds(*header, file.size())) notValid();
+
+    QImageReader::setAllocationLimit(DecodeLimitMb);
+    QImageReader reader(&file, "bmp");
+    reader.setDecideFormatFromContent(false);
+    QImage image;
+    if (!reader.read(&image) || image.width() != header->width || image.height() != header->height) notValid();
+    image_ = std::make_shared<const QImage>(std::move(image));
+}
+
+} // namespace slipforge::docframe

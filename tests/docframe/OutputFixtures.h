@@ -1,0 +1,106 @@
+#pragma once
+
+// Small reports and PDF readers for the output tests: painting, printing and
+// the preview.
+
+#include "docframe/Report.h"
+#include "job/DetailTable.h"
+#include "job/Gbk.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace slipforge::testing {
+
+// A report with a page header, a title and one sub-detail of `rows` rows, each
+// showing "Row <n>" beside a rectangle, and a page footer. Counts its
+// generations and after-prints.
+class CountingReport : public docframe::Report {
+public:
+    explicit CountingReport(int rows) : table_(job::makeDetailTable("mdtTemp2")) {
+        using namespace docframe;
+        const FontSpec song{QStringLiteral("宋体"), 12, false};
+        addBand(BandKind::PageHeader, "PageHeader", 15)
+            ->addLabel("lblHeader", {10, 2, 60, 5}, song, Align::Left, Sizing::Auto, QStringLiteral("页眉 Header"));
+        addBand(BandKind::Title, "Title", 20)
+            ->addLabel("lblTitle", {60, 5, 80, 7}, {QStringLiteral("宋体"), 16, true}, Align::Centre, Sizing::Fixed,
+                       QStringLiteral("基金账户余额证明"));
+        SubDetailBand* rowsBand = addSubDetail("SubDetail", 10, nullptr, nullptr);
+        rowsBand->addShape("Cell", {5, 1, 90, 8});
+        rowsBand->addDataText("RowText", {10, 2, 80, 6}, song, Align::Left)->bind(table_.get(), "c_col1");
+        rowsBand->dataSet = table_.get();
+        addBand(BandKind::PageFooter, "PageFooter", 12)
+            ->addLabel("lblFooter", {20, 3, 100, 5}, song, Align::Left, Sizing::Auto, QStringLiteral("公司网站：example"));
+        for (int row = 1; row <= rows; ++row) {
+            table_->append();
+            table_->setField("c_col1", job::toGbk(QStringLiteral("Row %1").arg(row)));
+            table_->post();
+        }
+        BeforePrint = [this](bool&) { ++generations; };
+        AfterPrint = [this] { ++afterPrints; };
+    }
+
+    int generations = 0;
+    int afterPrints = 0;
+
+private:
+    std::unique_ptr<job::DetailTable> table_;
+};
+
+// Runs a command-line tool with a bound on its run time; fails the test if
+// the tool does not finish cleanly.
+inline QString runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        ADD_FAILURE() << program.toStdString() << " did not finish";
+        return {};
+    }
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+inline QString pdfText(const QString& pdf, int page = 0) {
+    QStringList arguments{QStringLiteral("-layout")};
+    if (page > 0) arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
+    return runTool(QStringLiteral("pdftotext"), arguments << pdf << QStringLiteral("-"));
+}
+
+inline int pdfPageCount(const QString& pdf) {
+    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = pages.match(runTool(QStringLiteral("pdfinfo"), {pdf}));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// A word as pdftotext -bbox places it, in millimetres from the paper's top-left.
+struct PdfWord {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+
+inline std::vector<PdfWord> pdfWords(const QString& pdf) {
+    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QString pattern = QString::fromLatin1(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    const QRegularExpression word(pattern);
+    constexpr double mmPerPoint = 25.4 / 72;
+    std::vector<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        words.push_back({match.captured(5), match.captured(1).toDouble() * mmPerPoint,
+                         match.captured(2).toDouble() * mmPerPoint, match.captured(3).toDouble() * mmPerPoint,
+                         match.captured(4).toDouble() * mmPerPoint});
+    }
+    return words;
+}
+
+} // namespace slipforge::testing

@@ -1,0 +1,280 @@
+// Painting generated pages into PDF and PNG files.
+
+#include "OutputFixtures.h"
+
+#include "docframe/Fonts.h"
+#include "docframe/Generator.h"
+#include "docframe/Output.h"
+#include "job/JobError.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace slipforge::docframe {
+namespace {
+
+using testing::pdfPageCount;
+using testing::pdfText;
+using testing::pdfWords;
+
+PageItem textItem(const QString& text, const FontSpec& font, double x, double baseline) {
+    PageItem item;
+    item.kind = PageItem::Kind::Label;
+    item.name = text;
+    item.font = font;
+    item.text = text;
+    const double width = Fonts::textWidthMm(font, text);
+    const double ascent = Fonts::ascentMm(font);
+    item.box = {x, baseline - ascent, width, Fonts::lineHeightMm(font)};
+    item.lines.push_back({text, x, baseline, width});
+    return item;
+}
+
+PageItem shapeItem(RectMm box, QColor fill = Qt::white) {
+    PageItem item;
+    item.kind = PageItem::Kind::Shape;
+    item.box = box;
+    item.background = fill;
+    return item;
+}
+
+PageItem pictureItem(RectMm box, RectMm imageRect, QColor colour, QSize pixels) {
+    PageItem item;
+    item.kind = PageItem::Kind::Picture;
+    item.box = box;
+    item.imageRect = imageRect;
+    auto image = std::make_shared<QImage>(pixels, QImage::Format_RGB32);
+    image->fill(colour);
+    item.image = std::move(image);
+    return item;
+}
+
+struct PlacedText {
+    const char* name;
+    QString text;
+    FontSpec font;
+    double x;
+    double baseline;
+};
+
+// Every text comes back from the PDF where the layout put it, at the width
+// its font size gives: a font painted at the wrong size shows as a wrong width.
+TEST(PdfOutput, TextsComeBackAtTheirPlacesAndSizes) {
+    const std::vector<PlacedText> texts{
+        {"Song 12 pt Chinese", QStringLiteral("基金账户信息确认书"), {QStringLiteral("宋体"), 12, false}, 20, 30},
+        {"Song 9 pt bold digits", QStringLiteral("1234567.89"), {QStringLiteral("宋体"), 9, true}, 150, 200},
+        {"Times 11 pt", QStringLiteral("Certificate"), {QStringLiteral("Times New Roman"), 11, false}, 100, 50},
+        {"Times 18 pt bold", QStringLiteral("Balance"), {QStringLiteral("Times New Roman"), 18, true}, 5.5, 280},
+    };
+    Page page{1, {}};
+    for (const PlacedText& placed : texts) page.items.push_back(textItem(placed.text, placed.font, placed.x, placed.baseline));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("placed.pdf");
+    PdfSink sink(pdf);
+    sink.addPage(page);
+    sink.finish();
+
+    const std::vector<testing::PdfWord> words = pdfWords(pdf);
+    constexpr double toleranceMm = 0.1;
+    for (const PlacedText& placed : texts) {
+        SCOPED_TRACE(placed.name);
+        auto word = std::find_if(words.begin(), words.end(), [&](const auto& w) { return w.text == placed.text; });
+        ASSERT_NE(word, words.end());
+        EXPECT_NEAR(word->xMin, placed.x, toleranceMm);
+        EXPECT_NEAR(word->xMax - word->xMin, Fonts::textWidthMm(placed.font, placed.text), toleranceMm);
+        EXPECT_LT(word->yMin, placed.baseline);
+        EXPECT_GT(word->yMax, placed.baseline);
+        EXPECT_NEAR(word->yMax - word->yMin, placed.font.pointSize * MmPerPoint, placed.font.pointSize * MmPerPoint * 0.25);
+    }
+}
+
+// A generated report written page by page: every label and row is readable
+// text on the page it was laid out on.
+TEST(PdfOutput, GeneratedReportGivesItsTextsBackPageByPage) {
+    testing::CountingReport report(60);
+    PageCollector collector;
+    const int pageCount = generate(report, collector);
+    ASSERT_GE(pageCount, 3);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    {
+        PdfSink sink(pdf);
+        for (Page page : collector.pages) sink.addPage(std::move(page));
+        sink.finish();
+    }
+    ASSERT_EQ(pdfPageCount(pdf), pageCount);
+    for (const Page& page : collector.pages) {
+        SCOPED_TRACE(page.number);
+        const QString text = pdfText(pdf, page.number);
+        for (const PageItem& item : page.items)
+            for (const TextLine& line : item.lines) EXPECT_TRUE(text.contains(line.text)) << line.text.toStdString();
+    }
+    EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("基金账户余额证明")));
+    EXPECT_FALSE(pdfText(pdf, 2).contains(QStringLiteral("基金账户余额证明")));
+    EXPECT_TRUE(pdfText(pdf, pageCount).contains(QStringLiteral("Row 60")));
+}
+
+TEST(PdfOutput, FailedGenerationLeavesNoFileAndFinishedOneDoes) {
+    QTemporaryDir dir;
+    const QString failed = dir.filePath("failed.pdf");
+    try {
+        PdfSink sink(failed);
+        sink.addPage(Page{1, {textItem("half", {QStringLiteral("宋体"), 9, false}, 10, 10)}});
+        throw job::JobError("fill-in failed");
+    } catch (const job::JobError&) {
+    }
+    EXPECT_FALSE(QFile::exists(failed));
+
+    const QString closedByDestructor = dir.filePath("closed.pdf");
+    {
+        PdfSink sink(closedByDestructor);
+        sink.addPage(Page{1, {}});
+    }
+    EXPECT_EQ(pdfPageCount(closedByDestructor), 1);
+}
+
+TEST(OutputFiles, UnwritablePlaceIsAClearError) {
+    const QString missingFolder = QStringLiteral("/nonexistent-slipforge-folder/out");
+    try {
+        PdfSink sink(missingFolder + ".pdf");
+        FAIL() << "no error";
+    } catch (const job::JobError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("Cannot write the PDF file \"" + missingFolder + ".pdf\""))
+            << error.what();
+    }
+    PngSink png(missingFolder, 72);
+    try {
+        png.addPage(Page{1, {}});
+        FAIL() << "no error";
+    } catch (const job::JobError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("Cannot write the PNG file \"" + missingFolder + "-1.png\""))
+            << error.what();
+    }
+}
+
+struct PngCase {
+    int dpi;
+    QSize size;
+
+    friend void PrintTo(const PngCase& png, std::ostream* out) { *out << png.dpi << " dpi"; }
+};
+
+class PngOutput : public ::testing::TestWithParam<PngCase> {};
+
+QImage renderPng(const Page& page, int dpi, QTemporaryDir& dir) {
+    PngSink sink(dir.filePath("page"), dpi);
+    sink.addPage(page);
+    EXPECT_EQ(sink.files(), QStringList{dir.filePath(QStringLiteral("page-%1.png").arg(page.number))});
+    return QImage(sink.files().value(0));
+}
+
+int pixelsFromMm(double mm, int dpi) { return static_cast<int>(std::floor(mm * dpi / 25.4)); }
+
+// The sheet at the asked resolution, white, with shapes outlined by a line one
+// device pixel wide at every resolution.
+TEST_P(PngOutput, WholeSheetAtResolutionWithHairlineOutlines) {
+    const auto [dpi, size] = GetParam();
+    const QColor headingBlue(195, 203, 225);
+    QTemporaryDir dir;
+    const QImage image = renderPng(Page{4, {shapeItem({20, 30, 60, 10}, headingBlue)}}, dpi, dir);
+    ASSERT_EQ(image.size(), size);
+    EXPECT_EQ(image.pixelColor(size.width() - 1, size.height() - 1), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(pixelsFromMm(50, dpi), pixelsFromMm(35, dpi)), headingBlue);
+
+    // Across the shape's middle row: two black runs, each one pixel wide.
+    const int row = pixelsFromMm(35, dpi);
+    std::vector<int> blackColumns;
+    for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, row) == QColor(Qt::black)) blackColumns.push_back(x);
+    ASSERT_EQ(blackColumns.size(), 2u);
+    EXPECT_NEAR(blackColumns[0], 20 * dpi / 25.4, 1);
+    EXPECT_NEAR(blackColumns[1], 80 * dpi / 25.4, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, PngOutput,
+                         ::testing::Values(PngCase{72, {595, 842}}, PngCase{96, {794, 1123}},
+                                           PngCase{200, {1654, 2339}}),
+                         [](const auto& info) { return std::to_string(info.param.dpi) + "dpi"; });
+
+TEST(PngPictures, StretchedFillsItsBoxAndNaturalSizeIsClippedToIt) {
+    constexpr int dpi = 96;
+    const RectMm stretchedBox{100, 100, 40, 20};
+    const RectMm centredBox{20, 150, 20, 20};
+    // 200 px at 96 dpi is 52.92 mm: centred on the box, it overflows it on all sides.
+    const double side = 200 * MmPerDesignPixel;
+    const RectMm centredImage{30 - side / 2, 160 - side / 2, side, side};
+    QTemporaryDir dir;
+    const QImage image = renderPng(Page{1, {pictureItem(stretchedBox, stretchedBox, Qt::red, {4, 3}),
+                                            pictureItem(centredBox, centredImage, Qt::blue, {200, 200})}},
+                                   dpi, dir);
+    for (auto [x, y] : {std::pair{100.5, 100.5}, {139.5, 119.5}, {120.0, 110.0}})
+        EXPECT_EQ(image.pixelColor(pixelsFromMm(x, dpi), pixelsFromMm(y, dpi)), QColor(Qt::red)) << x << "," << y;
+    EXPECT_EQ(image.pixelColor(pixelsFromMm(141, dpi), pixelsFromMm(110, dpi)), QColor(Qt::white));
+
+    EXPECT_EQ(image.pixelColor(pixelsFromMm(20.5, dpi), pixelsFromMm(150.5, dpi)), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(pixelsFromMm(39.5, dpi), pixelsFromMm(169.5, dpi)), QColor(Qt::blue));
+    for (auto [x, y] : {std::pair{19.0, 160.0}, {41.0, 160.0}, {30.0, 149.0}, {30.0, 171.0}})
+        EXPECT_EQ(image.pixelColor(pixelsFromMm(x, dpi), pixelsFromMm(y, dpi)), QColor(Qt::white)) << x << "," << y;
+}
+
+// Rasterised output of a page, by way of the file format under test.
+struct RasterRoute {
+    const char* name;
+    std::function<QImage(const Page&, QTemporaryDir&)> render;
+
+    friend void PrintTo(const RasterRoute& route, std::ostream* out) { *out << route.name; }
+};
+
+QImage pdfRasterised(const Page& page, QTemporaryDir& dir) {
+    const QString pdf = dir.filePath("page.pdf");
+    {
+        PdfSink sink(pdf);
+        sink.addPage(page);
+    }
+    testing::runTool("pdftoppm", {"-r", "150", "-png", "-singlefile", pdf, dir.filePath("rasterised")});
+    return QImage(dir.filePath("rasterised.png"));
+}
+
+int darkPixels(const QImage& image, double topMm, double bottomMm) {
+    const double pixelsPerMm = image.width() / PageGeometry::PaperWidth;
+    int dark = 0;
+    for (int y = int(topMm * pixelsPerMm); y < int(bottomMm * pixelsPerMm); ++y)
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
+class BoldSong : public ::testing::TestWithParam<RasterRoute> {};
+
+// The Song faces have no bold style of their own: bold must still come out
+// clearly heavier than regular, on paper and in PDF as on screen.
+TEST_P(BoldSong, PrintsHeavierThanRegular) {
+    const QString title = QStringLiteral("基金账户余额证明");
+    const Page page{1,
+                    {textItem(title, {QStringLiteral("宋体"), 16, false}, 20, 30),
+                     textItem(title, {QStringLiteral("宋体"), 16, true}, 20, 50)}};
+    QTemporaryDir dir;
+    const QImage image = GetParam().render(page, dir);
+    ASSERT_FALSE(image.isNull());
+    const int regular = darkPixels(image, 22, 33);
+    const int bold = darkPixels(image, 42, 53);
+    ASSERT_GT(regular, 0);
+    // Emboldened by 1/24 em, these 16-point glyphs about double their ink.
+    EXPECT_GT(bold, regular * 1.7) << "regular " << regular << ", bold " << bold;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, BoldSong,
+    ::testing::Values(RasterRoute{"Pdf", pdfRasterised},
+                      RasterRoute{"Png", [](const Page& page, QTemporaryDir& dir) { return renderPng(page, 150, dir); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace slipforge::docframe
