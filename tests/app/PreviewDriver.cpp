@@ -1,0 +1,31 @@
+// slipforge with a program instead of a person at the preview window:
+//   slipforge_preview_driver PRINTS JOB DELIMARG QUOTEARG
+// runs the very same program as slipforge; when the preview window is shown
+// it reports the number of pages, presses print PRINTS times, reports each
+// print's outcome and closes the window. For the end-to-end preview tests.
+
+#include "app/ProgramEntry.h"
+#include "docframe/PreviewWindow.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs("usage: slipforge_preview_driver PRINTS JOB DELIMARG QUOTEARG\n", stderr);
+        return 2;
+    }
+    const int prints = std::atoi(argv[1]);
+    slipforge::docframe::PreviewWindow::setAutomation([prints](slipforge::docframe::PreviewWindow& window) {
+        std::printf("preview pages: %d\n", window.pageCount());
+        for (int i = 1; i <= prints; ++i) {
+            window.print();
+            const QString error = window.lastPrintError();
+            std::printf("print %d: %s\n", i, error.isEmpty() ? "ok" : error.toLocal8Bit().constData());
+        }
+        std::fflush(stdout);
+        window.reject();
+    });
+    argv[1] = argv[0];
+    return slipforge::app::runProgram(argc - 1, argv + 1);
+}

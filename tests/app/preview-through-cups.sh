@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# slipforge's preview, worked by a program instead of a person, printing
+# through a CUPS scheduler of its own:
+#   preview-through-cups.sh PREVIEW-DRIVER SLIPFORGE-RENDER
+# - the preview opens with all of the document's pages;
+# - each print from the preview is a further generation that reaches the
+#   printer with the same pages;
+# - closing the preview ends the job: exit status 0, job file deleted.
+set -euo pipefail
+
+command -v cupsd >/dev/null || { echo "cupsd is not installed; skipping"; exit 77; }
+driver=$1
+render=$2
+source "$(dirname "$0")/cups-fixture.sh"
+cups_start
+cups_add_keep_queue keep
+lpadmin -d keep
+
+work=$CUPS_TMP/work
+mkdir -p "$work" "$CUPS_TMP/xdg"
+chmod 700 "$CUPS_TMP/xdg"
+export XDG_RUNTIME_DIR=$CUPS_TMP/xdg QT_QPA_PLATFORM=offscreen
+
+# Runs the preview job, pressing print $1 times.
+run_preview() {
+  timeout 120 "$driver" "$1" "$2" /delimiter:,,,,, /quotechar:@@@@@ >"$work/out" 2>"$work/err"
+}
+
+echo "== preview, print twice, close"
+certificate_lines 40 " 1 " | lines_to_job "$work/certificate.txt"
+"$render" -o "$work/expected.pdf" "$work/certificate.txt" 2>/dev/null
+pages=$(pdf_pages "$work/expected.pdf")
+run_preview 2 "$work/certificate.txt" || fail "exit status $?: $(cat "$work/err")"
+printf 'preview pages: %s\nprint 1: ok\nprint 2: ok\n' "$pages" | diff - "$work/out" || fail "unexpected preview report"
+[ ! -e "$work/certificate.txt" ] || fail "the job file was not deleted"
+cups_wait_idle 60
+[ "$(cups_completed keep)" -eq 2 ] || fail "expected two printed jobs: $(lpstat -W completed -o)"
+for kept in "$CUPS_TMP"/kept/job-*.bin; do
+  [ "$(pdf_pages "$kept")" -eq "$pages" ] || fail "a print from the preview has $(pdf_pages "$kept") pages, not $pages"
+  text=$(pdftotext -enc UTF-8 "$kept" -)
+  grep -qF "$CUSTOMER" <<<"$text" || fail "a print from the preview lacks the customer"
+done
+
+echo "== preview closed without printing"
+confirmation_lines 0 1 | lines_to_job "$work/personal.txt"
+run_preview 0 "$work/personal.txt" || fail "exit status $?: $(cat "$work/err")"
+[ "$(cat "$work/out")" = "preview pages: 1" ] || fail "unexpected preview report: $(cat "$work/out")"
+[ ! -e "$work/personal.txt" ] || fail "the job file was not deleted"
+[ "$(lpstat -W all -o keep | wc -l)" -eq 2 ] || fail "closing the preview printed"
+
+echo "preview through CUPS: all checks passed"
