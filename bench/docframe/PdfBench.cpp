@@ -1,0 +1,133 @@
+// Generating a long table report and writing it out: as a PDF file, and onto a
+// printer (a PDF printer, so no print system is needed). Time must grow
+// linearly with the rows, and the memory taken while writing must not grow
+// with the pages, since pages are painted and written one at a time.
+//
+// Counters: pages, pages/s, pdf_MB (file size), peak_RSS_MB (the process's
+// peak so far, getrusage) and writing_MB (the most the resident memory rose
+// above its level at the start of the run, sampled after every page).
+#include "RowsReport.h"
+
+#include "docframe/Generator.h"
+#include "docframe/Output.h"
+#include "docframe/PrintJob.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+using namespace slipforge;
+
+double peakResidentMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;   // ru_maxrss is in kilobytes on Linux
+}
+
+double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long sizePages = 0;
+    long residentPages = 0;
+    statm >> sizePages >> residentPages;
+    return static_cast<double>(residentPages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The highest rise of resident memory over its level when the meter was made.
+class MemoryRise {
+public:
+    void sample() { highest_ = std::max(highest_, residentMb() - start_); }
+    double highestMb() const { return highest_; }
+
+private:
+    double start_ = residentMb();
+    double highest_ = 0;
+};
+
+// Passes pages on to the file and samples memory after each one.
+class MeteredSink : public docframe::PageSink {
+public:
+    MeteredSink(docframe::PageSink& sink, MemoryRise& rise) : sink_(sink), rise_(rise) {}
+    void addPage(docframe::Page page) override {
+        sink_.addPage(std::move(page));
+        rise_.sample();
+    }
+
+private:
+    docframe::PageSink& sink_;
+    MemoryRise& rise_;
+};
+
+using WriteAll = std::function<int(docframe::Report&, const QString& path, MemoryRise&)>;
+
+// Runs `writeAll` (one generation of the report written to `path`) and
+// reports the counters.
+void measure(benchmark::State& state, const WriteAll& writeAll) {
+    const int rows = static_cast<int>(state.range(0));
+    auto table = bench::makeRowsTable(rows);
+    bench::RowsReport report(table.get());
+    // The banner, as a typical operator's bitmap: 756 x 64 pixels, on every page.
+    QImage banner(756, 64, QImage::Format_RGB32);
+    banner.fill(QColor(195, 203, 225));
+    static_cast<docframe::Picture*>(report.element(QStringLiteral("QRImage3")))
+        ->setImage(std::make_shared<const QImage>(banner));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.pdf"));
+    int pages = 0;
+    double writingMb = 0;
+    for (auto _ : state) {
+        MemoryRise rise;
+        pages = writeAll(report, path, rise);
+        writingMb = std::max(writingMb, rise.highestMb());
+    }
+
+    state.counters["pages"] = pages;
+    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+    state.counters["pdf_MB"] = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    state.counters["peak_RSS_MB"] = peakResidentMb();
+    state.counters["writing_MB"] = writingMb;
+    state.SetComplexityN(rows);
+}
+
+void BM_WritePdf(benchmark::State& state) {
+    measure(state, [](docframe::Report& report, const QString& path, MemoryRise& rise) {
+        docframe::PdfSink pdf(path);
+        MeteredSink sink(pdf, rise);
+        const int pages = docframe::generate(report, sink);
+        pdf.finish();
+        return pages;
+    });
+}
+
+void BM_PrintToPdfPrinter(benchmark::State& state) {
+    measure(state, [](docframe::Report& report, const QString& path, MemoryRise& rise) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        docframe::setUpForReports(printer);
+        int pages = 0;
+        docframe::printReport(report, printer, [&](int pagesPrinted) {
+            pages = pagesPrinted;
+            rise.sample();
+            return true;
+        });
+        return pages;
+    });
+}
+
+BENCHMARK(BM_WritePdf)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_PrintToPdfPrinter)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+} // namespace
