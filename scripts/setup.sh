@@ -11,7 +11,7 @@ packages=(
   cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
   poppler-utils xvfb xauth
   fonts-arphic-uming fonts-noto-cjk fonts-liberation2 fontconfig
-  python3 time ccache
+  python3 time ccache hyperfine
 )
 
 missing=()
