@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -169,8 +170,8 @@ TEST_P(RenderToolProcesses, NamesEveryFailingJobAndStillRendersTheOthers) {
 
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 1);
-    const QStringList errors = result.standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                   .filter(QRegularExpression(QStringLiteral("\\.job: ")));
+    // Standard error is no terminal here: the failures and nothing else.
+    const QStringList errors = result.standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(errors,
               (QStringList{jobs[1] + QStringLiteral(": no document for type code \"7\" (job line 1 must be exactly "
                                                     "one of 0, 1, 2, 3, 4)"),
@@ -188,6 +189,22 @@ TEST_P(RenderToolProcesses, NamesEveryFailingJobAndStillRendersTheOthers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderTool, RenderToolProcesses, ::testing::Values(1, 2, 4));
+
+TEST_F(RenderTool, DrawsAProgressBarOnATerminalOnly) {
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty()) GTEST_SKIP() << "script(1) is missing";
+    const QStringList jobs{job(QStringLiteral("a.job"), confirmationJob(QStringLiteral("0"))),
+                           job(QStringLiteral("b.job"), {QStringLiteral("7")})};
+    // script(1) gives the program a terminal and copies what it writes there.
+    const QString command = QStringLiteral("%1 --jobs 1 -o %2 %3 %4")
+                                .arg(Renderer, path(QStringLiteral("out")), jobs[0], jobs[1]);
+    const ProcessResult result = runProcess(QStringLiteral("script"),
+                                            {QStringLiteral("-qefc"), command, QStringLiteral("/dev/null")},
+                                            work.path(), headlessEnvironment(runtime.path()));
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.standardOutput.contains(QLatin1String("] 2/2 (1 failed)"))) << result.standardOutput.toStdString();
+    EXPECT_TRUE(result.standardOutput.contains(jobs[1] + QLatin1String(": no document for type code")));
+}
 
 TEST_F(RenderTool, RefusesCommandLinesItCannotRun) {
     const QString confirmation = job(QStringLiteral("a.job"), confirmationJob(QStringLiteral("0")));
