@@ -40,6 +40,10 @@ struct PoolCase {
     int deadly;   // -1: none
 };
 
+std::ostream& operator<<(std::ostream& out, const PoolCase& c) {
+    return out << c.processes << " processes" << (c.deadly >= 0 ? ", one dying" : "");
+}
+
 class WorkerPool : public ::testing::TestWithParam<PoolCase> {};
 
 TEST_P(WorkerPool, RendersEveryJobOnceAndReportsEachFailure) {
