@@ -8,4 +8,10 @@ namespace slipforge::app {
 // application object is created.
 void chooseOffscreenWithoutDisplay();
 
+// Qt keeps per-user runtime files in XDG_RUNTIME_DIR and warns on standard
+// error when it is unset, as it is for services and cron jobs; that warning
+// would stand before the program's own messages. Provide a private folder in
+// the temporary directory, as Qt itself would, before any Qt object exists.
+void provideRuntimeDirectory();
+
 } // namespace slipforge::app

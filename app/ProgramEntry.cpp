@@ -12,6 +12,7 @@ int runProgram(int argc, char** argv) {
     // Taken before Qt sees the command line: it removes the options it knows.
     const auto arguments = JobArguments::fromCommandLine(argc, argv);
     chooseOffscreenWithoutDisplay();
+    provideRuntimeDirectory();
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("slipforge"));

@@ -1,6 +1,7 @@
 // slipforge-render: renders Slipforge job files to PDF, PNG or a JSON page
 // dump, for archiving, e-statements and tests. See renderUsage().
 
+#include "app/DisplayFallback.h"
 #include "app/FooterSettings.h"
 #include "app/JobRun.h"
 #include "tools/OutputPlan.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
 
     // Rendering needs fonts and painting, never a display.
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    app::provideRuntimeDirectory();
     const int count = int(outputs.size());
     tools::ProgressBar progress(count);
     const auto results = tools::runJobs(
