@@ -16,6 +16,10 @@ if ((${#jobs[@]} == 0)); then
   echo "build: no example jobs yet"
   exit 0
 fi
+# The examples' footer contacts, unless the build already has settings of its own.
+for program_dir in build/app build/tools; do
+  [ -f "$program_dir/slipforge.ini" ] || cp examples/slipforge.ini "$program_dir/"
+done
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 build/tools/slipforge-render --pictures examples/pic -o out "${jobs[@]}"
 for job in "${jobs[@]}"; do
