@@ -5,10 +5,10 @@
 # memory; then the ratio of the two times, which stays close to 10 while
 # rendering grows linearly with the statement.
 #
-# usage: bench/statement-bench.sh [BUILD_DIR]    (default: build)
+# usage: bench/tools/statement-bench.sh [BUILD_DIR]    (default: build)
 #   RUNS=N  runs per size (default 5)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 render=$build/tools/slipforge-render
 runs=${RUNS:-5}
@@ -31,7 +31,7 @@ printf '%12s %7s %9s %9s %9s\n' transactions pages seconds pages/s "peak MiB"
 for n in "${sizes[@]}"; do
   job=$work/statement-$n.job
   pdf=$work/statement-$n.pdf
-  python3 "$root/bench/make-statement-job.py" "$n" "$job"
+  python3 "$root/bench/tools/make-statement-job.py" "$n" "$job"
   times=()
   peak_kib=0
   for ((run = 1; run <= runs; ++run)); do
