@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools libqt6core5compat6-dev qt6-l10n-tools
+  qt6-base-dev qt6-base-dev-tools
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
-  poppler-utils xvfb xauth
+  cups cups-client cups-bsd printer-driver-cups-pdf
+  poppler-utils
   fonts-arphic-uming fonts-noto-cjk fonts-liberation2 fontconfig
   python3 time ccache hyperfine
 )
