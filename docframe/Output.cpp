@@ -8,7 +8,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPaintEngine>
-#include <QPainterPath>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -47,37 +46,31 @@ bool sameRect(const RectMm& a, const RectMm& b) {
 // The Song faces have no bold style. Rasterised, the font engine emboldens
 // their glyphs; in vector output (PDF, printer, preview) Qt only adds a faint
 // second strike, so a bold Song title would print almost regular. There the
-// glyph outlines are stroked as well, thickening stems by 1/24 em as the
-// rasteriser does.
-bool needsOutlinedBold(const QPainter& painter, const QFont& font) {
+// line is struck twice more, 1/48 and 1/24 em to the right, thickening stems
+// horizontally as Windows' own synthetic bold does. The strikes are text, so
+// the file stays small and text extraction reads each character once.
+bool needsOverstrikeBold(const QPainter& painter, const QFont& font) {
     if (!font.bold() || painter.paintEngine()->type() == QPaintEngine::Raster) return false;
     const QFontInfo face(font);
     return QFontDatabase::weight(face.family(), face.styleName()) < QFont::Bold;
 }
 
-void outlineGlyphs(QPainter& painter, const QFont& font, const QPointF& baselineStart, const QString& text) {
-    constexpr int referenceEm = 1000;
-    QFont outline = font;
-    outline.setBold(false);
-    outline.setPixelSize(referenceEm);
-    QPainterPath glyphs;
-    glyphs.addText(0, 0, outline, text);
-    const double em = font.pointSizeF() * painter.device()->logicalDpiY() / 72.0;
-    const QTransform place = QTransform::fromTranslate(baselineStart.x(), baselineStart.y()).scale(em / referenceEm, em / referenceEm);
-    painter.strokePath(place.map(glyphs), QPen(Qt::black, em / 24, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+void overstrike(QPainter& painter, const QFont& font, const QPointF& baselineStart, const QString& text) {
+    const double em = font.pointSizeF() * painter.device()->logicalDpiX() / 72.0;
+    for (const double offset : {em / 48, em / 24}) painter.drawText(baselineStart + QPointF(offset, 0), text);
 }
 
 void paintText(QPainter& painter, const PaperToDevice& map, const PageItem& item) {
     painter.fillRect(map.rect(item.box), item.background);
     if (item.lines.empty()) return;
     const QFont font = Fonts::qfont(item.font);
-    const bool outlinedBold = needsOutlinedBold(painter, font);
+    const bool overstruckBold = needsOverstrikeBold(painter, font);
     painter.setFont(font);
     painter.setPen(Qt::black);
     for (const TextLine& line : item.lines) {
         const QPointF start = map.point(line.x, line.baseline);
         painter.drawText(start, line.text);
-        if (outlinedBold) outlineGlyphs(painter, font, start, line.text);
+        if (overstruckBold) overstrike(painter, font, start, line.text);
     }
 }
 
