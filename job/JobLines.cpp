@@ -1,12 +1,9 @@
 #include "job/JobLines.h"
 
 #include "job/Gbk.h"
-#include "job/JobError.h"
+#include "job/JobFile.h"
 #include "job/LineEnds.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <memory>
 
 namespace slipforge::job {
 
@@ -20,20 +17,7 @@ JobLines JobLines::fromBytes(std::string_view bytes) {
     return lines;
 }
 
-JobLines JobLines::load(const std::string& path) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) throw JobError("Cannot open file " + path);
-    std::string bytes;
-    std::error_code sizeUnknown;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeUnknown);
-    if (!sizeUnknown) bytes.reserve(static_cast<std::size_t>(size));
-    char buffer[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
-    // A directory opens but cannot be read.
-    if (std::ferror(file.get())) throw JobError("Cannot open file " + path);
-    return fromBytes(bytes);
-}
+JobLines JobLines::load(const std::string& path) { return fromBytes(readJobFile(path).bytes); }
 
 const std::string& JobLines::line(int n) const {
     static const std::string empty;

@@ -16,7 +16,7 @@ public:
 
     JobLines() = default;
     static JobLines fromBytes(std::string_view bytes);
-    // Throws JobError("Cannot open file <path>") when the file cannot be read.
+    // Reads the file with readJobFile (JobFile.h), whose errors it passes on.
     static JobLines load(const std::string& path);
 
     int count() const { return static_cast<int>(lines_.size()); }

@@ -175,7 +175,8 @@ TEST_P(RenderToolProcesses, NamesEveryFailingJobAndStillRendersTheOthers) {
     EXPECT_EQ(errors,
               (QStringList{jobs[1] + QStringLiteral(": no document for type code \"7\" (job line 1 must be exactly "
                                                     "one of 0, 1, 2, 3, 4)"),
-                           jobs[3] + QStringLiteral(": Cannot open file ") + jobs[3],
+                           jobs[3] + QStringLiteral(": Cannot open file ") + jobs[3] +
+                               QStringLiteral(": No such file or directory"),
                            jobs[4] + QStringLiteral(": 'AB' is not a valid integer value")}));
     for (const char* rendered : {"personal.pdf", "institutional.pdf", "certificate.pdf"})
         EXPECT_GT(pdfPages(QDir(out).filePath(QLatin1String(rendered))), 0) << rendered;

@@ -87,8 +87,9 @@ TEST_F(SlipforgeProgram, LoadsFromTheTrimmedPathAndDeletesUnderThePathAsGiven) {
 TEST_F(SlipforgeProgram, JobFileThatCannotBeOpenedFails) {
     const QString missing = path(QStringLiteral("missing.txt"));
     expectFailure(run({QStringLiteral("  ") + missing + QStringLiteral(" "), Delimiters, Quotes}),
-                  QStringLiteral("Cannot open file %1.").arg(missing));
-    expectFailure(run({work.path(), Delimiters, Quotes}), QStringLiteral("Cannot open file %1.").arg(work.path()));
+                  QStringLiteral("Cannot open file %1: No such file or directory.").arg(missing));
+    expectFailure(run({work.path(), Delimiters, Quotes}),
+                  QStringLiteral("Cannot open file %1: it is a folder, not a job file.").arg(work.path()));
     expectFailure(run({}), QStringLiteral("No job file given; start the program as: slipforge JOB DELIMARG QUOTEARG."));
 }
 

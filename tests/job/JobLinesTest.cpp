@@ -1,4 +1,5 @@
 #include "job/JobError.h"
+#include "job/JobFile.h"
 #include "job/JobLines.h"
 #include "GbkText.h"
 
@@ -6,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -119,15 +121,41 @@ TEST_F(JobLinesFile, LoadsTheBytesOfTheFile) {
     EXPECT_EQ(lines.count(), 5);
 }
 
-TEST_F(JobLinesFile, MissingFileOrFolderCannotBeOpened) {
-    for (const std::string& path : {(dir_ / "missing.txt").string(), dir_.string()}) {
+TEST_F(JobLinesFile, OnlyARegularFileWithinTheLimitIsRead) {
+    const std::string fifo = (dir_ / "job.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = write("big.txt", std::string(101, 'x'));
+    struct Case {
+        std::string path;
+        std::uint64_t limit;
+        std::string reason;
+    };
+    // A FIFO with no writer must be refused at once, not waited on.
+    for (const Case& c : std::vector<Case>{
+             {(dir_ / "missing.txt").string(), DefaultJobSizeLimit, "No such file or directory"},
+             {dir_.string(), DefaultJobSizeLimit, "it is a folder, not a job file"},
+             {fifo, DefaultJobSizeLimit, "it is a pipe (FIFO), not a job file"},
+             {"/dev/zero", DefaultJobSizeLimit, "it is a device, not a job file"},
+             {big, 100, "the file has 101 bytes, more than the limit of 100 bytes for a job file"},
+         }) {
         try {
-            JobLines::load(path);
-            ADD_FAILURE() << "loaded " << path;
+            readJobFile(c.path, c.limit);
+            ADD_FAILURE() << "read " << c.path;
         } catch (const JobError& error) {
-            EXPECT_EQ(std::string(error.what()), "Cannot open file " + path);
+            EXPECT_EQ(std::string(error.what()), "Cannot open file " + c.path + ": " + c.reason);
         }
     }
+}
+
+TEST_F(JobLinesFile, IdentityTellsAReplacedFileFromTheOneRead) {
+    const std::string path = write("job.txt", "0\r\n");
+    const JobFile read = readJobFile(path);
+    EXPECT_EQ(read.bytes, "0\r\n");
+    EXPECT_EQ(identityOf(path), read.identity);
+    std::filesystem::remove(path);
+    EXPECT_EQ(identityOf(path), std::nullopt);
+    write("job.txt", "1\r\n");
+    EXPECT_NE(identityOf(path), read.identity);
 }
 
 } // namespace
