@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 namespace slipforge::docframe {
 
@@ -129,27 +130,52 @@ void paintPage(QPainter& painter, const Page& page) {
     painter.restore();
 }
 
-// The file is written under a temporary name and put in place by finish(), so
-// a failed generation never leaves a half-written PDF behind.
-struct PdfSink::State {
-    explicit State(const QString& path) : file(path), writer(&file) {}
+struct PdfStreamSink::State {
+    explicit State(QIODevice& device) : writer(&device) {}
 
-    QSaveFile file;
     QPdfWriter writer;
     QPainter painter;
     int pages = 0;
+};
+
+PdfStreamSink::PdfStreamSink(QIODevice& device, const QString& title) : state_(std::make_unique<State>(device)) {
+    state_->writer.setPageLayout(fullA4Sheet());
+    state_->writer.setResolution(1200);
+    state_->writer.setTitle(title);
+    state_->writer.setCreator(QStringLiteral("Slipforge"));
+    if (!state_->painter.begin(&state_->writer)) throw job::JobError("The PDF writer could not start");
+}
+
+PdfStreamSink::~PdfStreamSink() {
+    if (state_->painter.isActive()) state_->painter.end();
+}
+
+void PdfStreamSink::addPage(Page page) {
+    if (state_->pages > 0) state_->writer.newPage();
+    paintPage(state_->painter, page);
+    ++state_->pages;
+}
+
+void PdfStreamSink::finish() {
+    if (state_->painter.isActive() && !state_->painter.end()) throw job::JobError("The PDF writer could not finish");
+}
+
+int PdfStreamSink::pages() const { return state_->pages; }
+
+// The file is written under a temporary name and put in place by finish(), so
+// a failed generation never leaves a half-written PDF behind.
+struct PdfSink::State {
+    State(const QString& path) : file(path) {}
+
+    QSaveFile file;
+    std::optional<PdfStreamSink> pdf;
     bool finished = false;
 };
 
 PdfSink::PdfSink(const QString& path) {
     auto state = std::make_unique<State>(path);
     if (!state->file.open(QIODevice::WriteOnly)) throw job::JobError(cannotWrite("PDF", path, state->file.errorString()));
-    state->writer.setPageLayout(fullA4Sheet());
-    state->writer.setResolution(1200);
-    state->writer.setTitle(QFileInfo(path).completeBaseName());
-    state->writer.setCreator(QStringLiteral("Slipforge"));
-    if (!state->painter.begin(&state->writer))
-        throw job::JobError(cannotWrite("PDF", path, QStringLiteral("the PDF writer could not start")));
+    state->pdf.emplace(state->file, QFileInfo(path).completeBaseName());
     state_ = std::move(state);
 }
 
@@ -157,7 +183,7 @@ PdfSink::~PdfSink() {
     if (!state_ || state_->finished) return;
     // Unwinding from a failed generation: drop the partial file.
     if (std::uncaught_exceptions() > 0) {
-        state_->painter.end();
+        state_->pdf.reset();
         state_->file.cancelWriting();
         return;
     }
@@ -168,16 +194,12 @@ PdfSink::~PdfSink() {
     }
 }
 
-void PdfSink::addPage(Page page) {
-    if (state_->pages > 0) state_->writer.newPage();
-    paintPage(state_->painter, page);
-    ++state_->pages;
-}
+void PdfSink::addPage(Page page) { state_->pdf->addPage(std::move(page)); }
 
 void PdfSink::finish() {
     if (state_->finished) return;
     state_->finished = true;
-    state_->painter.end();
+    state_->pdf->finish();
     if (!state_->file.commit())
         throw job::JobError(cannotWrite("PDF", state_->file.fileName(), state_->file.errorString()));
 }

@@ -2,6 +2,7 @@
 
 #include "Page.h"
 
+#include <QIODevice>
 #include <QPainter>
 #include <QString>
 
@@ -13,7 +14,25 @@ namespace slipforge::docframe {
 // sheet (the caller has set no transform of its own).
 void paintPage(QPainter& painter, const Page& page);
 
-// Writes pages into one PDF file as they come, with real, extractable text.
+// Paints pages into a PDF written onto any device as they come (a file, a
+// print job), with real, extractable text. The device must be open for
+// writing and outlive the sink.
+class PdfStreamSink : public PageSink {
+public:
+    PdfStreamSink(QIODevice& device, const QString& title);
+    ~PdfStreamSink() override;
+    void addPage(Page page) override;
+    // Ends the PDF. Throws job::JobError when the writer could not finish;
+    // whether every byte reached the device is for the device to tell.
+    void finish();
+    int pages() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Writes pages into one PDF file, put in place only once it is complete.
 // Throws job::JobError when the file cannot be written.
 class PdfSink : public PageSink {
 public:
