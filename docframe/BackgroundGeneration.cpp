@@ -18,12 +18,13 @@ public:
     explicit QueueSink(BackgroundGeneration& owner) : owner_(owner) {}
 
     void addPage(Page page) override {
+        PackedPage packed(page);
         bool wasEmpty;
         {
             const std::lock_guard lock(owner_.mutex_);
             if (owner_.stopping_) throw Stopped();
             wasEmpty = owner_.ready_.empty();
-            owner_.ready_.push_back(std::move(page));
+            owner_.ready_.push_back(std::move(packed));
             ++owner_.pagesMade_;
         }
         owner_.changed_.notify_all();
@@ -73,7 +74,7 @@ void BackgroundGeneration::waitForFirstPage() {
     changed_.wait(lock, [this] { return pagesMade_ > 0 || finished_; });
 }
 
-std::deque<Page> BackgroundGeneration::takePages() {
+std::deque<PackedPage> BackgroundGeneration::takePages() {
     const std::lock_guard lock(mutex_);
     return std::exchange(ready_, {});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Page.h"
+#include "PackedPage.h"
 #include "Report.h"
 
 #include <QObject>
@@ -14,9 +14,9 @@ class QThread;
 
 namespace slipforge::docframe {
 
-// One generation of a report run on a thread of its own, its pages handed to
-// the thread that started it as each is finished, so the first page can be
-// looked at while the rest are laid out. The report belongs to the generation
+// One generation of a report run on a thread of its own, its pages packed and
+// handed to the thread that started it as each is finished, so the first page
+// can be looked at while the rest are laid out. The report belongs to the generation
 // until finished() has been emitted (or the object is gone): nothing else may
 // generate it or change it meanwhile. Fonts measure per thread (Fonts.h).
 class BackgroundGeneration : public QObject {
@@ -29,7 +29,7 @@ public:
     // Blocks until the first page is ready or the generation has ended.
     void waitForFirstPage();
     // The pages finished since the last call, in order.
-    std::deque<Page> takePages();
+    std::deque<PackedPage> takePages();
     bool isFinished() const;
     // Why the generation failed; null while running and after success.
     std::exception_ptr failure() const;
@@ -47,7 +47,7 @@ private:
     QThread* thread_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Page> ready_;
+    std::deque<PackedPage> ready_;
     int pagesMade_ = 0;
     bool finished_ = false;
     bool stopping_ = false;

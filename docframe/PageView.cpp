@@ -38,7 +38,7 @@ PageView::PageView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAutoFillBackground(false);
 }
 
-void PageView::addPage(Page page) {
+void PageView::addPage(PackedPage page) {
     pages_.push_back(std::move(page));
     relayOut();
     if (current_ == 0) showCurrent(1);
@@ -201,7 +201,7 @@ const QImage& PageView::pictureOf(int number) {
     picture.fill(Qt::white);
     {
         QPainter painter(&picture);
-        paintPage(painter, page(number));
+        paintPage(painter, pages_[std::size_t(number - 1)].unpack());
     }
     return pictures_.emplace(number, std::move(picture)).first->second;
 }

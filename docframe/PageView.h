@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Page.h"
+#include "PackedPage.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -30,9 +30,8 @@ public:
 
     explicit PageView(QWidget* parent = nullptr);
 
-    void addPage(Page page);
+    void addPage(PackedPage page);
     int pageCount() const { return int(pages_.size()); }
-    const Page& page(int number) const { return pages_[std::size_t(number - 1)]; }
 
     int currentPage() const { return current_; }
     void setCurrentPage(int number);
@@ -76,7 +75,7 @@ private:
     const QImage& pictureOf(int number);
     void dropPicturesAwayFrom(int first, int last);
 
-    std::vector<Page> pages_;
+    std::vector<PackedPage> pages_;
     std::map<int, QImage> pictures_;   // by page number, at the present zoom
     Zoom zoom_ = Zoom::Readable;
     double factor_ = 1.0;

@@ -68,7 +68,7 @@ void useRememberedZoom(PageView& view) {
 
 PreviewWindow::PreviewWindow(Report& report, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint), report_(report),
-      printer_(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution), view_(new PageView(this)),
+      generation_(std::make_unique<BackgroundGeneration>(report)), printer_(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution), view_(new PageView(this)),
       pageNumber_(new QLabel(this)) {
     setWindowTitle(tr("Print preview"));
     setUpForReports(printer_);
@@ -85,7 +85,6 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent)
     connect(view_, &PageView::zoomChosen, this, [this] { rememberZoom(view_->zoom(), view_->zoomFactor()); });
     placeOnScreen();
 
-    generation_ = std::make_unique<BackgroundGeneration>(report);
     connect(generation_.get(), &BackgroundGeneration::pagesReady, this, &PreviewWindow::takeNewPages);
     connect(generation_.get(), &BackgroundGeneration::finished, this, &PreviewWindow::generationEnded);
     generation_->waitForFirstPage();
@@ -170,7 +169,7 @@ void PreviewWindow::chooseZoom(PageView::Zoom zoom, double factor) {
 }
 
 void PreviewWindow::takeNewPages() {
-    for (Page& page : generation_->takePages()) view_->addPage(std::move(page));
+    for (PackedPage& page : generation_->takePages()) view_->addPage(std::move(page));
 }
 
 void PreviewWindow::generationEnded() {

@@ -80,10 +80,11 @@ private:
     void chooseZoom(PageView::Zoom zoom, double factor = 1.0);
 
     Report& report_;
+    // First, so the fill-in runs while the window and the printer are set up.
+    std::unique_ptr<BackgroundGeneration> generation_;
     QPrinter printer_;
     PageView* view_;
     QLabel* pageNumber_;
-    std::unique_ptr<BackgroundGeneration> generation_;
     std::exception_ptr generationFailure_;
     bool generationFinished_ = false;
     QString lastPrintError_;
