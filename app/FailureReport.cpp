@@ -12,8 +12,13 @@ QString failureText(const QString& message) {
 }
 
 std::unique_ptr<QMessageBox> makeFailureBox(const QString& text) {
-    return std::make_unique<QMessageBox>(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
-                                         QMessageBox::Ok);
+    auto box = std::make_unique<QMessageBox>(
+        QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+        QCoreApplication::translate("FailureReport", "The document could not be printed or shown, and its job file has "
+                                                     "been kept. Correct the problem below, then send the job again."),
+        QMessageBox::Ok);
+    box->setInformativeText(text);
+    return box;
 }
 
 bool platformShowsWindows() {

@@ -11,14 +11,16 @@ namespace slipforge::app {
 // when its last character's code is above that of ".".
 QString failureText(const QString& message);
 
-// The failure box: titled with the application's title, error icon, one OK.
+// The failure box: titled with the application's title, error icon, one OK;
+// a sentence in the clerk's language on what happened and what to do, and
+// below it the failure's text as the system words it.
 std::unique_ptr<QMessageBox> makeFailureBox(const QString& text);
 
 // Whether the running platform can show a window to a person (the offscreen
 // and minimal platforms cannot: a modal box there would wait for ever).
 bool platformShowsWindows();
 
-// Reports a failed job: the text on standard error, and in the failure box,
+// Reports a failed job: the text on standard error, and the failure box,
 // waiting for the operator, when the platform can show windows.
 void reportFailure(const QString& message);
 

@@ -2,6 +2,7 @@
 
 #include "app/DisplayFallback.h"
 #include "app/JobArguments.h"
+#include "app/Translations.h"
 #include "app/untSlipforgeCC.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int runProgram(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("slipforge"));
     QApplication::setApplicationDisplayName(QStringLiteral("函递输出"));
+    useLanguage(languageFromEnvironment());
     // Closing the preview or the failure box must not end the program: the
     // job run decides when it ends and with which status.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -103,7 +103,7 @@ QFont Fonts::qfont(const FontSpec& spec) {
 }
 
 Fonts::Metrics Fonts::metrics(const FontSpec& spec) {
-    static QHash<std::pair<QString, bool>, std::shared_ptr<Metrics::Face>> faces;
+    thread_local QHash<std::pair<QString, bool>, std::shared_ptr<Metrics::Face>> faces;
     auto& face = faces[{spec.family, spec.bold}];
     if (!face) face = std::make_shared<Metrics::Face>(spec);
     return Metrics(*face, emMm(spec));

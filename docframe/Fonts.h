@@ -26,8 +26,8 @@ namespace slipforge::docframe {
 // 2288/2048 em) for MS Sans Serif. Any other face name is used as it stands,
 // with the substitute's own ascent and descent.
 //
-// Measurements are cached for the life of the program; use them from the
-// user-interface thread only.
+// Measurements are cached for the life of each thread that measures, so a
+// generation may run on a thread of its own beside the painting one.
 class Fonts {
 public:
     // A QFont for painting, sized in points.

@@ -1,18 +1,20 @@
 #include "PreviewWindow.h"
 
-#include "Generator.h"
-#include "Output.h"
+#include "BackgroundGeneration.h"
 #include "PrintJob.h"
 #include "PrintProgressWindow.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageLayout>
-#include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -26,76 +28,185 @@ std::function<void(PreviewWindow&)>& automation() {
     return act;
 }
 
-std::vector<Page> generatePages(Report& report) {
-    PageCollector collector;
-    generate(report, collector);
-    return std::move(collector.pages);
+// The zoom the clerk chose last, kept in the user's settings between jobs:
+// "wholePage", "pageWidth" or a share of the real size.
+const QString ZoomKey = QStringLiteral("preview/zoom");
+
+QSettings userSettings() { return QSettings(QStringLiteral("slipforge"), QStringLiteral("slipforge")); }
+
+void rememberZoom(PageView::Zoom zoom, double factor) {
+    QSettings settings = userSettings();
+    switch (zoom) {
+    case PageView::Zoom::WholePage:
+        settings.setValue(ZoomKey, QStringLiteral("wholePage"));
+        break;
+    case PageView::Zoom::PageWidth:
+        settings.setValue(ZoomKey, QStringLiteral("pageWidth"));
+        break;
+    case PageView::Zoom::Factor:
+        settings.setValue(ZoomKey, factor);
+        break;
+    case PageView::Zoom::Readable:
+        settings.remove(ZoomKey);
+        break;
+    }
+}
+
+void useRememberedZoom(PageView& view) {
+    const QString kept = userSettings().value(ZoomKey).toString();
+    bool isFactor = false;
+    const double factor = kept.toDouble(&isFactor);
+    if (kept == QLatin1String("wholePage"))
+        view.setZoom(PageView::Zoom::WholePage);
+    else if (kept == QLatin1String("pageWidth"))
+        view.setZoom(PageView::Zoom::PageWidth);
+    else if (isFactor && factor > 0)
+        view.setZoom(PageView::Zoom::Factor, factor);
 }
 
 } // namespace
 
 PreviewWindow::PreviewWindow(Report& report, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint), report_(report),
-      pages_(generatePages(report)), printer_(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution) {
-    setWindowTitle(QStringLiteral("Print preview"));
+      generation_(std::make_unique<BackgroundGeneration>(report)), printer_(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution), view_(new PageView(this)),
+      pageNumber_(new QLabel(this)) {
+    setWindowTitle(tr("Print preview"));
     setUpForReports(printer_);
     printer_.setCopyCount(1);
-
-    view_ = new QPrintPreviewWidget(&printer_, this);
-    connect(view_, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::paintPages);
-    connect(view_, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::showPageNumber);
-    pageNumber_ = new QLabel(this);
+    useRememberedZoom(*view_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(makeToolBar());
     layout->addWidget(view_);
-    resize(900, 1000);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    connect(view_, &PageView::currentPageChanged, this, &PreviewWindow::showNavigation);
+    connect(view_, &PageView::pageCountChanged, this, &PreviewWindow::showNavigation);
+    connect(view_, &PageView::zoomChosen, this, [this] { rememberZoom(view_->zoom(), view_->zoomFactor()); });
+    placeOnScreen();
+
+    connect(generation_.get(), &BackgroundGeneration::pagesReady, this, &PreviewWindow::takeNewPages);
+    connect(generation_.get(), &BackgroundGeneration::finished, this, &PreviewWindow::generationEnded);
+    generation_->waitForFirstPage();
+    if (generation_->isFinished() && generation_->failure()) std::rethrow_exception(generation_->failure());
+    takeNewPages();
+    showNavigation();
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+QAction* PreviewWindow::addAction(QToolBar* bar, const char* objectName, const QString& text, const QString& tip,
+                                  const QList<QKeySequence>& keys) {
+    QAction* action = bar->addAction(text);
+    action->setObjectName(QLatin1String(objectName));
+    action->setShortcuts(keys);
+    action->setToolTip(keys.isEmpty() ? tip
+                                      : QStringLiteral("%1 (%2)").arg(tip, keys.front().toString(QKeySequence::NativeText)));
+    return action;
 }
 
 QToolBar* PreviewWindow::makeToolBar() {
     auto* bar = new QToolBar(this);
-    auto add = [&](const char* objectName, const QString& text, auto slot) {
-        QAction* action = bar->addAction(text);
-        action->setObjectName(QLatin1String(objectName));
-        connect(action, &QAction::triggered, this, slot);
-    };
-    add("firstPage", QStringLiteral("First"), [this] { view_->setCurrentPage(1); });
-    add("previousPage", QStringLiteral("Previous"), [this] { view_->setCurrentPage(view_->currentPage() - 1); });
-    add("nextPage", QStringLiteral("Next"), [this] { view_->setCurrentPage(view_->currentPage() + 1); });
-    add("lastPage", QStringLiteral("Last"), [this] { view_->setCurrentPage(view_->pageCount()); });
+    using Zoom = PageView::Zoom;
+    connect(addAction(bar, "firstPage", tr("First"), tr("First page"), {Qt::Key_Home}), &QAction::triggered, this,
+            [this] { view_->setCurrentPage(1); });
+    connect(addAction(bar, "previousPage", tr("Previous"), tr("Previous page"), {Qt::Key_PageUp}), &QAction::triggered,
+            this, [this] { view_->setCurrentPage(view_->currentPage() - 1); });
+    connect(addAction(bar, "nextPage", tr("Next"), tr("Next page"), {Qt::Key_PageDown}), &QAction::triggered, this,
+            [this] { view_->setCurrentPage(view_->currentPage() + 1); });
+    connect(addAction(bar, "lastPage", tr("Last"), tr("Last page"), {Qt::Key_End}), &QAction::triggered, this,
+            [this] { view_->setCurrentPage(view_->pageCount()); });
     bar->addWidget(pageNumber_);
     bar->addSeparator();
-    add("zoomToFit", QStringLiteral("Fit"), [this] { view_->fitInView(); });
-    add("zoomTo100", QStringLiteral("100 %"), [this] {
-        view_->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        view_->setZoomFactor(1.0);
-    });
-    add("zoomToWidth", QStringLiteral("Page width"), [this] { view_->fitToWidth(); });
+    connect(addAction(bar, "zoomToFit", tr("Whole page"), tr("Show the whole page")), &QAction::triggered, this,
+            [this] { chooseZoom(Zoom::WholePage); });
+    connect(addAction(bar, "zoomTo100", tr("100 %"), tr("Show the page at its real size")), &QAction::triggered, this,
+            [this] { chooseZoom(Zoom::Factor, 1.0); });
+    connect(addAction(bar, "zoomToWidth", tr("Page width"), tr("Fit the page width to the window")),
+            &QAction::triggered, this, [this] { chooseZoom(Zoom::PageWidth); });
+    connect(addAction(bar, "zoomIn", tr("Zoom in"), tr("Zoom in"),
+                      {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
+            &QAction::triggered, this, [this] {
+                view_->zoomIn();
+                rememberZoom(view_->zoom(), view_->zoomFactor());
+            });
+    connect(addAction(bar, "zoomOut", tr("Zoom out"), tr("Zoom out"), {QKeySequence::ZoomOut}), &QAction::triggered,
+            this, [this] {
+                view_->zoomOut();
+                rememberZoom(view_->zoom(), view_->zoomFactor());
+            });
     bar->addSeparator();
-    add("printerSetup", QStringLiteral("Printer setup..."), &PreviewWindow::setUpPrinter);
-    add("print", QStringLiteral("Print"), &PreviewWindow::print);
+    // After a dialog the clerk is back in the preview, even where no window
+    // manager hands the focus back.
+    connect(addAction(bar, "printerSetup", tr("Printer setup..."), tr("Choose the printer, the copies and the pages")),
+            &QAction::triggered, this, [this] {
+                setUpPrinter();
+                activateWindow();
+            });
+    connect(addAction(bar, "print", tr("Print"), tr("Print the document"), {QKeySequence::Print}), &QAction::triggered,
+            this, [this] {
+                print();
+                activateWindow();
+            });
     bar->addSeparator();
-    add("close", QStringLiteral("Close"), &QDialog::reject);
+    connect(addAction(bar, "close", tr("Close"), tr("Close the preview"), {Qt::Key_Escape}), &QAction::triggered, this,
+            &QDialog::reject);
     return bar;
+}
+
+// Maximised on the screen the clerk is working on, even where no window
+// manager maximises it.
+void PreviewWindow::placeOnScreen() {
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (screen) setGeometry(screen->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void PreviewWindow::chooseZoom(PageView::Zoom zoom, double factor) {
+    view_->setZoom(zoom, factor);
+    rememberZoom(zoom, factor);
+}
+
+void PreviewWindow::takeNewPages() {
+    for (PackedPage& page : generation_->takePages()) view_->addPage(std::move(page));
+}
+
+void PreviewWindow::generationEnded() {
+    takeNewPages();
+    generationFailure_ = generation_->failure();
+    generationFinished_ = true;
+    showNavigation();
+    // Pages that stop part-way would be a wrong document to print or approve.
+    if (generationFailure_) reject();
+}
+
+void PreviewWindow::showNavigation() {
+    const int page = view_->currentPage();
+    const int count = view_->pageCount();
+    pageNumber_->setText(QStringLiteral("  %1  ").arg(generationFinished_ ? tr("Page %1 of %2").arg(page).arg(count)
+                                                                           : tr("Page %1 of ?").arg(page)));
+    for (const char* name : {"firstPage", "previousPage"}) findChild<QAction*>(QLatin1String(name))->setEnabled(page > 1);
+    for (const char* name : {"nextPage", "lastPage"}) findChild<QAction*>(QLatin1String(name))->setEnabled(page < count);
+    const bool printable = generationFinished_ && !generationFailure_;
+    for (const char* name : {"printerSetup", "print"}) findChild<QAction*>(QLatin1String(name))->setEnabled(printable);
 }
 
 int PreviewWindow::pageCount() const { return view_->pageCount(); }
 
 int PreviewWindow::currentPage() const { return view_->currentPage(); }
 
-void PreviewWindow::paintPages(QPrinter* device) {
-    QPainter painter(device);
-    for (std::size_t i = 0; i < pages_.size(); ++i) {
-        if (i > 0) device->newPage();
-        paintPage(painter, pages_[i]);
-    }
+bool PreviewWindow::waitForAllPages(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!generationFinished_ && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return generationFinished_;
 }
 
-void PreviewWindow::showPageNumber() {
-    pageNumber_->setText(QStringLiteral("  Page %1 of %2  ").arg(view_->currentPage()).arg(view_->pageCount()));
+int PreviewWindow::exec() {
+    const int result = QDialog::exec();
+    if (generationFailure_) std::rethrow_exception(generationFailure_);
+    return result;
 }
 
 void PreviewWindow::print() {
@@ -117,7 +228,7 @@ void PreviewWindow::print() {
 
 void PreviewWindow::setUpPrinter() {
     QPrintDialog dialog(&printer_, this);
-    dialog.setWindowTitle(QStringLiteral("Printer setup"));
+    dialog.setWindowTitle(tr("Printer setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
     dialog.setMinMax(1, view_->pageCount());
@@ -126,11 +237,13 @@ void PreviewWindow::setUpPrinter() {
     const QPageLayout::Orientation chosen = printer_.pageLayout().orientation();
     setUpForReports(printer_);
     printer_.setPageOrientation(chosen);
-    view_->updatePreview();
 }
 
 void PreviewWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    raise();
+    activateWindow();
+    view_->setFocus();
     if (automated_ || !automation()) return;
     automated_ = true;
     QTimer::singleShot(0, this, [this] { automation()(*this); });

@@ -1,40 +1,59 @@
 #pragma once
 
-#include "Page.h"
+#include "PageView.h"
 #include "Report.h"
 
 #include <QDialog>
 #include <QPrinter>
 
+#include <exception>
 #include <functional>
-#include <vector>
+#include <memory>
 
+class QAction;
 class QLabel;
-class QPrintPreviewWidget;
 class QToolBar;
 
 namespace slipforge::docframe {
 
+class BackgroundGeneration;
+
 // The print preview: the pages of one generation, page navigation, zoom,
-// printer setup, print and close. Every print from the window is a new
-// generation onto the printer, followed by the report's AfterPrint; the pages
-// shown are never generated again.
+// printer setup, print and close. The window opens as soon as the first page
+// is laid out; the rest follow from the same generation while the clerk looks,
+// and the page total shows once it is known. Every print from the window is a
+// new generation onto the printer, followed by the report's AfterPrint; the
+// pages shown are never generated again. Printing waits for the shown
+// generation to end.
 //
 // Toolbar actions carry object names (firstPage, previousPage, nextPage,
-// lastPage, zoomToFit, zoomTo100, zoomToWidth, printerSetup, print, close).
+// lastPage, zoomToFit, zoomTo100, zoomToWidth, zoomIn, zoomOut, printerSetup,
+// print, close). The zoom the clerk last chose is kept for the next preview.
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    // Generates the report once for the preview.
+    // Starts the generation for the preview and returns once its first page is
+    // ready. A generation that has failed by then throws here.
     explicit PreviewWindow(Report& report, QWidget* parent = nullptr);
+    ~PreviewWindow() override;
 
+    // Pages generated so far.
     int pageCount() const;
     int currentPage() const;
+    bool generationFinished() const { return generationFinished_; }
+    // Lets the event loop run until every page is generated or the time is up;
+    // tells whether every page is.
+    bool waitForAllPages(int timeoutMs);
+    PageView& pageView() { return *view_; }
     // Where prints from the window go; chosen with printer setup.
     QPrinter& printer() { return printer_; }
     // The message of the last print from the window if it failed; empty after
     // a print that succeeded or was cancelled.
     const QString& lastPrintError() const { return lastPrintError_; }
+
+    // Runs the window; a generation that failed after the window opened
+    // closes it and is thrown from here.
+    int exec() override;
 
     // Lets a program act on the window instead of a person, once the window
     // is shown; it must close the window. With automation set the window
@@ -52,14 +71,22 @@ protected:
 
 private:
     QToolBar* makeToolBar();
-    void paintPages(QPrinter* device);
-    void showPageNumber();
+    QAction* addAction(QToolBar* bar, const char* objectName, const QString& text, const QString& tip,
+                       const QList<QKeySequence>& keys = {});
+    void placeOnScreen();
+    void takeNewPages();
+    void generationEnded();
+    void showNavigation();
+    void chooseZoom(PageView::Zoom zoom, double factor = 1.0);
 
     Report& report_;
-    std::vector<Page> pages_;
+    // First, so the fill-in runs while the window and the printer are set up.
+    std::unique_ptr<BackgroundGeneration> generation_;
     QPrinter printer_;
-    QPrintPreviewWidget* view_;
+    PageView* view_;
     QLabel* pageNumber_;
+    std::exception_ptr generationFailure_;
+    bool generationFinished_ = false;
     QString lastPrintError_;
     bool automated_ = false;
 };

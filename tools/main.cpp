@@ -4,6 +4,7 @@
 #include "app/DisplayFallback.h"
 #include "app/FooterSettings.h"
 #include "app/JobRun.h"
+#include "app/Translations.h"
 #include "tools/OutputPlan.h"
 #include "tools/ProgressBar.h"
 #include "tools/RenderJob.h"
@@ -32,6 +33,7 @@ public:
                                          app::readFooterContacts(app::footerSettingsPath())};
         settings_.format = options.format;
         settings_.dpi = options.dpi;
+        app::useLanguage(app::languageFromEnvironment());
     }
 
     void render(int index) override { tools::renderJob(outputs_[std::size_t(index)], settings_); }

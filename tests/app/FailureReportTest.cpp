@@ -34,7 +34,7 @@ TEST(FailureReport, BoxHasTheApplicationTitleTheErrorIconAndOneOkButton) {
     QGuiApplication::setApplicationDisplayName(title);
 
     EXPECT_EQ(box->windowTitle(), QStringLiteral("函递输出"));
-    EXPECT_EQ(box->text(), QStringLiteral("Cannot open file /tmp/a.job."));
+    EXPECT_EQ(box->informativeText(), QStringLiteral("Cannot open file /tmp/a.job."));
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
     ASSERT_EQ(box->buttons().size(), 1);
     EXPECT_EQ(box->standardButton(box->buttons().front()), QMessageBox::Ok);

@@ -1,8 +1,9 @@
 // slipforge with a program instead of a person at the preview window:
 //   slipforge_preview_driver PRINTS JOB DELIMARG QUOTEARG
 // runs the very same program as slipforge; when the preview window is shown
-// it reports the number of pages, presses print PRINTS times, reports each
-// print's outcome and closes the window. For the end-to-end preview tests.
+// it waits for every page, reports the number of pages, presses print PRINTS
+// times, reports each print's outcome and closes the window. For the
+// end-to-end preview tests.
 
 #include "app/ProgramEntry.h"
 #include "docframe/PreviewWindow.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     }
     const int prints = std::atoi(argv[1]);
     slipforge::docframe::PreviewWindow::setAutomation([prints](slipforge::docframe::PreviewWindow& window) {
+        if (!window.waitForAllPages(60000)) std::puts("preview: the pages were not all generated within 60 s");
         std::printf("preview pages: %d\n", window.pageCount());
         for (int i = 1; i <= prints; ++i) {
             window.print();

@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPrintPreviewWidget>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -46,6 +45,7 @@ protected:
                 window.close();
             });
             auto close = qScopeGuard([&window] { window.close(); });
+            ASSERT_TRUE(window.waitForAllPages(60000)) << "the pages were not all generated";
             act(window);
         });
         report.Preview();
@@ -83,9 +83,8 @@ TEST_F(Preview, ShowsOneGenerationAndNavigatesItsPages) {
         EXPECT_EQ(window.currentPage(), 1);
         trigger(window, "nextPage");
         EXPECT_EQ(window.currentPage(), 2);
-        for (const char* zoom : {"zoomToFit", "zoomTo100", "zoomToWidth"}) trigger(window, zoom);
-        // Repainting shows the stored pages; the fill-in does not run again.
-        window.findChild<QPrintPreviewWidget*>()->updatePreview();
+        for (const char* zoom : {"zoomToFit", "zoomTo100", "zoomToWidth", "zoomIn", "zoomOut"}) trigger(window, zoom);
+        // Zooming repaints the stored pages; the fill-in does not run again.
         EXPECT_EQ(window.pageCount(), pageCount);
         EXPECT_EQ(report_.generations, 1);
         for (const char* other : {"printerSetup", "print", "close"})

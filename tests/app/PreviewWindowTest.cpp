@@ -1,0 +1,329 @@
+// The print preview as a clerk works it, on a real X display: navigation and
+// the page label, zoom, printing and closing from the keyboard, the first zoom
+// on the screen at hand, the window's texts by locale and pages shown while
+// the rest are still being generated.
+
+#include "OutputFixtures.h"
+
+#include "app/FailureReport.h"
+#include "app/Translations.h"
+#include "docframe/Generator.h"
+#include "docframe/PageView.h"
+#include "docframe/PreviewWindow.h"
+#include "docframe/Units.h"
+#include "job/JobError.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSemaphore>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace slipforge::app {
+namespace {
+
+using docframe::PageView;
+using docframe::PreviewWindow;
+using testing::CountingReport;
+
+constexpr int WaitMs = 30000;
+
+int pagesOf(int rows) {
+    CountingReport report(rows);
+    docframe::PageCollector collector;
+    return docframe::generate(report, collector);
+}
+
+QAction* action(PreviewWindow& window, const char* name) {
+    auto* found = window.findChild<QAction*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+QString pageLabel(PreviewWindow& window) {
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->parent() == window.findChild<QToolBar*>()) return label->text().trimmed();
+    ADD_FAILURE() << "no page label";
+    return {};
+}
+
+void wheel(PreviewWindow& window, int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* viewport = window.pageView().viewport();
+    const QPointF middle = QRectF(viewport->rect()).center();
+    QWheelEvent event(middle, viewport->mapToGlobal(middle), QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &event);
+}
+
+class PreviewWindowTest : public ::testing::Test {
+protected:
+    PreviewWindowTest() {
+        QSettings(QStringLiteral("slipforge"), QStringLiteral("slipforge")).clear();
+        useLanguage(Language::English);
+    }
+    ~PreviewWindowTest() override { useLanguage(Language::English); }
+
+    // The report's preview, shown, in front and with every page generated.
+    static std::unique_ptr<PreviewWindow> open(docframe::Report& report) {
+        auto window = std::make_unique<PreviewWindow>(report);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), WaitMs));
+        EXPECT_TRUE(window->waitForAllPages(WaitMs));
+        return window;
+    }
+
+    CountingReport report_{100};
+    const int pages_ = pagesOf(100);
+};
+
+// One thing a clerk does to move through the pages.
+struct Click { const char* action; };
+struct Key { Qt::Key key; };
+struct Wheel { int notches; };
+struct Bar { QAbstractSlider::SliderAction move; };
+using Step = std::variant<Click, Key, Wheel, Bar>;
+
+void perform(PreviewWindow& window, const Step& step) {
+    if (const auto* click = std::get_if<Click>(&step)) {
+        QWidget* button = window.findChild<QToolBar*>()->widgetForAction(action(window, click->action));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else if (const auto* key = std::get_if<Key>(&step)) {
+        QTest::keyClick(window.focusWidget(), key->key);
+    } else if (const auto* turn = std::get_if<Wheel>(&step)) {
+        for (int notch = 0; notch < std::abs(turn->notches); ++notch) wheel(window, turn->notches > 0 ? 1 : -1);
+    } else {
+        window.pageView().verticalScrollBar()->triggerAction(std::get<Bar>(step).move);
+    }
+}
+
+TEST_F(PreviewWindowTest, PageLabelAndButtonsFollowEveryWayOfMoving) {
+    ASSERT_GE(pages_, 4);
+    const int last = pages_;
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        int page;
+    };
+    const Case cases[] = {
+        {"Next twice", {Click{"nextPage"}, Click{"nextPage"}}, 3},
+        {"Last from page 2", {Click{"nextPage"}, Click{"lastPage"}}, last},
+        {"Previous after Last", {Click{"lastPage"}, Click{"previousPage"}}, last - 1},
+        {"First after Last", {Click{"lastPage"}, Click{"firstPage"}}, 1},
+        {"Page Down", {Key{Qt::Key_PageDown}}, 2},
+        {"Page Down twice, Page Up", {Key{Qt::Key_PageDown}, Key{Qt::Key_PageDown}, Key{Qt::Key_PageUp}}, 2},
+        {"End", {Key{Qt::Key_End}}, last},
+        {"Home after End", {Key{Qt::Key_End}, Key{Qt::Key_Home}}, 1},
+        {"Page Up on page 1", {Key{Qt::Key_PageUp}}, 1},
+        {"Page Down on the last page", {Key{Qt::Key_End}, Key{Qt::Key_PageDown}}, last},
+        {"wheel to the end", {Wheel{-200}}, last},
+        {"wheel to the end and back", {Wheel{-200}, Wheel{200}}, 1},
+        {"scroll bar a screen down", {Bar{QAbstractSlider::SliderPageStepAdd}}, 2},
+        {"scroll bar to the end", {Bar{QAbstractSlider::SliderToMaximum}}, last},
+        {"scroll bar back to the start", {Bar{QAbstractSlider::SliderToMaximum}, Bar{QAbstractSlider::SliderToMinimum}}, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        auto window = open(report_);
+        // At whole-page zoom a screen is a page, whatever the screen's size.
+        action(*window, "zoomToFit")->trigger();
+        for (const Step& step : test.steps) perform(*window, step);
+        EXPECT_EQ(window->currentPage(), test.page);
+        EXPECT_EQ(pageLabel(*window), QStringLiteral("Page %1 of %2").arg(test.page).arg(last));
+        for (const char* name : {"firstPage", "previousPage"})
+            EXPECT_EQ(action(*window, name)->isEnabled(), test.page > 1) << name;
+        for (const char* name : {"nextPage", "lastPage"})
+            EXPECT_EQ(action(*window, name)->isEnabled(), test.page < last) << name;
+    }
+}
+
+TEST_F(PreviewWindowTest, WheelScrollingMovesTheLabelPageByPage) {
+    auto window = open(report_);
+    action(*window, "zoomToFit")->trigger();
+    int seen = 1;
+    for (int notch = 0; notch < 200 && seen < pages_; ++notch) {
+        wheel(*window, -1);
+        const int page = window->currentPage();
+        ASSERT_TRUE(page == seen || page == seen + 1) << "jumped from page " << seen << " to " << page;
+        seen = page;
+        EXPECT_EQ(pageLabel(*window), QStringLiteral("Page %1 of %2").arg(page).arg(pages_));
+    }
+    EXPECT_EQ(seen, pages_);
+}
+
+TEST_F(PreviewWindowTest, ZoomKeysAndCtrlWheelZoomAndTheChoiceIsKeptForNextTime) {
+    struct Case {
+        const char* what;
+        std::function<void(PreviewWindow&)> act;
+        double ratio;
+    };
+    const auto key = [](Qt::Key pressed) {
+        return [pressed](PreviewWindow& window) { QTest::keyClick(window.focusWidget(), pressed, Qt::ControlModifier); };
+    };
+    const Case cases[] = {
+        {"Ctrl+plus", key(Qt::Key_Plus), 1.25},
+        {"Ctrl+equals", key(Qt::Key_Equal), 1.25},
+        {"Ctrl+minus", key(Qt::Key_Minus), 0.8},
+        {"Ctrl+wheel up", [](PreviewWindow& window) { wheel(window, 1, Qt::ControlModifier); }, 1.25},
+        {"Ctrl+wheel down two notches", [](PreviewWindow& window) { wheel(window, -2, Qt::ControlModifier); }, 0.64},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        double chosen;
+        {
+            auto window = open(report_);
+            window->pageView().setCurrentPage(2);
+            const double before = window->pageView().zoomFactor();
+            test.act(*window);
+            chosen = window->pageView().zoomFactor();
+            EXPECT_NEAR(chosen / before, test.ratio, 0.01);
+            EXPECT_EQ(window->currentPage(), 2) << "zooming lost the page";
+        }
+        auto next = open(report_);
+        EXPECT_EQ(next->pageView().zoom(), PageView::Zoom::Factor);
+        EXPECT_NEAR(next->pageView().zoomFactor(), chosen, 0.001);
+    }
+}
+
+TEST_F(PreviewWindowTest, CtrlPPrintsAndEscCloses) {
+    QTemporaryDir folder;
+    auto window = open(report_);
+    window->printer().setOutputFormat(QPrinter::PdfFormat);
+    window->printer().setOutputFileName(folder.filePath(QStringLiteral("printed.pdf")));
+    QTest::keyClick(window->focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(report_.generations, 2);
+    EXPECT_EQ(report_.afterPrints, 1);
+    EXPECT_EQ(testing::pdfPageCount(folder.filePath(QStringLiteral("printed.pdf"))), pages_);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000)) << "printing left the window in the back";
+    QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// 1366x768 shows a whole page too small to read, so the page width is used;
+// 1920x1080 shows a readable whole page.
+TEST_F(PreviewWindowTest, OpensMaximisedInFrontAtAReadableZoom) {
+    auto window = open(report_);
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(window->isMaximized() || window->geometry() == screen) << window->geometry().width();
+    EXPECT_TRUE(window->isActiveWindow());
+    EXPECT_TRUE(window->isAncestorOf(QApplication::focusWidget()));
+
+    const PageView& view = window->pageView();
+    EXPECT_EQ(view.zoom(), PageView::Zoom::Readable);
+    const PageView::Zoom expected = screen.height() >= 1000 ? PageView::Zoom::WholePage : PageView::Zoom::PageWidth;
+    EXPECT_EQ(view.readableZoom(), expected) << screen.width() << "x" << screen.height();
+    const double pixelsPerMm = view.zoomFactor() * view.logicalDpiX() / 25.4;
+    EXPECT_GE(9 * docframe::MmPerPoint * pixelsPerMm, 9.0);
+}
+
+TEST_F(PreviewWindowTest, WholePageIsReadableFromNinePixelsForNinePoints) {
+    const double ninePointsMm = 9 * docframe::MmPerPoint;
+    EXPECT_TRUE(PageView::wholePageIsReadable(9 / ninePointsMm));
+    EXPECT_FALSE(PageView::wholePageIsReadable(8.9 / ninePointsMm));
+}
+
+TEST_F(PreviewWindowTest, SpeaksTheLanguageOfTheLocale) {
+    struct Case {
+        const char* locale;
+        const char* title;
+        const char* next;
+        const char* label;
+        const char* ok;
+        const char* failureStart;
+    };
+    const Case cases[] = {
+        {"zh_CN.UTF-8", "打印预览", "下一页", "第 1 页，共 %1 页", "确定", "文档未能打印或预览"},
+        {"zh_TW.UTF-8", "打印预览", "下一页", "第 1 页，共 %1 页", "确定", "文档未能打印或预览"},
+        {"en_US.UTF-8", "Print preview", "Next", "Page 1 of %1", "OK", "The document could not be printed"},
+        {"C", "Print preview", "Next", "Page 1 of %1", "OK", "The document could not be printed"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.locale);
+        useLanguage(languageOfLocale(QString::fromUtf8(test.locale)));
+        auto window = open(report_);
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(test.title));
+        EXPECT_EQ(action(*window, "nextPage")->text(), QString::fromUtf8(test.next));
+        EXPECT_EQ(pageLabel(*window), QString::fromUtf8(test.label).arg(pages_));
+
+        const auto box = makeFailureBox(QStringLiteral("Cannot open file /tmp/a.job."));
+        EXPECT_TRUE(box->text().startsWith(QString::fromUtf8(test.failureStart))) << box->text().toStdString();
+        EXPECT_EQ(box->informativeText(), QStringLiteral("Cannot open file /tmp/a.job."));
+        box->show();
+        ASSERT_EQ(box->buttons().size(), 1);
+        EXPECT_EQ(box->buttons().front()->text().remove(QLatin1Char('&')), QString::fromUtf8(test.ok));
+    }
+}
+
+// A gate in the middle of page 2: the window opens on page 1 while the rest
+// is still being generated, and keeps only pages near the one on screen.
+TEST_F(PreviewWindowTest, ShowsTheFirstPageWhileTheRestAreGenerated) {
+    docframe::PageCollector collector;
+    CountingReport probe(100);
+    docframe::generate(probe, collector);
+    int rowsOnPageOne = 0;
+    for (const auto& item : collector.pages.front().items) rowsOnPageOne += item.name == QLatin1String("RowText");
+
+    QSemaphore gate;
+    int rows = 0;
+    report_.band(QStringLiteral("SubDetail"))->BeforePrint = [&](docframe::Band&, bool&) {
+        if (++rows == rowsOnPageOne + 2) gate.tryAcquire(1, WaitMs);
+    };
+    PreviewWindow window(report_);
+    window.show();
+    EXPECT_EQ(window.pageCount(), 1);
+    EXPECT_FALSE(window.generationFinished());
+    EXPECT_EQ(pageLabel(window), QStringLiteral("Page 1 of ?"));
+    EXPECT_FALSE(action(window, "nextPage")->isEnabled());
+    EXPECT_FALSE(action(window, "print")->isEnabled());
+    gate.release();
+    ASSERT_TRUE(window.waitForAllPages(WaitMs));
+    EXPECT_EQ(pageLabel(window), QStringLiteral("Page 1 of %1").arg(pages_));
+    EXPECT_TRUE(action(window, "print")->isEnabled());
+    EXPECT_EQ(report_.generations, 1);
+
+    for (int page = 1; page <= pages_; ++page) {
+        window.pageView().setCurrentPage(page);
+        window.pageView().viewport()->repaint();
+        for (const int kept : window.pageView().cachedPages())
+            EXPECT_LE(std::abs(kept - page), 1) << "page " << kept << " kept while page " << page << " is shown";
+    }
+}
+
+TEST_F(PreviewWindowTest, AGenerationThatFailsClosesTheWindowAndIsReported) {
+    report_.band(QStringLiteral("SubDetail"))->BeforePrint = [rows = 0](docframe::Band&, bool&) mutable {
+        if (++rows == 60) throw job::JobError("mdtTemp2: Field 'c_col41' not found");
+    };
+    // A failure that comes before the window is made is thrown from its
+    // constructor, one that comes later from exec(); the caller sees the same.
+    try {
+        PreviewWindow window(report_);
+        QTimer::singleShot(WaitMs, &window, [&window] {
+            ADD_FAILURE() << "the window stayed open";
+            window.reject();
+        });
+        window.exec();
+        FAIL() << "the failure was not reported";
+    } catch (const job::JobError& error) {
+        EXPECT_STREQ(error.what(), "mdtTemp2: Field 'c_col41' not found");
+    }
+
+    CountingReport failsAtOnce(10);
+    failsAtOnce.BeforePrint = [](bool&) { throw job::JobError("'2014-1' is not a valid integer value"); };
+    EXPECT_THROW(PreviewWindow{failsAtOnce}, job::JobError);
+}
+
+} // namespace
+} // namespace slipforge::app
