@@ -12,6 +12,7 @@ packages=(
   poppler-utils
   fonts-arphic-uming fonts-noto-cjk fonts-liberation2 fontconfig
   python3 time ccache hyperfine
+  slurmctld slurmd slurm-client munge
 )
 
 missing=()
