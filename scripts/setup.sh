@@ -14,6 +14,7 @@ packages=(
   xvfb
   fonts-arphic-uming fonts-noto-cjk fonts-liberation2 fontconfig
   python3 time ccache hyperfine
+  slurmctld slurmd slurm-client munge
 )
 
 missing=()

@@ -26,49 +26,53 @@ const app::DocumentEntry& documentFor(const job::JobLines& lines) {
                             .toStdString());
 }
 
-void writePdf(docframe::Report& document, const QString& file) {
+RenderedJob writePdf(docframe::Report& document, const QString& file) {
     try {
         docframe::PdfSink sink(file);
-        docframe::generate(document, sink);
+        const int pages = docframe::generate(document, sink);
         sink.finish();
+        return {pages, {file}};
     } catch (...) {
         QFile::remove(file);
         throw;
     }
 }
 
-void writePng(docframe::Report& document, const QString& stem, int dpi) {
+RenderedJob writePng(docframe::Report& document, const QString& stem, int dpi) {
     docframe::PngSink sink(stem, dpi);
     try {
-        docframe::generate(document, sink);
+        const int pages = docframe::generate(document, sink);
+        return {pages, sink.files()};
     } catch (...) {
         for (const QString& file : sink.files()) QFile::remove(file);
         throw;
     }
 }
 
-void writeJson(docframe::Report& document, const QString& file) {
+RenderedJob writeJson(docframe::Report& document, const QString& file) {
     docframe::PageCollector pages;
-    docframe::generate(document, pages);
+    const int count = docframe::generate(document, pages);
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) ||
         out.write(QJsonDocument(docframe::pagesToJsonObject(pages.pages)).toJson(QJsonDocument::Indented)) < 0 ||
         !out.commit())
         throw job::JobError(QStringLiteral("Cannot write \"%1\": %2").arg(file, out.errorString()).toStdString());
+    return {count, {file}};
 }
 
 } // namespace
 
-void renderJob(const JobOutput& job, const RenderSettings& settings) {
+RenderedJob renderJob(const JobOutput& job, const RenderSettings& settings) {
     const job::JobLines lines = job::JobLines::load(QFile::encodeName(job.jobFile).toStdString());
     const app::DocumentEntry& entry = documentFor(lines);
     job::WrappingBox box;
     const auto document = app::prepareDocument(entry, lines, settings.job, box);
     switch (settings.format) {
-    case OutputFormat::Pdf: writePdf(*document, job.output); break;
-    case OutputFormat::Png: writePng(*document, job.output, settings.dpi); break;
-    case OutputFormat::Json: writeJson(*document, job.output); break;
+    case OutputFormat::Pdf: return writePdf(*document, job.output);
+    case OutputFormat::Png: return writePng(*document, job.output, settings.dpi);
+    case OutputFormat::Json: return writeJson(*document, job.output);
     }
+    return {};
 }
 
 } // namespace slipforge::tools

@@ -4,6 +4,8 @@
 #include "tools/OutputPlan.h"
 #include "tools/RenderOptions.h"
 
+#include <QStringList>
+
 namespace slipforge::tools {
 
 struct RenderSettings {
@@ -12,10 +14,16 @@ struct RenderSettings {
     int dpi = 150;
 };
 
+// What a rendered job left in place.
+struct RenderedJob {
+    int pages = 0;
+    QStringList files;
+};
+
 // Reads one job file, builds its document as slipforge does and writes its
 // pages. The job file is never deleted, and its output-mode line is ignored.
 // Throws job::JobError for a job that cannot be rendered (type code for no
 // document, unreadable file, bad bitmap, bad field); no partial output stays.
-void renderJob(const JobOutput& job, const RenderSettings& settings);
+RenderedJob renderJob(const JobOutput& job, const RenderSettings& settings);
 
 } // namespace slipforge::tools

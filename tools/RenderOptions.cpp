@@ -32,6 +32,34 @@ int number(const QString& value, const char* option, int low, int high) {
     return result;
 }
 
+struct BatchOptions {
+    const QCommandLineOption& list;
+    const QCommandLineOption& shard;
+    const QCommandLineOption& skipDone;
+    const QCommandLineOption& report;
+    const QCommandLineOption& mergeReports;
+};
+
+void readBatchOptions(const QCommandLineParser& parser, const BatchOptions& batch, RenderOptions& options) {
+    options.list = parser.value(batch.list);
+    if (parser.isSet(batch.shard)) options.shard = parseShard(parser.value(batch.shard));
+    options.skipDone = parser.isSet(batch.skipDone);
+    options.report = parser.value(batch.report);
+    options.mergeReports = parser.isSet(batch.mergeReports);
+    if (options.mergeReports) {
+        if (options.list.isEmpty() || options.jobFiles.isEmpty())
+            usageError(QStringLiteral("--merge-reports takes --list LIST and the report files of its shards"));
+        if (parser.isSet(batch.shard) || options.skipDone || !options.report.isEmpty())
+            usageError(QStringLiteral("--merge-reports takes no --shard, --skip-done or --report"));
+        return;
+    }
+    if (!options.list.isEmpty() && !options.jobFiles.isEmpty())
+        usageError(QStringLiteral("give the jobs either with --list or on the command line, not both"));
+    if (options.skipDone && options.format == OutputFormat::Png)
+        usageError(QStringLiteral("--skip-done needs one output file a job (pdf or json); a PNG page set "
+                                  "may be part-written when a run is killed"));
+}
+
 } // namespace
 
 RenderOptions parseRenderOptions(const QStringList& arguments, int defaultJobs) {
@@ -43,9 +71,15 @@ RenderOptions parseRenderOptions(const QStringList& arguments, int defaultJobs) 
     const QCommandLineOption pictures(QStringLiteral("pictures"), {}, QStringLiteral("DIR"));
     const QCommandLineOption dpi(QStringLiteral("dpi"), {}, QStringLiteral("N"));
     const QCommandLineOption jobs(QStringLiteral("jobs"), {}, QStringLiteral("N"));
+    const QCommandLineOption list(QStringLiteral("list"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption shard(QStringLiteral("shard"), {}, QStringLiteral("I/N"));
+    const QCommandLineOption skipDone(QStringLiteral("skip-done"));
+    const QCommandLineOption report(QStringLiteral("report"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption mergeReports(QStringLiteral("merge-reports"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({output, format, delimiter, quote, pictures, dpi, jobs, help, version});
+    parser.addOptions({output, format, delimiter, quote, pictures, dpi, jobs, list, shard, skipDone, report,
+                       mergeReports, help, version});
 
     if (!parser.parse(QStringList{QStringLiteral("slipforge-render")} + arguments)) usageError(parser.errorText());
 
@@ -72,14 +106,17 @@ RenderOptions parseRenderOptions(const QStringList& arguments, int defaultJobs) 
     if (parser.isSet(dpi)) options.dpi = number(parser.value(dpi), "--dpi", MinDpi, MaxDpi);
     options.jobs = parser.isSet(jobs) ? number(parser.value(jobs), "--jobs", 1, MaxJobs) : defaultJobs;
     options.jobFiles = parser.positionalArguments();
-    if (options.jobFiles.isEmpty()) usageError(QStringLiteral("no job file given"));
+    readBatchOptions(parser, {list, shard, skipDone, report, mergeReports}, options);
+    if (options.jobFiles.isEmpty() && options.list.isEmpty()) usageError(QStringLiteral("no job file given"));
     return options;
 }
 
 QString renderUsage() {
     return QStringLiteral(
         "Usage: slipforge-render [-o OUT] [--format pdf|png|json] [--delimiter C] [--quote C]\n"
-        "                        [--pictures DIR] [--dpi N] [--jobs N] JOB...\n"
+        "                        [--pictures DIR] [--dpi N] [--jobs N] [--shard I/N]\n"
+        "                        [--skip-done] [--report FILE] (JOB... | --list FILE)\n"
+        "       slipforge-render --merge-reports --list FILE [-o MERGED] REPORT...\n"
         "\n"
         "Renders Slipforge job files without printing them and without deleting them.\n"
         "\n"
@@ -94,12 +131,24 @@ QString renderUsage() {
         "                    folder beside this program).\n"
         "  --dpi N           resolution of PNG pages, %1 to %2 (default 150).\n"
         "  --jobs N          render on N processes (default: the number of cores).\n"
+        "  --list FILE       render the jobs named in FILE, one path a line (\"-\":\n"
+        "                    standard input); -o then names a folder.\n"
+        "  --shard I/N       render only the jobs whose position in the list (from 0) is\n"
+        "                    I modulo N: N such calls render every job once.\n"
+        "  --skip-done       skip a job whose output file is already there (pdf, json).\n"
+        "  --report FILE     write one JSON line per job as it ends (job, outputs with\n"
+        "                    bytes and SHA-256, status, pages, seconds, message) and\n"
+        "                    the totals to standard error.\n"
+        "  --merge-reports --list LIST [-o MERGED] REPORT...\n"
+        "                    check that the reports hold every job of LIST exactly\n"
+        "                    once, print the totals and write the merged report.\n"
         "  -h, --help        show this help.\n"
         "  --version         show the version.\n"
         "\n"
         "Job line 2 (print or preview) is ignored. Exit status: 0 when every job was\n"
         "rendered; 1 when a job failed (its file name and message go to standard error;\n"
-        "the other jobs are still rendered); 2 for a command line that cannot be run.\n")
+        "the other jobs are still rendered), or reports that do not add up; 2 for a\n"
+        "command line that cannot be run.\n")
         .arg(MinDpi)
         .arg(MaxDpi);
 }

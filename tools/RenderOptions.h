@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/JobList.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,12 @@ struct RenderOptions {
     int dpi = 150;
     int jobs = 1;                // worker processes
     QStringList jobFiles;
+    // Batch runs: jobs from a list, one shard of them, resumed, reported.
+    QString list;                // --list: a file of job paths, "-" standard input
+    Shard shard;                 // --shard I/N
+    bool skipDone = false;       // --skip-done: a job whose output exists is finished
+    QString report;              // --report: one JSON line a job
+    bool mergeReports = false;   // --merge-reports: jobFiles are the reports to merge
     bool help = false;
     bool version = false;
 };

@@ -1,6 +1,8 @@
 #include "tools/WorkerPool.h"
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,22 +24,26 @@ namespace {
 
 static_assert(std::atomic<int>::is_always_lock_free, "the job counter is shared between processes");
 
-// Messages are reported one line each.
-JobResult failure(std::string message) {
-    for (char& c : message)
+// Messages and accounts are reported one line each.
+std::string oneLine(std::string text) {
+    for (char& c : text)
         if (c == '\n' || c == '\r') c = ' ';
-    return {true, false, std::move(message)};
+    return text;
 }
 
 JobResult attempt(JobRenderer& renderer, int index) {
+    const auto start = std::chrono::steady_clock::now();
+    JobResult result{true, false, {}, 0, {}};
     try {
-        renderer.render(index);
-        return {true, true, {}};
+        result.account = oneLine(renderer.render(index));
+        result.rendered = true;
     } catch (const std::exception& error) {
-        return failure(error.what());
+        result.message = oneLine(error.what());
     } catch (...) {
-        return failure("unknown failure");
+        result.message = "unknown failure";
     }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
 }
 
 std::vector<JobResult> runHere(int count, const RendererFactory& factory, const ProgressCallback& progress) {
@@ -45,15 +51,18 @@ std::vector<JobResult> runHere(int count, const RendererFactory& factory, const 
     const auto renderer = factory();
     int failed = 0;
     for (int index = 0; index < count; ++index) {
-        results[index] = attempt(*renderer, index);
-        if (!results[index].rendered) ++failed;
-        progress(index + 1, failed);
+        JobResult result = attempt(*renderer, index);
+        if (!result.rendered) ++failed;
+        progress(index, result, index + 1, failed);
+        result.account.clear();
+        results[index] = std::move(result);
     }
     return results;
 }
 
 // A worker reports on its pipe, one line each: "S <index>" when it starts a
-// job, "D <index> <1 rendered|0 failed> <message>" when it is done with it.
+// job, "D <index> <1 rendered|0 failed> <microseconds> <account|message>"
+// when it is done with it (whole numbers: the worker's C locale may differ).
 void writeAll(int fd, const std::string& text) {
     std::size_t written = 0;
     while (written < text.size()) {
@@ -69,7 +78,8 @@ void workerMain(int fd, std::atomic<int>& next, int count, const RendererFactory
     for (int index; (index = next.fetch_add(1)) < count;) {
         writeAll(fd, "S " + std::to_string(index) + "\n");
         const JobResult result = attempt(*renderer, index);
-        writeAll(fd, "D " + std::to_string(index) + (result.rendered ? " 1 " : " 0 ") + result.message + "\n");
+        writeAll(fd, "D " + std::to_string(index) + (result.rendered ? " 1 " : " 0 ") +
+                         std::to_string(std::llround(result.seconds * 1e6)) + " " + (result.rendered ? result.account : result.message) + "\n");
     }
 }
 
@@ -126,10 +136,13 @@ public:
             worker.current = index;
         } else if (kind == 'D') {
             int rendered = 0;
-            in >> rendered;
-            std::string message;
-            std::getline(in >> std::ws, message);
-            finish(index, {true, rendered == 1, message});
+            long long microseconds = 0;
+            in >> rendered >> microseconds;
+            const double seconds = double(microseconds) / 1e6;
+            std::string text;
+            std::getline(in >> std::ws, text);
+            finish(index, rendered == 1 ? JobResult{true, true, {}, seconds, std::move(text)}
+                                        : JobResult{true, false, std::move(text), seconds, {}});
             worker.current = -1;
         }
     }
@@ -138,12 +151,13 @@ public:
         int status = 0;
         while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {}
         if (worker.current >= 0)
-            finish(worker.current, {true, false, "the rendering process stopped (" + exitDescription(status) + ")"});
+            finish(worker.current,
+                   {true, false, "the rendering process stopped (" + exitDescription(status) + ")", 0, {}});
     }
 
     std::vector<JobResult> results() {
         for (JobResult& result : results_)
-            if (!result.finished) result = {true, false, "not rendered: every rendering process stopped early"};
+            if (!result.finished) result = {true, false, "not rendered: every rendering process stopped early", 0, {}};
         return std::move(results_);
     }
 
@@ -151,8 +165,9 @@ private:
     void finish(int index, JobResult result) {
         if (results_[index].finished) return;
         if (!result.rendered) ++failed_;
+        progress_(index, result, ++finished_, failed_);
+        result.account.clear();
         results_[index] = std::move(result);
-        progress_(++finished_, failed_);
     }
 
     std::vector<JobResult> results_;

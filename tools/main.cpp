@@ -5,6 +5,7 @@
 #include "app/FooterSettings.h"
 #include "app/JobRun.h"
 #include "app/Translations.h"
+#include "tools/BatchRun.h"
 #include "tools/OutputPlan.h"
 #include "tools/ProgressBar.h"
 #include "tools/RenderJob.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -34,9 +36,12 @@ public:
         settings_.format = options.format;
         settings_.dpi = options.dpi;
         app::useLanguage(app::languageFromEnvironment());
+        skipDone_ = options.skipDone;
     }
 
-    void render(int index) override { tools::renderJob(outputs_[std::size_t(index)], settings_); }
+    std::string render(int index) override {
+        return tools::renderAndDescribe(outputs_[std::size_t(index)], settings_, skipDone_);
+    }
 
 private:
     static inline char name_[] = "slipforge-render";
@@ -45,6 +50,7 @@ private:
     QGuiApplication application_;
     const std::vector<tools::JobOutput>& outputs_;
     tools::RenderSettings settings_;
+    bool skipDone_ = false;
 };
 
 int usageFailure(const char* message) {
@@ -60,6 +66,8 @@ int main(int argc, char** argv) {
 
     tools::RenderOptions options;
     std::vector<tools::JobOutput> outputs;
+    std::vector<tools::ListedJob> jobs;
+    std::optional<tools::ReportWriter> report;
     try {
         options = tools::parseRenderOptions(arguments, int(std::max(1u, std::thread::hardware_concurrency())));
         if (options.help) {
@@ -73,7 +81,11 @@ int main(int argc, char** argv) {
         if (!options.pictureFolder.isEmpty() && !QFileInfo(options.pictureFolder).isDir())
             throw tools::UsageError(
                 QStringLiteral("the picture folder \"%1\" does not exist").arg(options.pictureFolder).toStdString());
+        if (options.mergeReports) return tools::mergeCommand(options);
+        jobs = tools::selectJobs(options);
+        options = tools::optionsForJobs(options, jobs);
         outputs = tools::planOutputs(options);
+        if (!options.report.isEmpty()) report.emplace(options.report);
     } catch (const tools::UsageError& error) {
         return usageFailure(error.what());
     }
@@ -83,9 +95,16 @@ int main(int argc, char** argv) {
     app::provideRuntimeDirectory();
     const int count = int(outputs.size());
     tools::ProgressBar progress(count);
+    tools::RunTotals totals;
     const auto results = tools::runJobs(
         count, options.jobs, [&] { return std::make_unique<QtRenderer>(options, outputs); },
-        [&](int finished, int failed) { progress.update(finished, failed); });
+        [&](int index, const tools::JobResult& result, int finished, int failed) {
+            progress.update(finished, failed);
+            if (!report) return;
+            const tools::JobRecord record = tools::endedRecord(jobs[std::size_t(index)], result);
+            totals.add(record);
+            report->write(record);
+        });
     progress.clear();
 
     int failed = 0;
@@ -94,6 +113,13 @@ int main(int argc, char** argv) {
         ++failed;
         std::fprintf(stderr, "%s: %s\n", QFile::encodeName(outputs[std::size_t(i)].jobFile).constData(),
                      results[std::size_t(i)].message.c_str());
+    }
+    if (report) {
+        if (!report->finish()) {
+            std::fprintf(stderr, "slipforge-render: %s\n", report->error().toLocal8Bit().constData());
+            failed = std::max(failed, 1);
+        }
+        std::fprintf(stderr, "slipforge-render: %s\n", totals.text().toLocal8Bit().constData());
     }
     return failed ? 1 : 0;
 }

@@ -5,6 +5,8 @@
 
 #include "tests/app/AppFixtures.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +15,8 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace slipforge::testing {
 namespace {
@@ -212,6 +216,12 @@ TEST_F(RenderTool, RefusesCommandLinesItCannotRun) {
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("other"))));
     const QString twin = QDir(path(QStringLiteral("other"))).filePath(QStringLiteral("a.job"));
     writeJob(twin, confirmationJob(QStringLiteral("0")));
+    const QString list = path(QStringLiteral("list"));
+    {
+        QFile out(list);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QFile::encodeName(confirmation) + '\n');
+    }
     const std::pair<QStringList, const char*> cases[] = {
         {{}, "no job file given"},
         {{QStringLiteral("--format"), QStringLiteral("gif"), confirmation}, "--format takes pdf, png or json"},
@@ -222,6 +232,18 @@ TEST_F(RenderTool, RefusesCommandLinesItCannotRun) {
         {{QStringLiteral("--colour"), confirmation}, "Unknown option 'colour'"},
         {{QStringLiteral("--pictures"), path(QStringLiteral("nowhere")), confirmation}, "does not exist"},
         {{confirmation, twin}, "would both be written to"},
+        {{QStringLiteral("--list"), list, confirmation}, "either with --list or on the command line"},
+        {{QStringLiteral("--list"), path(QStringLiteral("none"))}, "cannot open the job list"},
+        {{QStringLiteral("--list"), work.path()}, "the job list"},
+        {{QStringLiteral("--list"), list, QStringLiteral("--shard"), QStringLiteral("2/2")}, "--shard takes I/N"},
+        {{QStringLiteral("--list"), list, QStringLiteral("--format=png"), QStringLiteral("--skip-done")},
+         "--skip-done needs one output file a job"},
+        {{QStringLiteral("--list"), list, QStringLiteral("--report"), path(QStringLiteral("no/folder/r"))},
+         "cannot create the report"},
+        {{QStringLiteral("--merge-reports"), path(QStringLiteral("r"))}, "--merge-reports takes --list"},
+        {{QStringLiteral("--merge-reports"), QStringLiteral("--list"), list, QStringLiteral("--skip-done"),
+          path(QStringLiteral("r"))},
+         "--merge-reports takes no --shard"},
     };
     for (const auto& [arguments, message] : cases) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
@@ -231,6 +253,114 @@ TEST_F(RenderTool, RefusesCommandLinesItCannotRun) {
         EXPECT_TRUE(result.standardError.contains(QLatin1String(message))) << result.standardError.toStdString();
     }
     EXPECT_EQ(QDir(work.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
+}
+
+// A batch run as shards do it: each shard renders its part of one list and
+// reports every job; run again with --skip-done it leaves what is there; the
+// merge reconciles the reports with the list.
+TEST_F(RenderTool, RendersAListInShardsResumesAndReconciles) {
+    QStringList paths;
+    for (int i = 0; i < 5; ++i)
+        paths << job(QStringLiteral("job-%1.job").arg(i),
+                     i == 2 ? QStringList{QStringLiteral("7")} : confirmationJob(QStringLiteral("0")));
+    const QString list = path(QStringLiteral("list"));
+    {
+        QFile out(list);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QFile::encodeName(paths.mid(0, 2).join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+                                    paths.mid(2).join(QLatin1Char('\n'))));
+    }
+    const QString out = path(QStringLiteral("out"));
+    const auto shard = [&](int index, const QStringList& more = {}) {
+        return render(QStringList{QStringLiteral("--list"), list, QStringLiteral("--shard"),
+                                  QStringLiteral("%1/2").arg(index), QStringLiteral("--jobs"), QStringLiteral("2"),
+                                  QStringLiteral("-o"), out, QStringLiteral("--report"),
+                                  path(QStringLiteral("report-%1").arg(index))} +
+                      more);
+    };
+    const auto records = [&](int index) {
+        std::map<QString, QJsonObject> byJob;
+        QFile in(path(QStringLiteral("report-%1").arg(index)));
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : in.readAll().split('\n')) {
+            if (line.isEmpty()) continue;
+            const QJsonObject record = QJsonDocument::fromJson(line).object();
+            byJob[QFileInfo(record.value(QStringLiteral("job")).toString()).baseName()] = record;
+        }
+        return byJob;
+    };
+
+    // Shard 0 holds positions 0, 2 (the failing job) and 4; shard 1 holds 1 and 3.
+    const ProcessResult first0 = shard(0);
+    const ProcessResult first1 = shard(1);
+    EXPECT_EQ(first0.exitCode, 1) << first0.standardError.toStdString();
+    EXPECT_EQ(first1.exitCode, 0) << first1.standardError.toStdString();
+    EXPECT_TRUE(first0.standardError.contains(
+        QStringLiteral("\nslipforge-render: 3 jobs: 2 done (2 rendered, 0 already there), 1 failed; 2 pages rendered, ")))
+        << first0.standardError.toStdString();
+    EXPECT_TRUE(first0.standardError.contains(paths[2] + QStringLiteral(": no document for type code")));
+
+    auto report = records(0);
+    ASSERT_EQ(report.size(), 3u);
+    const QJsonObject done = report[QStringLiteral("job-4")];
+    EXPECT_EQ(done.value(QStringLiteral("position")).toInt(), 4);
+    EXPECT_EQ(done.value(QStringLiteral("job")).toString(), paths[4]);
+    EXPECT_EQ(done.value(QStringLiteral("status")).toString(), QStringLiteral("done"));
+    EXPECT_EQ(done.value(QStringLiteral("pages")).toInt(), 1);
+    EXPECT_GT(done.value(QStringLiteral("seconds")).toDouble(), 0);
+    const QJsonObject output = done.value(QStringLiteral("outputs")).toArray().at(0).toObject();
+    QFile pdf(QDir(out).filePath(QStringLiteral("job-4.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_EQ(QDir::cleanPath(output.value(QStringLiteral("path")).toString()), QDir::cleanPath(pdf.fileName()));
+    EXPECT_EQ(output.value(QStringLiteral("bytes")).toInteger(), bytes.size());
+    EXPECT_EQ(output.value(QStringLiteral("sha256")).toString(),
+              QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+    const QJsonObject failed = report[QStringLiteral("job-2")];
+    EXPECT_EQ(failed.value(QStringLiteral("status")).toString(), QStringLiteral("failed"));
+    EXPECT_TRUE(failed.value(QStringLiteral("message")).toString().startsWith(QLatin1String("no document for type code")));
+    EXPECT_TRUE(failed.value(QStringLiteral("outputs")).toArray().isEmpty());
+    EXPECT_EQ(QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 4);
+
+    // Again, resumed: what is there stays untouched; the failed job is tried again.
+    const QDateTime written = QFileInfo(pdf.fileName()).lastModified();
+    ASSERT_TRUE(QFile::remove(QDir(out).filePath(QStringLiteral("job-0.pdf"))));
+    const ProcessResult again = shard(0, {QStringLiteral("--skip-done")});
+    EXPECT_EQ(again.exitCode, 1);
+    report = records(0);
+    EXPECT_EQ(report[QStringLiteral("job-0")].value(QStringLiteral("status")).toString(), QStringLiteral("done"));
+    EXPECT_EQ(report[QStringLiteral("job-2")].value(QStringLiteral("status")).toString(), QStringLiteral("failed"));
+    EXPECT_EQ(report[QStringLiteral("job-4")].value(QStringLiteral("status")).toString(), QStringLiteral("skipped"));
+    EXPECT_EQ(report[QStringLiteral("job-4")].value(QStringLiteral("outputs")), done.value(QStringLiteral("outputs")));
+    EXPECT_EQ(QFileInfo(pdf.fileName()).lastModified(), written);
+
+    const QStringList merge{QStringLiteral("--merge-reports"), QStringLiteral("--list"), list, QStringLiteral("-o"),
+                            path(QStringLiteral("merged"))};
+    const ProcessResult merged =
+        render(merge + QStringList{path(QStringLiteral("report-0")), path(QStringLiteral("report-1"))});
+    EXPECT_EQ(merged.exitCode, 1) << "one job failed";
+    EXPECT_EQ(merged.standardError, QString());
+    EXPECT_TRUE(merged.standardOutput.startsWith(
+        QLatin1String("5 jobs: 4 done (3 rendered, 1 already there), 1 failed; 3 pages rendered, ")))
+        << merged.standardOutput.toStdString();
+    QFile mergedFile(path(QStringLiteral("merged")));
+    ASSERT_TRUE(mergedFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mergedFile.readAll().count('\n'), 5);
+
+    const ProcessResult gap = render(merge + QStringList{path(QStringLiteral("report-0"))});
+    EXPECT_EQ(gap.exitCode, 1);
+    EXPECT_TRUE(gap.standardError.contains(QStringLiteral("job \"%1\" (position 1 of the list) is in no report").arg(paths[1])))
+        << gap.standardError.toStdString();
+
+    // The list from standard input: the same jobs, the same shard.
+    const ProcessResult piped = runProcess(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("\"$0\" --list - --shard 1/2 --skip-done -o \"$1\" --report \"$2\" < \"$3\""),
+         Renderer, out, path(QStringLiteral("report-piped")), list},
+        work.path(), headlessEnvironment(runtime.path()));
+    EXPECT_EQ(piped.exitCode, 0) << piped.standardError.toStdString();
+    EXPECT_TRUE(piped.standardError.contains(QLatin1String("2 jobs: 2 done (0 rendered, 2 already there)")))
+        << piped.standardError.toStdString();
 }
 
 TEST_F(RenderTool, AnswersHelpAndVersion) {

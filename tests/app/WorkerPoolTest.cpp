@@ -1,6 +1,7 @@
 // The worker processes of slipforge-render: every job is rendered exactly
-// once whatever the number of processes, failures carry their message, and a
-// worker that dies fails only the job it was on.
+// once whatever the number of processes, failures carry their message, each
+// job's account reaches the caller as it ends, and a worker that dies fails
+// only the job it was on.
 
 #include "tools/WorkerPool.h"
 
@@ -21,13 +22,14 @@ namespace {
 class FakeRenderer : public JobRenderer {
 public:
     FakeRenderer(int marks, int deadly) : marks_(marks), deadly_(deadly) {}
-    void render(int index) override {
+    std::string render(int index) override {
         if (index == deadly_) ::raise(SIGKILL);
         char mark = 0;
         if (::pread(marks_, &mark, 1, index) == 1) ++mark;
         else mark = 1;
         if (::pwrite(marks_, &mark, 1, index) != 1) throw std::runtime_error("cannot mark");
         if (index % 3 == 0) throw std::runtime_error("job " + std::to_string(index) + " failed\non two lines");
+        return "made " + std::to_string(index) + "\non two lines";
     }
 
 private:
@@ -54,10 +56,16 @@ TEST_P(WorkerPool, RendersEveryJobOnceAndReportsEachFailure) {
     ::unlink(name);
     const int deadly = GetParam().deadly;
     int lastFinished = 0;
+    std::vector<std::string> accounts(Count);
+    std::vector<int> ended(Count, 0);
 
     const std::vector<JobResult> results = runJobs(
         Count, GetParam().processes, [&] { return std::make_unique<FakeRenderer>(marks, deadly); },
-        [&](int finished, int) { lastFinished = finished; });
+        [&](int index, const JobResult& result, int finished, int) {
+            lastFinished = finished;
+            accounts[index] = result.account;
+            ++ended[index];
+        });
 
     ASSERT_EQ(results.size(), std::size_t(Count));
     EXPECT_EQ(lastFinished, Count);
@@ -66,6 +74,9 @@ TEST_P(WorkerPool, RendersEveryJobOnceAndReportsEachFailure) {
         char mark = 0;
         const bool marked = ::pread(marks, &mark, 1, i) == 1 && mark != 0;
         ASSERT_TRUE(results[i].finished);
+        EXPECT_EQ(ended[i], 1) << "the caller hears of every job once";
+        EXPECT_TRUE(results[i].account.empty()) << "accounts are not kept";
+        EXPECT_GE(results[i].seconds, 0);
         if (i == deadly) {
             EXPECT_FALSE(results[i].rendered);
             EXPECT_EQ(results[i].message, "the rendering process stopped (killed by signal 9)");
@@ -76,6 +87,9 @@ TEST_P(WorkerPool, RendersEveryJobOnceAndReportsEachFailure) {
         EXPECT_EQ(results[i].rendered, i % 3 != 0);
         if (i % 3 == 0) {
             EXPECT_EQ(results[i].message, "job " + std::to_string(i) + " failed on two lines");
+            EXPECT_EQ(accounts[i], "");
+        } else {
+            EXPECT_EQ(accounts[i], "made " + std::to_string(i) + " on two lines");
         }
     }
     ::close(marks);

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# A month-end run on Slurm against one machine: COUNT confirmation jobs
+# (default 10,000) rendered
+# 1. by one slipforge-render --jobs 2 call on the list, and
+# 2. as a 2-task job array through deploy/slurm/submit.sh (one CPU a task,
+#    reports, --skip-done, and the merge as a dependent job), timed from
+#    submission until the merge has ended,
+# both on this machine, on a private single-node cluster (the one the tests
+# start). Prints both wall times, the array's overhead, the jobs per second
+# per core, and the cores and 32-core machines a ten-million-job run needs to
+# end within one hour at that rate.
+#
+# usage: bench/tools/slurm-array-bench.sh [BUILD_DIR]    (default: build)
+#   COUNT=N  jobs (default 10000)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build}
+render=$build/tools/slipforge-render
+count=${COUNT:-10000}
+[[ -x $render ]] || { echo "slurm-array-bench: $render is missing; build it with: cmake --build $build --target slipforge-render" >&2; exit 1; }
+[[ $count =~ ^[1-9][0-9]*$ ]] || { echo "slurm-array-bench: COUNT must be a positive whole number" >&2; exit 1; }
+
+cores=$(nproc)
+export SLURM_TEST_CPUS=$cores
+source "$root/tests/app/slurm-fixture.sh"
+slurm_start
+work=$SLURM_TMP/work
+mkdir -p "$work/jobs"
+export SLIPFORGE_RENDER=$render XDG_RUNTIME_DIR=$work/xdg
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# One process writes the jobs: a cp for each would take minutes.
+python3 - "$root/examples/personal-confirmation.job" "$work/jobs" "$count" >"$work/list" <<'PY'
+import os, sys
+job = open(sys.argv[1], "rb").read()
+for i in range(int(sys.argv[3])):
+    path = os.path.join(sys.argv[2], f"c-{i}.job")
+    open(path, "wb").write(job)
+    print(path)
+PY
+pictures=(--pictures "$root/examples/pic")
+
+seconds_since() { awk -v s="$1" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.2f\n", e - s }'; }
+
+echo "== one call, --jobs 2"
+start=$EPOCHREALTIME
+"$render" --jobs 2 --list "$work/list" -o "$work/one/" "${pictures[@]}" || fail "the single call failed"
+single=$(seconds_since "$start")
+
+echo "== 2-task array and merge"
+start=$EPOCHREALTIME
+read -r _ array _ merge < <("$root/deploy/slurm/submit.sh" -n 2 -c 1 "$work/list" "$work/array" "$work/reports" "${pictures[@]}")
+slurm_wait "$array" 36000
+slurm_wait "$merge" 3600
+array_seconds=$(seconds_since "$start")
+[ "$(slurm_field "$merge" ExitCode)" = 0:0 ] || fail "the merge found problems: $(cat "$work/reports/merge.log")"
+cat "$work/reports/merge.log"
+
+awk -v n="$count" -v one="$single" -v arr="$array_seconds" -v cores="$cores" 'BEGIN {
+  printf "jobs: %d on %d cores\n", n, cores
+  printf "one call, --jobs 2:       %8.2f s  %7.1f jobs/s\n", one, n / one
+  printf "2-task array with merge:  %8.2f s  %7.1f jobs/s\n", arr, n / arr
+  printf "array overhead:           %8.1f %%\n", (arr / one - 1) * 100
+  per_core = n / arr / 2
+  need = 10000000 / 3600
+  printf "jobs per second per core (array): %.1f\n", per_core
+  c = need / per_core
+  c = int(c) + (c > int(c))
+  printf "ten million jobs in one hour: %.0f jobs/s, %d cores, %d machines of 32 cores\n",
+         need, c, int((c + 31) / 32) }'

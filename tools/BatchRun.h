@@ -1,0 +1,39 @@
+#pragma once
+
+#include "tools/JobList.h"
+#include "tools/OutputPlan.h"
+#include "tools/RenderJob.h"
+#include "tools/RenderOptions.h"
+#include "tools/RunReport.h"
+#include "tools/WorkerPool.h"
+
+#include <string>
+#include <vector>
+
+namespace slipforge::tools {
+
+// The jobs of this call: those of --list or of the command line, only the
+// shard's, each with its position among all of them. Throws UsageError.
+std::vector<ListedJob> selectJobs(const RenderOptions& options);
+
+// The options that render exactly `jobs`. A list or a shard names a folder
+// with -o whatever the number of jobs it selects, so that every shard of a
+// run writes into the same folder.
+RenderOptions optionsForJobs(const RenderOptions& options, const std::vector<ListedJob>& jobs);
+
+// In a rendering process: renders the job, or with `skipDone` skips it when
+// its output is already there (outputs are whole or absent, so one that is
+// there is finished), and returns the record line of what is in place:
+// status, outputs with their sizes and SHA-256, pages.
+std::string renderAndDescribe(const JobOutput& job, const RenderSettings& settings, bool skipDone);
+
+// In the calling process: the report record of a job that ended.
+JobRecord endedRecord(const ListedJob& job, const JobResult& result);
+
+// slipforge-render --merge-reports: reconciles the reports with the list,
+// prints each problem to standard error and the totals to standard output,
+// writes the merged report to -o when given. Returns the exit status: 0 when
+// every listed job is done exactly once, 1 otherwise. Throws UsageError.
+int mergeCommand(const RenderOptions& options);
+
+} // namespace slipforge::tools

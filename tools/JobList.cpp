@@ -1,0 +1,84 @@
+#include "tools/JobList.h"
+
+#include "tools/RenderOptions.h"
+
+#include <cstdio>
+
+namespace slipforge::tools {
+
+namespace {
+
+constexpr qint64 MaxShards = 1000000;
+
+[[noreturn]] void listError(const QString& message) { throw UsageError(message.toStdString()); }
+
+bool isBlank(const QByteArray& line) {
+    for (const char c : line)
+        if (static_cast<unsigned char>(c) > ' ') return false;
+    return true;
+}
+
+} // namespace
+
+Shard parseShard(const QString& text) {
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    bool indexOk = false;
+    bool countOk = false;
+    const qint64 index = slash < 0 ? -1 : text.left(slash).toLongLong(&indexOk);
+    const qint64 count = slash < 0 ? -1 : text.mid(slash + 1).toLongLong(&countOk);
+    if (!indexOk || !countOk || count < 1 || count > MaxShards || index < 0 || index >= count)
+        listError(QStringLiteral("--shard takes I/N, the shard I of N shards with 0 <= I < N <= %1, not \"%2\"")
+                      .arg(QString::number(MaxShards), text));
+    return {index, count};
+}
+
+QString openJobList(QFile& list, const QString& file) {
+    if (file == QLatin1String("-")) {
+        if (!list.open(stdin, QIODevice::ReadOnly))
+            listError(QStringLiteral("cannot read the job list from standard input: %1").arg(list.errorString()));
+        return QStringLiteral("(standard input)");
+    }
+    list.setFileName(file);
+    if (!list.open(QIODevice::ReadOnly))
+        listError(QStringLiteral("cannot open the job list \"%1\": %2").arg(file, list.errorString()));
+    return file;
+}
+
+qint64 forEachListedJob(QIODevice& list, const QString& name,
+                        const std::function<void(qint64 position, const QString& path)>& visit) {
+    qint64 position = 0;
+    // Room for one byte more than a line may hold, and its end: tells an
+    // overlong line from a full one.
+    QByteArray buffer(MaxListLine + 3, Qt::Uninitialized);
+    for (qint64 number = 1;; ++number) {
+        const qint64 length = list.readLine(buffer.data(), buffer.size());
+        if (length == 0 || (length < 0 && list.atEnd())) break;
+        if (length < 0) listError(QStringLiteral("cannot read the job list \"%1\": %2").arg(name, list.errorString()));
+        QByteArray line(buffer.constData(), length);
+        if (line.endsWith('\n')) line.chop(1);
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.size() > MaxListLine)
+            listError(QStringLiteral("line %1 of the job list \"%2\" is longer than %3 bytes; "
+                                     "a list holds one job path per line")
+                          .arg(QString::number(number), name, QString::number(MaxListLine)));
+        if (line.contains('\0'))
+            listError(QStringLiteral("line %1 of the job list \"%2\" holds a NUL byte; is it a list of paths?")
+                          .arg(QString::number(number), name));
+        if (isBlank(line)) continue;
+        visit(position++, QFile::decodeName(line));
+    }
+    if (position == 0) listError(QStringLiteral("the job list \"%1\" names no job").arg(name));
+    return position;
+}
+
+std::vector<ListedJob> readJobList(const QString& file, const Shard& shard) {
+    QFile list;
+    const QString name = openJobList(list, file);
+    std::vector<ListedJob> jobs;
+    forEachListedJob(list, name, [&](qint64 position, const QString& path) {
+        if (shard.holds(position)) jobs.push_back({position, path});
+    });
+    return jobs;
+}
+
+} // namespace slipforge::tools
