@@ -4,15 +4,16 @@
 #include "Output.h"
 #include "PrintJob.h"
 #include "PrintProgressWindow.h"
+#include "PrinterSetupDialog.h"
+#include "StopSignals.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
-#include <QPrinterInfo>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -26,6 +27,15 @@ std::function<void(PreviewWindow&)>& automation() {
     return act;
 }
 
+// The view paints whole A4 sheets, the layout keeping its own margins.
+void showWholeA4Sheets(QPrinter& printer) {
+    printer.setFullPage(true);
+    QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+    layout.setMode(QPageLayout::FullPageMode);
+    printer.setPageLayout(layout);
+}
+
 std::vector<Page> generatePages(Report& report) {
     PageCollector collector;
     generate(report, collector);
@@ -34,12 +44,11 @@ std::vector<Page> generatePages(Report& report) {
 
 } // namespace
 
-PreviewWindow::PreviewWindow(Report& report, QWidget* parent)
+PreviewWindow::PreviewWindow(Report& report, QString jobName, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint), report_(report),
-      pages_(generatePages(report)), printer_(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution) {
+      pages_(generatePages(report)), printer_(QPrinter::HighResolution), jobName_(std::move(jobName)) {
     setWindowTitle(QStringLiteral("Print preview"));
-    setUpForReports(printer_);
-    printer_.setCopyCount(1);
+    showWholeA4Sheets(printer_);
 
     view_ = new QPrintPreviewWidget(&printer_, this);
     connect(view_, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::paintPages);
@@ -99,13 +108,19 @@ void PreviewWindow::showPageNumber() {
 }
 
 void PreviewWindow::print() {
+    // A second click while a print runs (its progress window processes
+    // events) must not start another job.
+    if (printing_) return;
+    printing_ = true;
     lastPrintError_.clear();
     // The print runs inside this window's event loop, so nothing may escape
     // from it: a failure is shown here and the window stays open.
     try {
         PrintProgressWindow progress(this);
-        printReport(report_, printer_, progress.progress());
+        printReport(report_, chosenPrinter_, jobName_, &progress);
     } catch (const PrintCancelled&) {
+    } catch (const Stopped&) {
+        reject();   // the preview call reports the stop once the window is closed
     } catch (const std::exception& error) {
         lastPrintError_ = QString::fromStdString(error.what());
         auto* box = new QMessageBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), lastPrintError_,
@@ -113,20 +128,12 @@ void PreviewWindow::print() {
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }
+    printing_ = false;
 }
 
 void PreviewWindow::setUpPrinter() {
-    QPrintDialog dialog(&printer_, this);
-    dialog.setWindowTitle(QStringLiteral("Printer setup"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                      QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
-    dialog.setMinMax(1, view_->pageCount());
-    if (dialog.exec() != QDialog::Accepted) return;
-    // The dialog may bring the queue's margins back; the choice of orientation stays.
-    const QPageLayout::Orientation chosen = printer_.pageLayout().orientation();
-    setUpForReports(printer_);
-    printer_.setPageOrientation(chosen);
-    view_->updatePreview();
+    PrinterSetupDialog dialog(chosenPrinter_, this);
+    if (dialog.exec() == QDialog::Accepted) chosenPrinter_ = dialog.chosenPrinter();
 }
 
 void PreviewWindow::showEvent(QShowEvent* event) {

@@ -25,13 +25,16 @@ namespace slipforge::docframe {
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    // Generates the report once for the preview.
-    explicit PreviewWindow(Report& report, QWidget* parent = nullptr);
+    // Generates the report once for the preview. Prints from the window are
+    // CUPS jobs named `jobName`.
+    PreviewWindow(Report& report, QString jobName, QWidget* parent = nullptr);
 
     int pageCount() const;
     int currentPage() const;
-    // Where prints from the window go; chosen with printer setup.
-    QPrinter& printer() { return printer_; }
+    // The queue prints from the window go to, chosen in printer setup; empty:
+    // the default printer, looked up afresh at each print.
+    const QString& chosenPrinter() const { return chosenPrinter_; }
+    void choosePrinter(const QString& name) { chosenPrinter_ = name; }
     // The message of the last print from the window if it failed; empty after
     // a print that succeeded or was cancelled.
     const QString& lastPrintError() const { return lastPrintError_; }
@@ -61,6 +64,9 @@ private:
     QPrintPreviewWidget* view_;
     QLabel* pageNumber_;
     QString lastPrintError_;
+    QString jobName_;
+    QString chosenPrinter_;
+    bool printing_ = false;
     bool automated_ = false;
 };
 

@@ -1,90 +1,85 @@
 #include "PrintJob.h"
 
+#include "CupsConnection.h"
+#include "CupsPrintJob.h"
 #include "Generator.h"
+#include "OperatorNote.h"
 #include "Output.h"
+#include "PrintDestinations.h"
+#include "StopSignals.h"
 
-#include <QPageLayout>
-#include <QPageRanges>
-#include <QPageSize>
-#include <QPainter>
+#include <QCoreApplication>
+
+#include <optional>
 
 namespace slipforge::docframe {
 
 namespace {
 
-QString printerDescription(const QPrinter& printer) {
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        return QStringLiteral("the PDF file \"%1\"").arg(printer.outputFileName());
-    return QStringLiteral("the printer \"%1\"").arg(printer.printerName());
-}
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::PrintJob)
+};
 
-// Paints each page onto the printer as generation hands it over. The printer
-// job starts with the first page that is printed; a sink dropped before
-// finish() aborts it.
-class PrinterSink : public PageSink {
+// Keeps the generated pages for sending, telling the monitor as they come.
+class PreparedPages : public PageCollector {
 public:
-    PrinterSink(QPrinter& printer, const PrintProgress& progress) : printer_(printer), progress_(progress) {}
-    ~PrinterSink() override {
-        if (!painter_.isActive()) return;
-        printer_.abort();
-        painter_.end();
-    }
-
+    PreparedPages(PrintMonitor* monitor, const std::function<void()>& checkpoint)
+        : monitor_(monitor), checkpoint_(checkpoint) {}
     void addPage(Page page) override {
-        if (!inPageRange(page.number)) return;
-        if (!painter_.isActive())
-            start();
-        else if (!printer_.newPage())
-            fail(QStringLiteral("could not start page %1").arg(page.number));
-        paintPage(painter_, page);
-        ++printed_;
-        if (progress_ && !progress_(printed_)) throw PrintCancelled();
-    }
-
-    void finish() {
-        if (painter_.isActive() && !painter_.end()) fail(QStringLiteral("the job was not accepted"));
+        PageCollector::addPage(std::move(page));
+        if (monitor_) monitor_->preparing(int(pages.size()));
+        checkpoint_();
     }
 
 private:
-    bool inPageRange(int pageNumber) const {
-        return printer_.printRange() != QPrinter::PageRange || printer_.pageRanges().isEmpty() ||
-               printer_.pageRanges().contains(pageNumber);
-    }
-
-    void start() {
-        if (printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty())
-            throw job::JobError("No printer is installed");
-        if (!painter_.begin(&printer_)) fail(QStringLiteral("it could not be opened"));
-    }
-
-    [[noreturn]] void fail(const QString& what) const {
-        throw job::JobError(QStringLiteral("Cannot print on %1: %2. Check the printer and run the job again.")
-                                .arg(printerDescription(printer_), what)
-                                .toStdString());
-    }
-
-    QPrinter& printer_;
-    const PrintProgress& progress_;
-    QPainter painter_;
-    int printed_ = 0;
+    PrintMonitor* monitor_;
+    const std::function<void()>& checkpoint_;
 };
 
 } // namespace
 
-void setUpForReports(QPrinter& printer) {
-    printer.setFullPage(true);
-    QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
-    layout.setMode(QPageLayout::FullPageMode);
-    printer.setPageLayout(layout);
-}
+PrintCancelled::PrintCancelled() : job::JobError(Text::tr("Printing was cancelled").toStdString()) {}
 
-void printReport(Report& report, QPrinter& printer, const PrintProgress& progress) {
-    {
-        PrinterSink sink(printer, progress);
-        generate(report, sink);
-        sink.finish();
+void printReport(Report& report, const QString& destinationName, const QString& jobName, PrintMonitor* monitor) {
+    const std::function<void()> checkpoint = [monitor] {
+        StopSignals::checkpoint();
+        if (monitor && monitor->cancelRequested()) throw PrintCancelled();
+    };
+    CupsConnection connection(
+        [monitor] { return !StopSignals::pending() && !(monitor && monitor->cancelRequested()); });
+    PrintDestinations destinations(connection, checkpoint);
+    const PrintDestination destination =
+        destinationName.isEmpty() ? destinations.defaultDestination() : destinations.named(destinationName);
+    checkpoint();
+
+    // The pages are laid out before the job exists, so a fill-in that fails
+    // sends nothing and the page total is known while sending.
+    PreparedPages pages(monitor, checkpoint);
+    generate(report, pages);
+    const int pageCount = int(pages.pages.size());
+
+    CupsPrintJob job(connection, destination, jobName, checkpoint);
+    std::optional<PdfStreamSink> pdf(std::in_place, job, jobName);
+    try {
+        for (int i = 0; i < pageCount; ++i) {
+            pdf->addPage(std::move(pages.pages[std::size_t(i)]));
+            pages.pages[std::size_t(i)] = Page{};
+            job.checkWrites();
+            if (monitor) monitor->sending(i + 1, pageCount);
+            checkpoint();
+        }
+        if (monitor) monitor->finishing();
+        pdf->finish();
+        pdf.reset();
+        job.finish();
+    } catch (...) {
+        job.cancel();
+        throw;
     }
+    if (destination.paused)
+        tellOperator(Text::tr("The printer \"%1\" is paused; the job waits in its queue until the printer is resumed "
+                              "(cupsenable %1).")
+                         .arg(destination.name));
     if (report.AfterPrint) report.AfterPrint();
 }
 
