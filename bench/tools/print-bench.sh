@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole-process timing of printing a fund transaction statement of about 250
-# pages to a file: queue of a private CUPS scheduler: the time until slipforge
+# pages to a raw queue of a private CUPS scheduler: the time until slipforge
 # ends (the scheduler then holds the whole job) as a ratio to slipforge-render
 # writing the same PDF (goal: at most 1.2), and slipforge's peak resident
 # memory (goal: at most 64 MiB).
@@ -23,7 +23,7 @@ command -v cupsd >/dev/null || die "cupsd is missing; run scripts/setup.sh"
 
 source "$root/tests/app/cups-fixture.sh"
 cups_start
-cups_add_file_queue paper
+cups_add_keep_queue paper
 lpadmin -d paper
 work=$CUPS_TMP/work
 mkdir -p "$work" "$CUPS_TMP/xdg"
@@ -59,7 +59,7 @@ for ((run = 1; run <= runs; ++run)); do
   cups_wait_idle 60 >/dev/null
 done
 pages=$(pdfinfo "$work/expected.pdf" | awk '/^Pages:/ { print $2 }')
-[[ $(pdfinfo "$CUPS_TMP/out/paper.pdf" | awk '/^Pages:/ { print $2 }') == "$pages" ]] || die "the queue did not get every page"
+[[ $(pdfinfo "$(cups_last_kept)" | awk '/^Pages:/ { print $2 }') == "$pages" ]] || die "the queue did not get every page"
 render_s=$(printf '%s\n' "${render_runs[@]}" | median)
 print_s=$(printf '%s\n' "${print_runs[@]}" | median)
 awk -v p="$pages" -v r="$render_s" -v s="$print_s" -v k="$peak" 'BEGIN {

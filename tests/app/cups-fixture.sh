@@ -5,7 +5,6 @@
 # under test) at it through CUPS_SERVER. HOME and CUPS_SERVERROOT point into
 # the folder too, so that neither the user's lpoptions nor the machine's
 # /etc/cups can choose a printer. Its queues:
-#   cups_add_file_queue NAME  a raw queue writing each job to $CUPS_TMP/out/NAME.pdf
 #   cups_add_keep_queue NAME  a raw queue whose backend keeps each job as it
 #                             arrives, as $CUPS_TMP/kept/job-<id>.bin
 # The scheduler is stopped by its PID, and the folder removed, on exit.
@@ -35,8 +34,7 @@ cups_start() {
   trap cups_stop EXIT
   # Filters run as the unprivileged cups user and must reach the spool.
   chmod 755 "$CUPS_TMP"
-  mkdir -p "$CUPS_TMP"/{root,state,cache,spool/tmp,log,run,bin/backend,kept,out,home,client}
-  chmod 777 "$CUPS_TMP/out"
+  mkdir -p "$CUPS_TMP"/{root,state,cache,spool/tmp,log,run,bin/backend,kept,home,client}
   for folder in /usr/lib/cups/*; do
     [ "$(basename "$folder")" = backend ] || ln -s "$folder" "$CUPS_TMP/bin/"
   done
@@ -60,7 +58,7 @@ AccessLog $CUPS_TMP/log/access_log
 ErrorLog $CUPS_TMP/log/error_log
 PageLog $CUPS_TMP/log/page_log
 SystemGroup root
-FileDevice Yes
+Printcap $CUPS_TMP/printcap
 Sandboxing relaxed
 CONF
   cat > "$CUPS_TMP/cupsd.conf" <<CONF
@@ -107,10 +105,6 @@ cups_run() {
   return 1
 }
 
-cups_add_file_queue() {
-  lpadmin -p "$1" -E -v "file://$CUPS_TMP/out/$1.pdf" -m raw 2>/dev/null
-}
-
 cups_add_keep_queue() {
   lpadmin -p "$1" -E -v keepcopy:/ -m raw 2>/dev/null
 }
@@ -126,6 +120,9 @@ cups_wait_idle() {
   tail -20 "$CUPS_TMP/log/error_log" >&2
   return 1
 }
+
+# The last job a keep queue received.
+cups_last_kept() { ls -t "$CUPS_TMP"/kept/job-*.bin 2>/dev/null | head -1; }
 
 # The number of completed jobs of a queue.
 cups_completed() {

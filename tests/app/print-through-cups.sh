@@ -55,12 +55,12 @@ reset_scheduler() {
   for queue in $(lpstat -e 2>/dev/null); do lpadmin -x "$queue" 2>/dev/null || true; done
   rm -f "$HOME/.cups/lpoptions"
   rm -f "$job" "$work"/err "$work"/out
-  rm -rf "${TMPDIR:?}"/*
+  rm -rf "${TMPDIR:?}"/* "$CUPS_TMP"/kept/*
 }
 
-# The default queue, as a file: queue accepting jobs.
+# The default queue, accepting jobs and keeping each as it arrives.
 one_queue() {
-  cups_add_file_queue "$1"
+  cups_add_keep_queue "$1"
   lpadmin -d "$1"
 }
 
@@ -79,14 +79,16 @@ expect_status "$(run "$slipforge" "$job")" 0
 expect_deleted
 cups_wait_idle 60
 [ "$(cups_completed paper)" -eq 1 ] || fail "no completed job: $(lpstat -W all -o)"
-grep -qaF "基金账户信息确认书 — a1b2.job" "$CUPS_TMP"/spool/c* || fail "the job is not named after the document and job file"
+# The page log names each job and its paper.
+grep -qF " 个人基金账户信息确认书 — a1b2.job iso_a4_210x297mm " "$CUPS_TMP/log/page_log" ||
+  fail "the job is not named after the document and job file, on A4: $(cat "$CUPS_TMP/log/page_log")"
 expect_tmp_empty
 
-for refusal in "rejecting:cupsreject paper:not accepting jobs" \
-               "denied user:lpadmin -p paper -u deny:$(id -un):not allowed" \
-               "disabled and rejecting:cupsdisable paper; cupsreject paper:not accepting jobs" \
-               "quota:lpadmin -p paper -o job-quota-period=3600 -o job-k-limit=1; lp -d paper $here/cups-fixture.sh:Quota limit reached"; do
-  IFS=: read -r name setup reason <<<"$refusal"
+for refusal in "rejecting|cupsreject paper|not accepting jobs" \
+               "denied user|lpadmin -p paper -u deny:$(id -un)|not allowed" \
+               "disabled and rejecting|cupsdisable paper; cupsreject paper|not accepting jobs" \
+               "quota|lpadmin -p paper -o job-quota-period=3600 -o job-k-limit=1; lp -d paper $here/cups-fixture.sh|Quota limit reached"; do
+  IFS='|' read -r name setup reason <<<"$refusal"
   echo "== $name: the queue refuses the job"
   reset_scheduler; one_queue paper; confirmation
   eval "$setup" >/dev/null
@@ -115,14 +117,14 @@ expect_message "No printer is installed"
 expect_kept
 
 echo "== queues but no default"
-reset_scheduler; cups_add_file_queue paper; confirmation
+reset_scheduler; cups_add_keep_queue paper; confirmation
 expect_status "$(run "$slipforge" "$job")" 1
 expect_message "No default printer is set"
 expect_kept
 expect_no_jobs paper
 
 echo "== the user's lpoptions default wins over the scheduler's"
-reset_scheduler; one_queue paper; cups_add_file_queue mine; confirmation
+reset_scheduler; one_queue paper; cups_add_keep_queue mine; confirmation
 mkdir -p "$HOME/.cups"; echo "Default mine" >"$HOME/.cups/lpoptions"
 expect_status "$(run "$slipforge" "$job")" 0
 cups_wait_idle 60
@@ -158,7 +160,7 @@ id=$(job_ids paper | head -1)
 [ -n "$id" ] || fail "no job was created"
 cups_wait_idle 30
 job_state paper | grep -q "canceled" || job_log "$id" | grep -qi "cancel" || fail "job $id is not cancelled: $(job_state paper)"
-[ ! -s "$CUPS_TMP/out/paper.pdf" ] || fail "the cancelled job reached the printer"
+[ -z "$(cups_last_kept)" ] || fail "the cancelled job reached the printer"
 
 echo "== SIGTERM while printing: the job is cancelled, nothing is left behind"
 reset_scheduler; one_queue paper; statement 20000
@@ -172,7 +174,7 @@ expect_status "$status" 143
 expect_kept
 expect_tmp_empty
 cups_wait_idle 30
-[ ! -s "$CUPS_TMP/out/paper.pdf" ] || fail "the stopped job reached the printer"
+[ -z "$(cups_last_kept)" ] || fail "the stopped job reached the printer"
 
 echo "== TMPDIR full: printing spools nothing of its own"
 reset_scheduler; one_queue paper; confirmation
@@ -187,7 +189,7 @@ fi
 expect_status "$(TMPDIR=$full run "$slipforge" "$job")" 0
 expect_deleted
 cups_wait_idle 60
-[ "$(pdf_pages "$CUPS_TMP/out/paper.pdf")" -eq 1 ] || fail "the printed PDF is not whole"
+[ "$(pdf_pages "$(cups_last_kept)")" = 1 ] || fail "the printed PDF is not whole"
 [ -n "${CUPS_TMP_MOUNT:-}" ] && umount "$full" && CUPS_TMP_MOUNT=
 
 echo "== the job file replaced while printing: the new one is kept"
@@ -220,7 +222,7 @@ certificate_lines 60 2 | lines_to_job "$job"
 "$render" -o "$work/expected.pdf" "$job" 2>/dev/null
 expect_status "$(run "$slipforge" "$job")" 0
 cups_wait_idle 60
-printed=$CUPS_TMP/out/paper.pdf
+printed=$(cups_last_kept)
 pages=$(pdf_pages "$work/expected.pdf")
 [ "$pages" -gt 1 ] && [ "$(pdf_pages "$printed")" -eq "$pages" ] || fail "printed $(pdf_pages "$printed") pages of $pages"
 not_a4=$(pdfinfo -f 1 -l "$pages" "$printed" | grep -i "page.*size" | grep -vc "(A4)" || true)
@@ -232,6 +234,7 @@ for ((page = 1; page <= pages; page++)); do
       fail "page $page differs for ${reader%% *}"
   done
 done
-pdftotext -enc UTF-8 "$printed" - | grep -qF "$CUSTOMER" || fail "the printed PDF lacks the customer"
+text=$(pdftotext -enc UTF-8 "$printed" -)
+grep -qF "$CUSTOMER" <<<"$text" || fail "the printed PDF lacks the customer"
 
 echo "printing through CUPS: all checks passed"
