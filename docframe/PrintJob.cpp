@@ -20,20 +20,51 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::PrintJob)
 };
 
-// Keeps the generated pages for sending, telling the monitor as they come.
-class PreparedPages : public PageCollector {
+// Streams each page into the print job as generation hands it over, so
+// memory does not grow with the document. The job is created with the first
+// page: a fill-in that fails sends nothing to the scheduler.
+class PrintJobSink : public PageSink {
 public:
-    PreparedPages(PrintMonitor* monitor, const std::function<void()>& checkpoint)
-        : monitor_(monitor), checkpoint_(checkpoint) {}
+    PrintJobSink(CupsConnection& connection, const PrintDestination& destination, const QString& jobName,
+                 PrintMonitor* monitor, const std::function<void()>& checkpoint)
+        : connection_(connection), destination_(destination), jobName_(jobName), monitor_(monitor),
+          checkpoint_(checkpoint) {}
+    ~PrintJobSink() override {
+        // Unwinding: cancel before the PDF's tail could reach the scheduler.
+        if (job_) job_->cancel();
+    }
+
     void addPage(Page page) override {
-        PageCollector::addPage(std::move(page));
-        if (monitor_) monitor_->preparing(int(pages.size()));
+        if (!job_) {
+            job_.emplace(connection_, destination_, jobName_, checkpoint_);
+            pdf_.emplace(*job_, jobName_);
+        }
+        pdf_->addPage(std::move(page));
+        job_->checkWrites();
+        if (monitor_) monitor_->sending(pdf_->pages(), 0);
         checkpoint_();
     }
 
+    // Ends the PDF and checks that the scheduler holds all of it.
+    void finish(int pageCount) {
+        if (!job_) return;   // a report that printed no page
+        if (monitor_) monitor_->sending(pageCount, pageCount);
+        if (monitor_) monitor_->finishing();
+        checkpoint_();
+        pdf_->finish();
+        pdf_.reset();
+        job_->finish();
+        job_.reset();
+    }
+
 private:
+    CupsConnection& connection_;
+    const PrintDestination& destination_;
+    const QString& jobName_;
     PrintMonitor* monitor_;
     const std::function<void()>& checkpoint_;
+    std::optional<CupsPrintJob> job_;
+    std::optional<PdfStreamSink> pdf_;   // after job_: destroyed first
 };
 
 } // namespace
@@ -52,30 +83,8 @@ void printReport(Report& report, const QString& destinationName, const QString& 
         destinationName.isEmpty() ? destinations.defaultDestination() : destinations.named(destinationName);
     checkpoint();
 
-    // The pages are laid out before the job exists, so a fill-in that fails
-    // sends nothing and the page total is known while sending.
-    PreparedPages pages(monitor, checkpoint);
-    generate(report, pages);
-    const int pageCount = int(pages.pages.size());
-
-    CupsPrintJob job(connection, destination, jobName, checkpoint);
-    std::optional<PdfStreamSink> pdf(std::in_place, job, jobName);
-    try {
-        for (int i = 0; i < pageCount; ++i) {
-            pdf->addPage(std::move(pages.pages[std::size_t(i)]));
-            pages.pages[std::size_t(i)] = Page{};
-            job.checkWrites();
-            if (monitor) monitor->sending(i + 1, pageCount);
-            checkpoint();
-        }
-        if (monitor) monitor->finishing();
-        pdf->finish();
-        pdf.reset();
-        job.finish();
-    } catch (...) {
-        job.cancel();
-        throw;
-    }
+    PrintJobSink sink(connection, destination, jobName, monitor, checkpoint);
+    sink.finish(generate(report, sink));
     if (destination.paused)
         tellOperator(Text::tr("The printer \"%1\" is paused; the job waits in its queue until the printer is resumed "
                               "(cupsenable %1).")

@@ -12,7 +12,7 @@ namespace slipforge::docframe {
 class PrintMonitor {
 public:
     virtual ~PrintMonitor() = default;
-    virtual void preparing(int pagesLaidOut) = 0;
+    // A page was sent; pageCount is 0 until generation has ended.
     virtual void sending(int page, int pageCount) = 0;
     virtual void finishing() = 0;
     // Asked at every page and a few times a second while the print service is waited for.
@@ -25,10 +25,11 @@ public:
     PrintCancelled();
 };
 
-// One print of a report: a new generation (fill-in and layout), then its
-// pages painted into a PDF that streams straight into a CUPS job on the
-// destination (empty: the default, looked up now), asking for A4 without
-// scaling. Only once the scheduler holds the whole job does the report's
+// One print of a report: a new generation (fill-in and layout) whose pages
+// are painted, one at a time as they are laid out, into a PDF that streams
+// straight into a CUPS job on the destination (empty: the default, looked up
+// now), asking for A4 without scaling. The job is created with the first
+// page, so a fill-in that fails reaches no printer. Only once the scheduler holds the whole job does the report's
 // AfterPrint run. Every failure throws job::JobError with what to do; cancel
 // throws PrintCancelled, a stop signal Stopped; in each case a job already
 // created is cancelled on the scheduler and AfterPrint does not run. A

@@ -27,13 +27,13 @@ void PrintProgressWindow::show(const QString& text, int value, int maximum) {
     QCoreApplication::processEvents();
 }
 
-void PrintProgressWindow::preparing(int pagesLaidOut) {
-    // The total is known only once the layout ends: the bar shows activity.
-    show(tr("Laying out page %1").arg(pagesLaidOut), 0, 0);
-}
-
 void PrintProgressWindow::sending(int page, int pageCount) {
-    show(tr("Printing page %1 of %2").arg(page).arg(pageCount), page, pageCount);
+    // Pages are sent as they are laid out; until the layout ends the total is
+    // unknown and the bar shows activity.
+    if (pageCount == 0)
+        show(tr("Printing page %1").arg(page), 0, 0);
+    else
+        show(tr("Printing page %1 of %2").arg(page).arg(pageCount), page, pageCount);
 }
 
 void PrintProgressWindow::finishing() {

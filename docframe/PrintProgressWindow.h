@@ -12,7 +12,8 @@ class QWidget;
 namespace slipforge::docframe {
 
 // The small window shown while a report goes to the printer: what is being
-// done (laying out, sending page N of M, waiting for the print service), a
+// done (sending page N, of M once the layout has ended; waiting for the print
+// service), a
 // bar and a Cancel button that works at every stage. Without a widget
 // application (a command-line tool) nothing is shown and nothing is cancelled.
 class PrintProgressWindow : public PrintMonitor {
@@ -24,7 +25,6 @@ public:
     PrintProgressWindow(const PrintProgressWindow&) = delete;
     PrintProgressWindow& operator=(const PrintProgressWindow&) = delete;
 
-    void preparing(int pagesLaidOut) override;
     void sending(int page, int pageCount) override;
     void finishing() override;
     bool cancelRequested() override;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <cstdio>
@@ -24,7 +25,9 @@ void watchForTheProgressWindow() {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* progress = qobject_cast<QProgressDialog*>(widget);
             if (!progress || !progress->isVisible() || progress->wasCanceled()) continue;
-            if (progress->value() < cancelAtPage) continue;
+            static const QRegularExpression sentPage(QStringLiteral("^Printing page (\\d+)"));
+            const QRegularExpressionMatch sent = sentPage.match(progress->labelText());
+            if (cancelAtPage > 0 && (!sent.hasMatch() || sent.captured(1).toInt() < cancelAtPage)) continue;
             std::printf("cancelled at: %s\n", progress->labelText().toUtf8().constData());
             std::fflush(stdout);
             progress->cancel();

@@ -154,7 +154,7 @@ echo "== cancel while a long statement is being sent"
 reset_scheduler; one_queue paper; statement 10000
 expect_status "$(run "$cancel_driver" 5 "$job")" 1
 expect_message "Printing was cancelled."
-grep -q "^cancelled at: Printing page [0-9]* of [0-9]*" "$work/out" || fail "not cancelled while sending: $(cat "$work/out")"
+grep -q "^cancelled at: Printing page [0-9]*" "$work/out" || fail "not cancelled while sending: $(cat "$work/out")"
 expect_kept
 id=$(job_ids paper | head -1)
 [ -n "$id" ] || fail "no job was created"
@@ -215,6 +215,14 @@ for kind in FIFO "device node"; do
   expect_no_jobs paper
   rm -f "$job"
 done
+
+echo "== a fill-in that fails reaches no printer"
+reset_scheduler; one_queue paper
+confirmation_lines 0 2 2014AB31 | lines_to_job "$job"
+expect_status "$(run "$slipforge" "$job")" 1
+expect_message "'AB' is not a valid integer value."
+expect_kept
+expect_no_jobs paper
 
 echo "== end to end: the queue receives slipforge-render's PDF of the same job"
 reset_scheduler; one_queue paper

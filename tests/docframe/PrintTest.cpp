@@ -30,7 +30,6 @@ using testing::CountingReport;
 class ScriptedMonitor : public PrintMonitor {
 public:
     explicit ScriptedMonitor(int cancelAfter) : cancelAfter_(cancelAfter) {}
-    void preparing(int) override {}
     void sending(int, int) override {}
     void finishing() override {}
     bool cancelRequested() override { return ++asked_ > cancelAfter_; }
