@@ -2,8 +2,6 @@
 
 #include <cups/cups.h>
 
-#include <cerrno>
-#include <cstring>
 
 namespace slipforge::docframe {
 
@@ -17,18 +15,17 @@ constexpr double WaitTickS = 0.25;
 CupsConnection::CupsConnection(std::function<bool()> keepWaiting) : keepWaiting_(std::move(keepWaiting)) {
     const char* server = cupsServer();
     server_ = QString::fromLocal8Bit(server);
-    errno = 0;
     int cancelConnect = 0;
     http_ = httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectTimeoutMs,
                          &cancelConnect);
-    if (!http_) {
-        const int reason = errno;
+    // libcups keeps no reliable reason for a failed connect (errno is reused
+    // by its clean-up), so the message names the address only.
+    if (!http_)
         throw PrintServiceUnavailable(
-            tr("The print service (CUPS) is not running or not answering: cannot connect to \"%1\" (%2). "
+            tr("The print service (CUPS) is not running or not answering: cannot connect to \"%1\". "
                "Start it (systemctl start cups) and run the job again")
-                .arg(server_, QString::fromLocal8Bit(reason ? std::strerror(reason) : cupsLastErrorString()))
+                .arg(server_)
                 .toStdString());
-    }
     httpSetTimeout(http_, WaitTickS, &CupsConnection::onWait, this);
 }
 

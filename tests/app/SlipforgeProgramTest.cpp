@@ -16,8 +16,8 @@ const QString Delimiters = QStringLiteral("/delimiter:,,,,,");   // 16th charact
 const QString Quotes = QStringLiteral("/quotechar:@@@@@");        // 15th character "@"
 // headlessEnvironment's print server, which does not exist.
 const QString NoPrintService = QStringLiteral(
-    "The print service (CUPS) is not running or not answering: cannot connect to \"/nonexistent/slipforge-test.sock\" "
-    "(No such file or directory). Start it (systemctl start cups) and run the job again.");
+    "The print service (CUPS) is not running or not answering: cannot connect to \"/nonexistent/slipforge-test.sock\". "
+    "Start it (systemctl start cups) and run the job again.");
 
 class SlipforgeProgram : public ::testing::Test {
 protected:
