@@ -17,11 +17,11 @@ template <class Document> std::unique_ptr<documents::SlipDocument> make() { retu
 const std::vector<DocumentEntry>& dispatchTable() {
     using namespace documents;
     static const std::vector<DocumentEntry> table{
-        {"0", make<TfrmSlipforgeGRZHQRS>, {"GRZHQRSPH.bmp", {"QRImage3"}}, std::nullopt},
-        {"1", make<TfrmSlipforgeJJJYDZD>, {"JJJYPH.bmp", {"QRImage3"}}, PictureSlot{"JJJYDZD.bmp", {"QRImage1"}}},
-        {"2", make<TfrmSlipforgeGMYEZM>, {"GMYEZMPH.bmp", {"QRImage3"}}, PictureSlot{"GMYEZM.bmp", {"QRImage1", "QRImage2"}}},
-        {"3", make<TfrmSlipforgeZHYEZM>, {"ZHYEZMPH.bmp", {"QRImage3"}}, PictureSlot{"ZHYEZM.bmp", {"QRImage1", "QRImage2"}}},
-        {"4", make<TfrmSlipforgeJGZHQRS>, {"JGZHQRSPH.bmp", {"QRImage3"}}, std::nullopt},
+        {"0", "个人基金账户信息确认书", make<TfrmSlipforgeGRZHQRS>, {"GRZHQRSPH.bmp", {"QRImage3"}}, std::nullopt},
+        {"1", "交易对账单", make<TfrmSlipforgeJJJYDZD>, {"JJJYPH.bmp", {"QRImage3"}}, PictureSlot{"JJJYDZD.bmp", {"QRImage1"}}},
+        {"2", "基金账户余额证明", make<TfrmSlipforgeGMYEZM>, {"GMYEZMPH.bmp", {"QRImage3"}}, PictureSlot{"GMYEZM.bmp", {"QRImage1", "QRImage2"}}},
+        {"3", "账户余额证明", make<TfrmSlipforgeZHYEZM>, {"ZHYEZMPH.bmp", {"QRImage3"}}, PictureSlot{"ZHYEZM.bmp", {"QRImage1", "QRImage2"}}},
+        {"4", "机构基金账户信息确认书", make<TfrmSlipforgeJGZHQRS>, {"JGZHQRSPH.bmp", {"QRImage3"}}, std::nullopt},
     };
     return table;
 }

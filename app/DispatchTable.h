@@ -20,6 +20,7 @@ struct PictureSlot {
 // One document the host can ask for by its type code (job line 1).
 struct DocumentEntry {
     std::string_view typeCode;
+    const char* title;   // the document's name (UTF-8), for print job names
     std::unique_ptr<documents::SlipDocument> (*create)();
     PictureSlot banner;
     std::optional<PictureSlot> seal;   // none for the confirmations

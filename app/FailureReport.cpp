@@ -1,8 +1,8 @@
 #include "app/FailureReport.h"
 
-#include <QGuiApplication>
+#include "docframe/OperatorNote.h"
 
-#include <cstdio>
+#include <QGuiApplication>
 
 namespace slipforge::app {
 
@@ -28,8 +28,7 @@ bool platformShowsWindows() {
 
 void reportFailure(const QString& message) {
     const QString text = failureText(message);
-    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), text.toLocal8Bit().constData());
-    std::fflush(stderr);
+    docframe::tellOperator(text);
     if (platformShowsWindows()) makeFailureBox(text)->exec();
 }
 

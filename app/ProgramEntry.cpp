@@ -4,6 +4,7 @@
 #include "app/JobArguments.h"
 #include "app/Translations.h"
 #include "app/untSlipforgeCC.h"
+#include "docframe/StopSignals.h"
 
 #include <QApplication>
 
@@ -22,6 +23,8 @@ int runProgram(int argc, char** argv) {
     // Closing the preview or the failure box must not end the program: the
     // job run decides when it ends and with which status.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    docframe::StopSignals::install();
 
     TfrmSlipforgeCC frmSlipforgeCC(arguments);
     return QApplication::exec();

@@ -3,14 +3,17 @@
 #include "app/FailureReport.h"
 #include "app/FooterSettings.h"
 #include "app/JobRun.h"
+#include "docframe/OperatorNote.h"
+#include "docframe/StopSignals.h"
 #include "job/Blanks.h"
 #include "job/JobError.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <exception>
-#include <filesystem>
-#include <system_error>
+
+#include <unistd.h>
 
 namespace slipforge::app {
 
@@ -41,6 +44,11 @@ void TfrmSlipforgeCC::tmrAutoPrintTimer() {
     // entry to hide.
     try {
         runJob();
+        docframe::StopSignals::checkpoint();
+    } catch (const docframe::Stopped& stop) {
+        docframe::tellOperator(QString::fromUtf8(stop.what()));
+        QCoreApplication::exit(stop.exitStatus());
+        return;
     } catch (const std::exception& failure) {
         // The job file stays for the operator to look at or resend.
         reportFailure(QString::fromUtf8(failure.what()));
@@ -54,7 +62,12 @@ void TfrmSlipforgeCC::tmrAutoPrintTimer() {
 void TfrmSlipforgeCC::runJob() {
     if (arguments_.loadPath().empty())
         throw job::JobError("No job file given; start the program as: slipforge JOB DELIMARG QUOTEARG");
-    MemoContent = job::JobLines::load(arguments_.loadPath());
+    // Read once: the identity read decides at the end whether the file under
+    // the path is still this job's.
+    job::JobFile file = job::readJobFile(arguments_.loadPath());
+    jobFileRead_ = file.identity;
+    MemoContent = job::JobLines::fromBytes(file.bytes);
+    file = {};
     Delimiter = delimiterFromArgument(arguments_.delimiterArgument);
     QuoteChar = quoteFromArgument(arguments_.quoteArgument);
 
@@ -69,17 +82,28 @@ void TfrmSlipforgeCC::runJob() {
     const JobLinesRelease release{MemoContent};
     const JobSettings settings{Delimiter, QuoteChar, QDir(pictureFolder), readFooterContacts(footerSettingsPath())};
     document = prepareDocument(*entry, MemoContent, settings, mmoFundAcco);
+    // Named so that the operator finds the job in the print queue.
+    const QString jobName = QStringLiteral("%1 — %2").arg(
+        QString::fromUtf8(entry->title), QFileInfo(QFile::decodeName(arguments_.loadPath().c_str())).fileName());
     if (job::trimBlanks(MemoContent.line(2)) == "1")
-        document->Preview();
+        document->Preview(jobName);
     else
-        document->Print();
+        document->Print(jobName);
 }
 
 void TfrmSlipforgeCC::DeleteJobFile() {
-    const std::filesystem::path path(arguments_.jobPath);
-    std::error_code error;
-    if (std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error))
-        std::filesystem::remove(path, error);
+    if (!jobFileRead_) return;
+    const std::optional<job::FileIdentity> now = job::identityOf(arguments_.jobPath);
+    if (!now) return;
+    if (*now != *jobFileRead_) {
+        if (!replacementReported_)
+            docframe::tellOperator(tr("The job file \"%1\" is not the file this job read (a new job was written "
+                                      "under its name); it is kept")
+                                       .arg(QFile::decodeName(arguments_.jobPath.c_str())));
+        replacementReported_ = true;
+        return;
+    }
+    ::unlink(arguments_.jobPath.c_str());
 }
 
 void TfrmSlipforgeCC::FormCloseQuery(bool& canClose) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "app/JobArguments.h"
+#include "job/JobFile.h"
 #include "job/JobLines.h"
 #include "job/WrappingBox.h"
 
 #include <QObject>
 #include <QTimer>
+
+#include <optional>
 
 namespace slipforge::app {
 
@@ -23,8 +26,11 @@ public:
     char Delimiter = ',';
     char QuoteChar = '"';
 
-    // Deletes the job file under the path exactly as the host passed it, if a
-    // file is there; a deletion that fails is not reported.
+    // Deletes the job file under the path exactly as the host passed it, but
+    // only while that path still names the file this run read (same device,
+    // inode, size and modification time): a host may have written the next
+    // job there meanwhile, which is kept and reported on standard error. A
+    // deletion that fails is not reported.
     void DeleteJobFile();
     void FormCloseQuery(bool& canClose);
     // Ends the event loop with exit status 0 once the close query allows it.
@@ -36,6 +42,8 @@ private:
     void runJob();
 
     JobArguments arguments_;
+    std::optional<job::FileIdentity> jobFileRead_;
+    bool replacementReported_ = false;
 };
 
 } // namespace slipforge::app

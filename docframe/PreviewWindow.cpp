@@ -3,6 +3,8 @@
 #include "BackgroundGeneration.h"
 #include "PrintJob.h"
 #include "PrintProgressWindow.h"
+#include "PrinterSetupDialog.h"
+#include "StopSignals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,8 +13,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageLayout>
-#include <QPrintDialog>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
@@ -66,13 +66,11 @@ void useRememberedZoom(PageView& view) {
 
 } // namespace
 
-PreviewWindow::PreviewWindow(Report& report, QWidget* parent)
+PreviewWindow::PreviewWindow(Report& report, QString jobName, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint), report_(report),
-      generation_(std::make_unique<BackgroundGeneration>(report)), printer_(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution), view_(new PageView(this)),
-      pageNumber_(new QLabel(this)) {
+      generation_(std::make_unique<BackgroundGeneration>(report)), jobName_(std::move(jobName)),
+      view_(new PageView(this)), pageNumber_(new QLabel(this)) {
     setWindowTitle(tr("Print preview"));
-    setUpForReports(printer_);
-    printer_.setCopyCount(1);
     useRememberedZoom(*view_);
 
     auto* layout = new QVBoxLayout(this);
@@ -210,13 +208,19 @@ int PreviewWindow::exec() {
 }
 
 void PreviewWindow::print() {
+    // A second click while a print runs (its progress window processes
+    // events) must not start another job.
+    if (printing_) return;
+    printing_ = true;
     lastPrintError_.clear();
     // The print runs inside this window's event loop, so nothing may escape
     // from it: a failure is shown here and the window stays open.
     try {
         PrintProgressWindow progress(this);
-        printReport(report_, printer_, progress.progress());
+        printReport(report_, chosenPrinter_, jobName_, &progress);
     } catch (const PrintCancelled&) {
+    } catch (const Stopped&) {
+        reject();   // the preview call reports the stop once the window is closed
     } catch (const std::exception& error) {
         lastPrintError_ = QString::fromStdString(error.what());
         auto* box = new QMessageBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), lastPrintError_,
@@ -224,19 +228,12 @@ void PreviewWindow::print() {
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }
+    printing_ = false;
 }
 
 void PreviewWindow::setUpPrinter() {
-    QPrintDialog dialog(&printer_, this);
-    dialog.setWindowTitle(tr("Printer setup"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                      QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
-    dialog.setMinMax(1, view_->pageCount());
-    if (dialog.exec() != QDialog::Accepted) return;
-    // The dialog may bring the queue's margins back; the choice of orientation stays.
-    const QPageLayout::Orientation chosen = printer_.pageLayout().orientation();
-    setUpForReports(printer_);
-    printer_.setPageOrientation(chosen);
+    PrinterSetupDialog dialog(chosenPrinter_, this);
+    if (dialog.exec() == QDialog::Accepted) chosenPrinter_ = dialog.chosenPrinter();
 }
 
 void PreviewWindow::showEvent(QShowEvent* event) {

@@ -4,7 +4,6 @@
 #include "Report.h"
 
 #include <QDialog>
-#include <QPrinter>
 
 #include <exception>
 #include <functional>
@@ -33,8 +32,9 @@ class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
     // Starts the generation for the preview and returns once its first page is
-    // ready. A generation that has failed by then throws here.
-    explicit PreviewWindow(Report& report, QWidget* parent = nullptr);
+    // ready. A generation that has failed by then throws here. Prints from the
+    // window are CUPS jobs named `jobName`.
+    PreviewWindow(Report& report, QString jobName, QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
     // Pages generated so far.
@@ -45,8 +45,10 @@ public:
     // tells whether every page is.
     bool waitForAllPages(int timeoutMs);
     PageView& pageView() { return *view_; }
-    // Where prints from the window go; chosen with printer setup.
-    QPrinter& printer() { return printer_; }
+    // The queue prints from the window go to, chosen in printer setup; empty:
+    // the default printer, looked up afresh at each print.
+    const QString& chosenPrinter() const { return chosenPrinter_; }
+    void choosePrinter(const QString& name) { chosenPrinter_ = name; }
     // The message of the last print from the window if it failed; empty after
     // a print that succeeded or was cancelled.
     const QString& lastPrintError() const { return lastPrintError_; }
@@ -80,14 +82,16 @@ private:
     void chooseZoom(PageView::Zoom zoom, double factor = 1.0);
 
     Report& report_;
-    // First, so the fill-in runs while the window and the printer are set up.
+    // First, so the fill-in runs while the window is set up.
     std::unique_ptr<BackgroundGeneration> generation_;
-    QPrinter printer_;
+    QString jobName_;
     PageView* view_;
     QLabel* pageNumber_;
     std::exception_ptr generationFailure_;
     bool generationFinished_ = false;
     QString lastPrintError_;
+    QString chosenPrinter_;
+    bool printing_ = false;
     bool automated_ = false;
 };
 

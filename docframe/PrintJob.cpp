@@ -1,90 +1,94 @@
 #include "PrintJob.h"
 
+#include "CupsConnection.h"
+#include "CupsPrintJob.h"
 #include "Generator.h"
+#include "OperatorNote.h"
 #include "Output.h"
+#include "PrintDestinations.h"
+#include "StopSignals.h"
 
-#include <QPageLayout>
-#include <QPageRanges>
-#include <QPageSize>
-#include <QPainter>
+#include <QCoreApplication>
+
+#include <optional>
 
 namespace slipforge::docframe {
 
 namespace {
 
-QString printerDescription(const QPrinter& printer) {
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        return QStringLiteral("the PDF file \"%1\"").arg(printer.outputFileName());
-    return QStringLiteral("the printer \"%1\"").arg(printer.printerName());
-}
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::PrintJob)
+};
 
-// Paints each page onto the printer as generation hands it over. The printer
-// job starts with the first page that is printed; a sink dropped before
-// finish() aborts it.
-class PrinterSink : public PageSink {
+// Streams each page into the print job as generation hands it over, so
+// memory does not grow with the document. The job is created with the first
+// page: a fill-in that fails sends nothing to the scheduler.
+class PrintJobSink : public PageSink {
 public:
-    PrinterSink(QPrinter& printer, const PrintProgress& progress) : printer_(printer), progress_(progress) {}
-    ~PrinterSink() override {
-        if (!painter_.isActive()) return;
-        printer_.abort();
-        painter_.end();
+    PrintJobSink(CupsConnection& connection, const PrintDestination& destination, const QString& jobName,
+                 PrintMonitor* monitor, const std::function<void()>& checkpoint)
+        : connection_(connection), destination_(destination), jobName_(jobName), monitor_(monitor),
+          checkpoint_(checkpoint) {}
+    ~PrintJobSink() override {
+        // Unwinding: cancel before the PDF's tail could reach the scheduler.
+        if (job_) job_->cancel();
     }
 
     void addPage(Page page) override {
-        if (!inPageRange(page.number)) return;
-        if (!painter_.isActive())
-            start();
-        else if (!printer_.newPage())
-            fail(QStringLiteral("could not start page %1").arg(page.number));
-        paintPage(painter_, page);
-        ++printed_;
-        if (progress_ && !progress_(printed_)) throw PrintCancelled();
+        if (!job_) {
+            job_.emplace(connection_, destination_, jobName_, checkpoint_);
+            pdf_.emplace(*job_, jobName_);
+        }
+        pdf_->addPage(std::move(page));
+        job_->checkWrites();
+        if (monitor_) monitor_->sending(pdf_->pages(), 0);
+        checkpoint_();
     }
 
-    void finish() {
-        if (painter_.isActive() && !painter_.end()) fail(QStringLiteral("the job was not accepted"));
+    // Ends the PDF and checks that the scheduler holds all of it.
+    void finish(int pageCount) {
+        if (!job_) return;   // a report that printed no page
+        if (monitor_) monitor_->sending(pageCount, pageCount);
+        if (monitor_) monitor_->finishing();
+        checkpoint_();
+        pdf_->finish();
+        pdf_.reset();
+        job_->finish();
+        job_.reset();
     }
 
 private:
-    bool inPageRange(int pageNumber) const {
-        return printer_.printRange() != QPrinter::PageRange || printer_.pageRanges().isEmpty() ||
-               printer_.pageRanges().contains(pageNumber);
-    }
-
-    void start() {
-        if (printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty())
-            throw job::JobError("No printer is installed");
-        if (!painter_.begin(&printer_)) fail(QStringLiteral("it could not be opened"));
-    }
-
-    [[noreturn]] void fail(const QString& what) const {
-        throw job::JobError(QStringLiteral("Cannot print on %1: %2. Check the printer and run the job again.")
-                                .arg(printerDescription(printer_), what)
-                                .toStdString());
-    }
-
-    QPrinter& printer_;
-    const PrintProgress& progress_;
-    QPainter painter_;
-    int printed_ = 0;
+    CupsConnection& connection_;
+    const PrintDestination& destination_;
+    const QString& jobName_;
+    PrintMonitor* monitor_;
+    const std::function<void()>& checkpoint_;
+    std::optional<CupsPrintJob> job_;
+    std::optional<PdfStreamSink> pdf_;   // after job_: destroyed first
 };
 
 } // namespace
 
-void setUpForReports(QPrinter& printer) {
-    printer.setFullPage(true);
-    QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
-    layout.setMode(QPageLayout::FullPageMode);
-    printer.setPageLayout(layout);
-}
+PrintCancelled::PrintCancelled() : job::JobError(Text::tr("Printing was cancelled").toStdString()) {}
 
-void printReport(Report& report, QPrinter& printer, const PrintProgress& progress) {
-    {
-        PrinterSink sink(printer, progress);
-        generate(report, sink);
-        sink.finish();
-    }
+void printReport(Report& report, const QString& destinationName, const QString& jobName, PrintMonitor* monitor) {
+    const std::function<void()> checkpoint = [monitor] {
+        StopSignals::checkpoint();
+        if (monitor && monitor->cancelRequested()) throw PrintCancelled();
+    };
+    CupsConnection connection(
+        [monitor] { return !StopSignals::pending() && !(monitor && monitor->cancelRequested()); });
+    PrintDestinations destinations(connection, checkpoint);
+    const PrintDestination destination =
+        destinationName.isEmpty() ? destinations.defaultDestination() : destinations.named(destinationName);
+    checkpoint();
+
+    PrintJobSink sink(connection, destination, jobName, monitor, checkpoint);
+    sink.finish(generate(report, sink));
+    if (destination.paused)
+        tellOperator(Text::tr("The printer \"%1\" is paused; the job waits in its queue until the printer is resumed "
+                              "(cupsenable %1).")
+                         .arg(destination.name));
     if (report.AfterPrint) report.AfterPrint();
 }
 

@@ -3,31 +3,38 @@
 #include "Report.h"
 #include "job/JobError.h"
 
-#include <QPrinter>
-
-#include <functional>
+#include <QString>
 
 namespace slipforge::docframe {
 
-// A4 portrait with the whole sheet as the paint area, so the layout's own
-// margins apply whatever margins the print queue would add.
-void setUpForReports(QPrinter& printer);
-
-// Told the number of pages handed to the printer so far, after each page;
-// returns false to cancel the job.
-using PrintProgress = std::function<bool(int pagesPrinted)>;
-
-// The user stopped a print; nothing of it reached the printer.
-class PrintCancelled : public job::JobError {
+// What the operator sees and can do while a report goes to the printer. Every
+// call also lets the window repaint.
+class PrintMonitor {
 public:
-    PrintCancelled() : job::JobError("Printing was cancelled; run the job again to print the document") {}
+    virtual ~PrintMonitor() = default;
+    // A page was sent; pageCount is 0 until generation has ended.
+    virtual void sending(int page, int pageCount) = 0;
+    virtual void finishing() = 0;
+    // Asked at every page and a few times a second while the print service is waited for.
+    virtual bool cancelRequested() = 0;
 };
 
-// One generation of the report onto the printer, page by page as the pages
-// are laid out, keeping to the printer's page range; then the report's
-// AfterPrint, once the printer has taken the whole job. On any failure, and
-// on cancel (PrintCancelled), the printer job is aborted and AfterPrint does
-// not run.
-void printReport(Report& report, QPrinter& printer, const PrintProgress& progress = {});
+// The user stopped a print; the job was cancelled on the scheduler.
+class PrintCancelled : public job::JobError {
+public:
+    PrintCancelled();
+};
+
+// One print of a report: a new generation (fill-in and layout) whose pages
+// are painted, one at a time as they are laid out, into a PDF that streams
+// straight into a CUPS job on the destination (empty: the default, looked up
+// now), asking for A4 without scaling. The job is created with the first
+// page, so a fill-in that fails reaches no printer. Only once the scheduler holds the whole job does the report's
+// AfterPrint run. Every failure throws job::JobError with what to do; cancel
+// throws PrintCancelled, a stop signal Stopped; in each case a job already
+// created is cancelled on the scheduler and AfterPrint does not run. A
+// printer that is paused still takes the job; standard error says so.
+void printReport(Report& report, const QString& destinationName, const QString& jobName,
+                 PrintMonitor* monitor = nullptr);
 
 } // namespace slipforge::docframe

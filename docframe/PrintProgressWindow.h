@@ -2,6 +2,8 @@
 
 #include "PrintJob.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 class QProgressDialog;
@@ -9,20 +11,27 @@ class QWidget;
 
 namespace slipforge::docframe {
 
-// The small window shown while a report goes to the printer: a bar, the page
-// being printed and a Cancel button. Without a widget application (a
-// command-line tool) nothing is shown and the print cannot be cancelled.
-class PrintProgressWindow {
+// The small window shown while a report goes to the printer: what is being
+// done (sending page N, of M once the layout has ended; waiting for the print
+// service), a
+// bar and a Cancel button that works at every stage. Without a widget
+// application (a command-line tool) nothing is shown and nothing is cancelled.
+class PrintProgressWindow : public PrintMonitor {
+    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::PrintProgressWindow)
+
 public:
     explicit PrintProgressWindow(QWidget* parent = nullptr);
-    ~PrintProgressWindow();
+    ~PrintProgressWindow() override;
     PrintProgressWindow(const PrintProgressWindow&) = delete;
     PrintProgressWindow& operator=(const PrintProgressWindow&) = delete;
 
-    // For printReport: shows the progress and tells whether to go on.
-    PrintProgress progress();
+    void sending(int page, int pageCount) override;
+    void finishing() override;
+    bool cancelRequested() override;
 
 private:
+    void show(const QString& text, int value, int maximum);
+
     std::unique_ptr<QProgressDialog> dialog_;
 };
 

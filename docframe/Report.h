@@ -2,6 +2,8 @@
 
 #include "Band.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,11 +31,14 @@ public:
     Band* band(const QString& name) const;
     Element* element(const QString& name) const;
 
-    // Generates onto the system's default printer with a progress window.
-    // Throws job::JobError("No printer is installed") when there is none.
-    void Print();
+    // Generates onto the default printer (the user's lpoptions default, else
+    // the print service's) as the CUPS job `jobName`, with a progress window.
+    // Returns once the print service holds the whole job; throws
+    // job::JobError otherwise (docframe/PrintJob.h).
+    void Print(const QString& jobName);
     // Generates into a preview window and returns when the window is closed.
-    void Preview();
+    // Prints from the window are CUPS jobs named `jobName`.
+    void Preview(const QString& jobName);
 
     // Runs at the start of every generation (the fill-in).
     std::function<void(bool& printReport)> BeforePrint;

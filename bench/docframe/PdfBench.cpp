@@ -1,5 +1,5 @@
-// Generating a long table report and writing it out: as a PDF file, and onto a
-// printer (a PDF printer, so no print system is needed). Time must grow
+// Generating a long table report and writing it out as a PDF file (printing
+// sends the same PDF; bench/tools/print-bench.sh times that). Time must grow
 // linearly with the rows, and the memory taken while writing must not grow
 // with the pages, since pages are painted and written one at a time.
 //
@@ -10,7 +10,6 @@
 
 #include "docframe/Generator.h"
 #include "docframe/Output.h"
-#include "docframe/PrintJob.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -111,23 +110,6 @@ void BM_WritePdf(benchmark::State& state) {
     });
 }
 
-void BM_PrintToPdfPrinter(benchmark::State& state) {
-    measure(state, [](docframe::Report& report, const QString& path, MemoryRise& rise) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        docframe::setUpForReports(printer);
-        int pages = 0;
-        docframe::printReport(report, printer, [&](int pagesPrinted) {
-            pages = pagesPrinted;
-            rise.sample();
-            return true;
-        });
-        return pages;
-    });
-}
-
 BENCHMARK(BM_WritePdf)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-BENCHMARK(BM_PrintToPdfPrinter)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 } // namespace

@@ -15,17 +15,20 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QSettings>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -78,7 +81,7 @@ protected:
 
     // The report's preview, shown, in front and with every page generated.
     static std::unique_ptr<PreviewWindow> open(docframe::Report& report) {
-        auto window = std::make_unique<PreviewWindow>(report);
+        auto window = std::make_unique<PreviewWindow>(report, QStringLiteral("test job"));
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), WaitMs));
         EXPECT_TRUE(window->waitForAllPages(WaitMs));
@@ -198,18 +201,21 @@ TEST_F(PreviewWindowTest, ZoomKeysAndCtrlWheelZoomAndTheChoiceIsKeptForNextTime)
     }
 }
 
+// The print goes to a print service that is not there: the attempt is a new
+// generation that fails without an AfterPrint, and the window stays usable.
 TEST_F(PreviewWindowTest, CtrlPPrintsAndEscCloses) {
     QTemporaryDir folder;
+    cupsSetServer(QFile::encodeName(folder.filePath(QStringLiteral("no-print-server.sock"))).constData());
     auto window = open(report_);
-    window->printer().setOutputFormat(QPrinter::PdfFormat);
-    window->printer().setOutputFileName(folder.filePath(QStringLiteral("printed.pdf")));
     QTest::keyClick(window->focusWidget(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(report_.generations, 2);
-    EXPECT_EQ(report_.afterPrints, 1);
-    EXPECT_EQ(testing::pdfPageCount(folder.filePath(QStringLiteral("printed.pdf"))), pages_);
+    EXPECT_EQ(report_.afterPrints, 0);
+    EXPECT_TRUE(window->lastPrintError().contains(QStringLiteral("(CUPS)"))) << window->lastPrintError().toStdString();
+    for (QMessageBox* box : window->findChildren<QMessageBox*>()) box->close();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000)) << "printing left the window in the back";
     QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
+    cupsSetServer(nullptr);
 }
 
 // 1366x768 shows a whole page too small to read, so the page width is used;
@@ -281,7 +287,7 @@ TEST_F(PreviewWindowTest, ShowsTheFirstPageWhileTheRestAreGenerated) {
     report_.band(QStringLiteral("SubDetail"))->BeforePrint = [&](docframe::Band&, bool&) {
         if (++rows == rowsOnPageOne + 2) gate.tryAcquire(1, WaitMs);
     };
-    PreviewWindow window(report_);
+    PreviewWindow window(report_, QStringLiteral("test job"));
     window.show();
     EXPECT_EQ(window.pageCount(), 1);
     EXPECT_FALSE(window.generationFinished());
@@ -309,7 +315,7 @@ TEST_F(PreviewWindowTest, AGenerationThatFailsClosesTheWindowAndIsReported) {
     // A failure that comes before the window is made is thrown from its
     // constructor, one that comes later from exec(); the caller sees the same.
     try {
-        PreviewWindow window(report_);
+        PreviewWindow window(report_, QStringLiteral("test job"));
         QTimer::singleShot(WaitMs, &window, [&window] {
             ADD_FAILURE() << "the window stayed open";
             window.reject();

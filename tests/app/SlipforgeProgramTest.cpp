@@ -14,6 +14,10 @@ namespace {
 const QString Program = QStringLiteral(SLIPFORGE_PROGRAM);
 const QString Delimiters = QStringLiteral("/delimiter:,,,,,");   // 16th character ","
 const QString Quotes = QStringLiteral("/quotechar:@@@@@");        // 15th character "@"
+// headlessEnvironment's print server, which does not exist.
+const QString NoPrintService = QStringLiteral(
+    "The print service (CUPS) is not running or not answering: cannot connect to \"/nonexistent/slipforge-test.sock\". "
+    "Start it (systemctl start cups) and run the job again.");
 
 class SlipforgeProgram : public ::testing::Test {
 protected:
@@ -72,16 +76,20 @@ TEST_F(SlipforgeProgram, JobLineOneSelectingNoDocumentDeletesTheJobQuietly) {
     }
 }
 
-TEST_F(SlipforgeProgram, LoadsFromTheTrimmedPathAndDeletesUnderThePathAsGiven) {
+TEST_F(SlipforgeProgram, LoadsFromTheTrimmedPathAndDeletesOnlyTheFileItRead) {
     writeJob(path(QStringLiteral("job.txt")), {QStringLiteral("9")});
     writeJob(path(QStringLiteral(" job.txt")), {QStringLiteral("0")});   // would print if it were loaded
 
     const ProcessResult result = run({QStringLiteral(" job.txt"), Delimiters, Quotes});
 
+    // The path as given names another file than the one read: that one is a
+    // job of its own and stays.
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("job.txt"))));
-    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral(" job.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral(" job.txt"))));
+    EXPECT_TRUE(result.standardError.contains(QStringLiteral("is not the file this job read")))
+        << result.standardError.toStdString();
 }
 
 TEST_F(SlipforgeProgram, JobFileThatCannotBeOpenedFails) {
@@ -96,7 +104,7 @@ TEST_F(SlipforgeProgram, JobFileThatCannotBeOpenedFails) {
 TEST_F(SlipforgeProgram, FailuresKeepTheJobFile) {
     const QString job = path(QStringLiteral("job.txt"));
     writeJob(job, confirmationJob(QStringLiteral("0")));
-    expectFailure(run({job, Delimiters, Quotes}), QStringLiteral("No printer is installed."), job);
+    expectFailure(run({job, Delimiters, Quotes}), NoPrintService, job);
     expectFailure(run({job, QStringLiteral("/delimiter:,,,,，"), Quotes}),
                   QStringLiteral("The field delimiter in argument 2 (its 16th character, \"，\") is not a single-byte "
                                  "character; put an ASCII character in that place."),
@@ -110,7 +118,7 @@ TEST_F(SlipforgeProgram, WithoutADisplayPrintsOffscreenButCannotPreview) {
                   QStringLiteral("Print preview needs a display; set DISPLAY or print instead."), job);
     // A print job gets as far as the printer.
     writeJob(job, confirmationJob(QStringLiteral("4"), QStringLiteral("1x")));
-    expectFailure(runWithoutDisplay({job, Delimiters, Quotes}), QStringLiteral("No printer is installed."), job);
+    expectFailure(runWithoutDisplay({job, Delimiters, Quotes}), NoPrintService, job);
 }
 
 TEST_F(SlipforgeProgram, CreatesThePictureFolderBesideItself) {

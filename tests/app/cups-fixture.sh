@@ -2,8 +2,9 @@
 #
 # cups_start starts cupsd in a fresh temporary folder, listening only on a
 # socket there, and points the CUPS clients (lpstat, lpadmin and the programs
-# under test) at it through CUPS_SERVER. Its queues:
-#   cups_add_pdf_queue NAME   Debian's cups-pdf: prints to PDF files
+# under test) at it through CUPS_SERVER. HOME and CUPS_SERVERROOT point into
+# the folder too, so that neither the user's lpoptions nor the machine's
+# /etc/cups can choose a printer. Its queues:
 #   cups_add_keep_queue NAME  a raw queue whose backend keeps each job as it
 #                             arrives, as $CUPS_TMP/kept/job-<id>.bin
 # The scheduler is stopped by its PID, and the folder removed, on exit.
@@ -11,25 +12,32 @@
 CUPSD_PID=
 CUPS_TMP=
 
-cups_stop() {
+# Stops the scheduler, keeping its folder (cups_start can start it again there).
+cups_kill() {
   if [ -n "$CUPSD_PID" ]; then
+    kill -CONT "$CUPSD_PID" 2>/dev/null || true
     kill "$CUPSD_PID" 2>/dev/null || true
     wait "$CUPSD_PID" 2>/dev/null || true
     CUPSD_PID=
   fi
+}
+
+cups_stop() {
+  cups_kill
+  [ -n "${CUPS_TMP_MOUNT:-}" ] && umount "$CUPS_TMP_MOUNT" 2>/dev/null
   [ -z "$CUPS_TMP" ] || rm -rf "$CUPS_TMP"
 }
 
 cups_start() {
+  if [ -n "$CUPS_TMP" ]; then cups_run; return; fi
   CUPS_TMP=$(mktemp -d /tmp/slipforge-cups.XXXXXX)
   trap cups_stop EXIT
   # Filters run as the unprivileged cups user and must reach the spool.
   chmod 755 "$CUPS_TMP"
-  mkdir -p "$CUPS_TMP"/{root,state,cache,spool/tmp,log,run,bin/backend,kept}
+  mkdir -p "$CUPS_TMP"/{root,state,cache,spool/tmp,log,run,bin/backend,kept,home,client}
   for folder in /usr/lib/cups/*; do
     [ "$(basename "$folder")" = backend ] || ln -s "$folder" "$CUPS_TMP/bin/"
   done
-  ln -s /usr/lib/cups/backend/cups-pdf "$CUPS_TMP/bin/backend/cups-pdf"
   cat > "$CUPS_TMP/bin/backend/keepcopy" <<BACKEND
 #!/bin/sh
 # Keeps each job exactly as the queue received it.
@@ -50,6 +58,7 @@ AccessLog $CUPS_TMP/log/access_log
 ErrorLog $CUPS_TMP/log/error_log
 PageLog $CUPS_TMP/log/page_log
 SystemGroup root
+Printcap $CUPS_TMP/printcap
 Sandboxing relaxed
 CONF
   cat > "$CUPS_TMP/cupsd.conf" <<CONF
@@ -77,6 +86,12 @@ CONF
   export CUPS_SERVER="$CUPS_TMP/run/cups.sock"
   # Nothing may choose a printer other than the scheduler's default.
   unset LPDEST PRINTER
+  export HOME="$CUPS_TMP/home" CUPS_SERVERROOT="$CUPS_TMP/client"
+  cups_run
+}
+
+# Runs cupsd on the configuration cups_start wrote, until it answers.
+cups_run() {
   cupsd -f -c "$CUPS_TMP/cupsd.conf" -s "$CUPS_TMP/cups-files.conf" >"$CUPS_TMP/log/cupsd.out" 2>&1 &
   CUPSD_PID=$!
   # lpstat's exit status says nothing; its words do.
@@ -88,10 +103,6 @@ CONF
   echo "cupsd did not start:" >&2
   cat "$CUPS_TMP/log/cupsd.out" "$CUPS_TMP/log/error_log" >&2 2>/dev/null
   return 1
-}
-
-cups_add_pdf_queue() {
-  lpadmin -p "$1" -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null
 }
 
 cups_add_keep_queue() {
@@ -109,6 +120,9 @@ cups_wait_idle() {
   tail -20 "$CUPS_TMP/log/error_log" >&2
   return 1
 }
+
+# The last job a keep queue received.
+cups_last_kept() { ls -t "$CUPS_TMP"/kept/job-*.bin 2>/dev/null | head -1; }
 
 # The number of completed jobs of a queue.
 cups_completed() {

@@ -5,7 +5,9 @@
 # - the preview opens with all of the document's pages;
 # - each print from the preview is a further generation that reaches the
 #   printer with the same pages;
-# - closing the preview ends the job: exit status 0, job file deleted.
+# - closing the preview ends the job: exit status 0, job file deleted;
+# - with no default printer a print from the preview fails, prints nowhere,
+#   and the job file is kept.
 set -euo pipefail
 
 command -v cupsd >/dev/null || { echo "cupsd is not installed; skipping"; exit 77; }
@@ -47,5 +49,15 @@ run_preview 0 "$work/personal.txt" || fail "exit status $?: $(cat "$work/err")"
 [ "$(cat "$work/out")" = "preview pages: 1" ] || fail "unexpected preview report: $(cat "$work/out")"
 [ ! -e "$work/personal.txt" ] || fail "the job file was not deleted"
 [ "$(lpstat -W all -o keep | wc -l)" -eq 2 ] || fail "closing the preview printed"
+
+echo "== no default printer: a print from the preview fails as a direct print does"
+lpadmin -x keep
+cups_add_keep_queue other
+confirmation_lines 0 1 | lines_to_job "$work/personal.txt"
+status=0; run_preview 1 "$work/personal.txt" || status=$?
+[ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+grep -qF "print 1: No default printer is set" "$work/out" || fail "unexpected preview report: $(cat "$work/out")"
+[ -f "$work/personal.txt" ] || fail "the failed job's file was deleted"
+[ "$(lpstat -W all -o other | wc -l)" -eq 0 ] || fail "the preview printed on another queue"
 
 echo "preview through CUPS: all checks passed"

@@ -1,88 +1,248 @@
 #!/usr/bin/env bash
 # slipforge printing through a real CUPS scheduler of its own:
-#   print-through-cups.sh SLIPFORGE SLIPFORGE-RENDER
-# - with no queue at all, a print job fails with "No printer is installed"
-#   and keeps its job file;
-# - on a cups-pdf queue as default printer, a job started without any display
-#   prints every page of the document on A4 and its job file is deleted;
-# - on a raw queue that keeps what it receives, the submitted document's text
-#   is the job's; a job whose fill-in fails prints nothing and stays.
+#   print-through-cups.sh SLIPFORGE SLIPFORGE-RENDER CANCEL-DRIVER
+# One table of cases. Each sets the scheduler up, runs one print job and
+# checks the exit status, the message, whether the job file was kept, and what
+# the scheduler holds. Success means the scheduler holds the whole job; every
+# other outcome keeps the job file and exits non-zero.
 set -euo pipefail
 
 command -v cupsd >/dev/null || { echo "cupsd is not installed; skipping"; exit 77; }
 slipforge=$1
 render=$2
-source "$(dirname "$0")/cups-fixture.sh"
+cancel_driver=$3
+here=$(cd "$(dirname "$0")" && pwd)
+make_statement=$here/../../bench/tools/make-statement-job.py
+source "$here/cups-fixture.sh"
 cups_start
 
 work=$CUPS_TMP/work
-mkdir -p "$work" "$CUPS_TMP/xdg"
+mkdir -p "$work" "$CUPS_TMP/xdg" "$CUPS_TMP/tmp"
 chmod 700 "$CUPS_TMP/xdg"
-export XDG_RUNTIME_DIR=$CUPS_TMP/xdg
+export XDG_RUNTIME_DIR=$CUPS_TMP/xdg TMPDIR=$CUPS_TMP/tmp
 delimiters=/delimiter:,,,,,
 quotes=/quotechar:@@@@@
+job=$work/a1b2.job
 
-# Runs slipforge as a host on a machine without a display does.
-run_slipforge() {
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 120 "$slipforge" "$1" "$delimiters" "$quotes" \
-    >"$work/out" 2>"$work/err"
+# Runs a program as a host on a machine without a display does, within $BOUND s.
+BOUND=120
+run() {
+  local status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout "$BOUND" "$@" "$delimiters" "$quotes" \
+    >"$work/out" 2>"$work/err" || status=$?
+  echo "$status"
 }
 
-echo "== no printer installed"
-confirmation_lines 0 2 | lines_to_job "$work/noqueue.txt"
-status=0; run_slipforge "$work/noqueue.txt" || status=$?
-[ "$status" -eq 1 ] || fail "exit status $status, expected 1"
-[ "$(cat "$work/err")" = "slipforge: No printer is installed." ] || fail "message: $(cat "$work/err")"
-[ -f "$work/noqueue.txt" ] || fail "the failed job's file was deleted"
+# The state of every job of a queue, as the scheduler reports them (lpstat -l).
+jobs_on() { lpstat -W all -o "$1" 2>/dev/null | wc -l; }
+job_ids() { lpstat -W all -o "$1" 2>/dev/null | sed -n "s/^$1-\([0-9]*\) .*/\1/p"; }
+job_state() { lpstat -W all -l -o "$1" 2>/dev/null; }
+# What the scheduler logged about job $1.
+job_log() { grep -a "\[Job $1\]" "$CUPS_TMP/log/error_log" || true; }
 
-echo "== cups-pdf queue"
-cups_add_pdf_queue pdf
-lpadmin -d pdf
-certificate_lines 60 2 | lines_to_job "$work/certificate.txt"
-"$render" -o "$work/expected.pdf" "$work/certificate.txt" 2>/dev/null
-expected=$(pdf_pages "$work/expected.pdf")
-[ "$expected" -gt 1 ] || fail "the certificate should have several pages, has $expected"
-touch "$work/marker"
-run_slipforge "$work/certificate.txt" || fail "slipforge failed: $(cat "$work/err")"
-[ ! -e "$work/certificate.txt" ] || fail "the job file was not deleted"
-cups_wait_idle 120
-[ "$(cups_completed pdf)" -eq 1 ] || fail "no completed job on the pdf queue: $(lpstat -W completed -o)"
-id=$(lpstat -W completed -o pdf | sed -n 's/^pdf-\([0-9]*\) .*/\1/p' | head -1)
-# cups-pdf writes into the Out folder of its configuration, for the job's user.
-home=$(getent passwd "$(id -un)" | cut -d: -f6)
-out=$(sed -n 's/^Out[[:space:]]\{1,\}//p' /etc/cups/cups-pdf.conf | tail -1)
-out=${out:-/var/spool/cups-pdf/\$\{USER\}}
-out=${out//\$\{HOME\}/$home}
-out=${out//\$\{USER\}/$(id -un)}
-printed=$(find "$out" -maxdepth 1 -name "*job_${id}.pdf" -newer "$work/marker" 2>/dev/null | head -1)
-[ -n "$printed" ] || fail "cups-pdf wrote no PDF for job $id into $out"
-mv "$printed" "$work/printed.pdf"
-[ "$(pdf_pages "$work/printed.pdf")" -eq "$expected" ] || fail "printed $(pdf_pages "$work/printed.pdf") pages, expected $expected"
-not_a4=$(pdfinfo -f 1 -l "$expected" "$work/printed.pdf" | grep -i "page.*size" | grep -vc "(A4)" || true)
-[ "$not_a4" -eq 0 ] || fail "$not_a4 printed pages are not A4: $(pdfinfo -f 1 -l "$expected" "$work/printed.pdf" | grep -i size)"
+expect_status() { [ "$1" -eq "$2" ] || fail "exit status $1, expected $2; stderr: $(cat "$work/err")"; }
+expect_message() { grep -qF -- "$1" "$work/err" || fail "stderr lacks \"$1\": $(cat "$work/err")"; }
+expect_kept() { [ -f "$job" ] || fail "the job file was deleted"; }
+expect_deleted() { [ ! -e "$job" ] || fail "the job file was not deleted"; }
+expect_no_jobs() { [ "$(jobs_on "$1")" -eq 0 ] || fail "the scheduler holds jobs on $1: $(lpstat -W all -o "$1")"; }
+expect_tmp_empty() { [ -z "$(ls -A "$TMPDIR")" ] || fail "files left in TMPDIR: $(ls -A "$TMPDIR")"; }
 
-echo "== raw queue keeping the submitted document"
-cups_add_keep_queue keep
-lpadmin -d keep
-confirmation_lines 4 "" | lines_to_job "$work/institutional.txt"
-run_slipforge "$work/institutional.txt" || fail "slipforge failed: $(cat "$work/err")"
-[ ! -e "$work/institutional.txt" ] || fail "the job file was not deleted"
+confirmation() { confirmation_lines 0 2 | lines_to_job "$job"; }
+statement() { python3 "$make_statement" "$1" "$job"; }
+
+# Removes every queue and default, so that each case sets up its own.
+reset_scheduler() {
+  for queue in $(lpstat -e 2>/dev/null); do lpadmin -x "$queue" 2>/dev/null || true; done
+  rm -f "$HOME/.cups/lpoptions"
+  rm -f "$job" "$work"/err "$work"/out
+  rm -rf "${TMPDIR:?}"/* "$CUPS_TMP"/kept/*
+}
+
+# The default queue, accepting jobs and keeping each as it arrives.
+one_queue() {
+  cups_add_keep_queue "$1"
+  lpadmin -d "$1"
+}
+
+# Waits until a job of queue $1 exists on the scheduler (at most 60 s).
+wait_for_job() {
+  for _ in $(seq 1200); do
+    [ "$(jobs_on "$1")" -gt 0 ] && return 0
+    sleep 0.05
+  done
+  fail "no job appeared on $1"
+}
+
+echo "== accepting queue: the scheduler holds the job, named after the document and the job file"
+reset_scheduler; one_queue paper; confirmation
+expect_status "$(run "$slipforge" "$job")" 0
+expect_deleted
 cups_wait_idle 60
-[ "$(cups_completed keep)" -eq 1 ] || fail "no completed job on the keep queue"
-kept=$(ls "$CUPS_TMP"/kept/job-*.bin)
-[ "$(pdf_pages "$kept")" -eq 1 ] || fail "the confirmation did not arrive as one page"
-text=$(pdftotext -enc UTF-8 "$kept" -)
-for expected_text in 基金账户信息确认书 "$CUSTOMER" 880012345678 2014/12/31 上海陆家嘴营业部; do
-  grep -qF "$expected_text" <<<"$text" || fail "the printed text lacks \"$expected_text\""
+[ "$(cups_completed paper)" -eq 1 ] || fail "no completed job: $(lpstat -W all -o)"
+# The page log names each job and its paper.
+grep -qF " 个人基金账户信息确认书 — a1b2.job iso_a4_210x297mm " "$CUPS_TMP/log/page_log" ||
+  fail "the job is not named after the document and job file, on A4: $(cat "$CUPS_TMP/log/page_log")"
+expect_tmp_empty
+
+for refusal in "rejecting|cupsreject paper|not accepting jobs" \
+               "denied user|lpadmin -p paper -u deny:$(id -un)|not allowed" \
+               "disabled and rejecting|cupsdisable paper; cupsreject paper|not accepting jobs" \
+               "quota|lpadmin -p paper -o job-quota-period=3600 -o job-k-limit=1; lp -d paper $here/cups-fixture.sh|Quota limit reached"; do
+  IFS='|' read -r name setup reason <<<"$refusal"
+  echo "== $name: the queue refuses the job"
+  reset_scheduler; one_queue paper; confirmation
+  eval "$setup" >/dev/null
+  before=$(jobs_on paper)
+  expect_status "$(run "$slipforge" "$job")" 1
+  expect_message "The printer \"paper\" refused the job: "
+  grep -qiF "$reason" "$work/err" || fail "the scheduler's reason \"$reason\" is missing: $(cat "$work/err")"
+  expect_kept
+  [ "$(jobs_on paper)" -eq "$before" ] || fail "a job was created: $(lpstat -W all -o paper)"
 done
 
-echo "== a failing fill-in prints nothing"
-confirmation_lines 0 2 2014AB31 | lines_to_job "$work/bad-date.txt"
-status=0; run_slipforge "$work/bad-date.txt" || status=$?
-[ "$status" -eq 1 ] || fail "exit status $status, expected 1"
-[ "$(cat "$work/err")" = "slipforge: 'AB' is not a valid integer value." ] || fail "message: $(cat "$work/err")"
-[ -f "$work/bad-date.txt" ] || fail "the failed job's file was deleted"
+echo "== paused printer: the queue keeps the job, stderr says the printer is paused"
+reset_scheduler; one_queue paper; confirmation
+cupsdisable paper
+expect_status "$(run "$slipforge" "$job")" 0
+expect_message "The printer \"paper\" is paused"
+expect_deleted
+[ "$(lpstat -o paper | wc -l)" -eq 1 ] || fail "the paused queue does not hold the job"
+cupsenable paper
+cups_wait_idle 60
+
+echo "== no queue at all"
+reset_scheduler; confirmation
+expect_status "$(run "$slipforge" "$job")" 1
+expect_message "No printer is installed"
+expect_kept
+
+echo "== queues but no default"
+reset_scheduler; cups_add_keep_queue paper; confirmation
+expect_status "$(run "$slipforge" "$job")" 1
+expect_message "No default printer is set"
+expect_kept
+expect_no_jobs paper
+
+echo "== the user's lpoptions default wins over the scheduler's"
+reset_scheduler; one_queue paper; cups_add_keep_queue mine; confirmation
+mkdir -p "$HOME/.cups"; echo "Default mine" >"$HOME/.cups/lpoptions"
+expect_status "$(run "$slipforge" "$job")" 0
+cups_wait_idle 60
+[ "$(cups_completed mine)" -eq 1 ] && [ "$(jobs_on paper)" -eq 0 ] || fail "the job did not go to the lpoptions default"
+
+echo "== scheduler not running"
+reset_scheduler; one_queue paper; confirmation
+cups_kill
+expect_status "$(run "$slipforge" "$job")" 1
+expect_message "The print service (CUPS) is not running or not answering: "
+expect_kept
+cups_start
+
+echo "== scheduler frozen: the run ends within its bound"
+reset_scheduler; one_queue paper; confirmation
+kill -STOP "$CUPSD_PID"
+start=$SECONDS
+status=$(BOUND=60 run "$slipforge" "$job")
+elapsed=$((SECONDS - start))
+kill -CONT "$CUPSD_PID"
+expect_status "$status" 1
+[ "$elapsed" -le 45 ] || fail "the run took $elapsed s against a frozen scheduler"
+expect_message "The print service (CUPS) is not running or not answering: "
+expect_kept
+
+echo "== cancel while a long statement is being sent"
+reset_scheduler; one_queue paper; statement 10000
+expect_status "$(run "$cancel_driver" 5 "$job")" 1
+expect_message "Printing was cancelled."
+grep -q "^cancelled at: Printing page [0-9]*" "$work/out" || fail "not cancelled while sending: $(cat "$work/out")"
+expect_kept
+id=$(job_ids paper | head -1)
+[ -n "$id" ] || fail "no job was created"
 cups_wait_idle 30
-[ "$(lpstat -W all -o keep | wc -l)" -eq 1 ] || fail "the failed job reached the printer"
+job_state paper | grep -q "canceled" || job_log "$id" | grep -qi "cancel" || fail "job $id is not cancelled: $(job_state paper)"
+[ -z "$(cups_last_kept)" ] || fail "the cancelled job reached the printer"
+
+echo "== SIGTERM while printing: the job is cancelled, nothing is left behind"
+reset_scheduler; one_queue paper; statement 20000
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 120 "$slipforge" "$job" "$delimiters" "$quotes" \
+  >"$work/out" 2>"$work/err" &
+pid=$!
+wait_for_job paper
+kill -TERM "$pid"
+status=0; wait "$pid" || status=$?
+expect_status "$status" 143
+expect_kept
+expect_tmp_empty
+cups_wait_idle 30
+[ -z "$(cups_last_kept)" ] || fail "the stopped job reached the printer"
+
+echo "== TMPDIR full: printing spools nothing of its own"
+reset_scheduler; one_queue paper; confirmation
+full=$CUPS_TMP/fulltmp
+mkdir -p "$full"
+if mount -t tmpfs -o size=64k tmpfs "$full" 2>/dev/null; then
+  CUPS_TMP_MOUNT=$full
+  dd if=/dev/zero of="$full/filler" bs=4k 2>/dev/null || true
+else
+  chmod 555 "$full"   # read-only instead
+fi
+expect_status "$(TMPDIR=$full run "$slipforge" "$job")" 0
+expect_deleted
+cups_wait_idle 60
+[ "$(pdf_pages "$(cups_last_kept)")" = 1 ] || fail "the printed PDF is not whole"
+[ -n "${CUPS_TMP_MOUNT:-}" ] && umount "$full" && CUPS_TMP_MOUNT=
+
+echo "== the job file replaced while printing: the new one is kept"
+reset_scheduler; one_queue paper; statement 10000
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 120 "$slipforge" "$job" "$delimiters" "$quotes" \
+  >"$work/out" 2>"$work/err" &
+pid=$!
+wait_for_job paper
+confirmation_lines 0 2 | lines_to_job "$work/next.job"
+mv "$work/next.job" "$job"
+status=0; wait "$pid" || status=$?
+expect_status "$status" 0
+expect_message "is not the file this job read"
+[ "$(head -c 1 "$job")" = 0 ] || fail "the new job file was not kept"
+
+for kind in FIFO "device node"; do
+  echo "== a $kind as the job: refused at once, kept"
+  reset_scheduler; one_queue paper
+  if [ "$kind" = FIFO ]; then mkfifo "$job"; else mknod -m 666 "$job" c 1 3; fi
+  expect_status "$(BOUND=20 run "$slipforge" "$job")" 1
+  expect_message "Cannot open file $job"
+  [ -e "$job" ] || fail "the $kind was deleted"
+  expect_no_jobs paper
+  rm -f "$job"
+done
+
+echo "== a fill-in that fails reaches no printer"
+reset_scheduler; one_queue paper
+confirmation_lines 0 2 2014AB31 | lines_to_job "$job"
+expect_status "$(run "$slipforge" "$job")" 1
+expect_message "'AB' is not a valid integer value."
+expect_kept
+expect_no_jobs paper
+
+echo "== end to end: the queue receives slipforge-render's PDF of the same job"
+reset_scheduler; one_queue paper
+certificate_lines 60 2 | lines_to_job "$job"
+"$render" -o "$work/expected.pdf" "$job" 2>/dev/null
+expect_status "$(run "$slipforge" "$job")" 0
+cups_wait_idle 60
+printed=$(cups_last_kept)
+pages=$(pdf_pages "$work/expected.pdf")
+[ "$pages" -gt 1 ] && [ "$(pdf_pages "$printed")" -eq "$pages" ] || fail "printed $(pdf_pages "$printed") pages of $pages"
+not_a4=$(pdfinfo -f 1 -l "$pages" "$printed" | grep -i "page.*size" | grep -vc "(A4)" || true)
+[ "$not_a4" -eq 0 ] || fail "$not_a4 printed pages are not A4"
+for ((page = 1; page <= pages; page++)); do
+  for reader in "pdftotext -q -enc UTF-8 -f $page -l $page @ -" "mutool draw -q -F txt -o - @ $page" \
+                "pdf2txt --page-numbers $page -- @"; do
+    [ "$(${reader//@/$printed} 2>/dev/null)" = "$(${reader//@/$work/expected.pdf} 2>/dev/null)" ] ||
+      fail "page $page differs for ${reader%% *}"
+  done
+done
+text=$(pdftotext -enc UTF-8 "$printed" -)
+grep -qF "$CUSTOMER" <<<"$text" || fail "the printed PDF lacks the customer"
 
 echo "printing through CUPS: all checks passed"

@@ -5,25 +5,25 @@
 #include "OutputFixtures.h"
 
 #include "docframe/Generator.h"
-#include "docframe/Output.h"
 #include "docframe/PreviewWindow.h"
 #include "job/JobError.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPushButton>
+#include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 namespace slipforge::docframe {
 namespace {
 
 using testing::CountingReport;
-using testing::pdfPageCount;
-using testing::pdfText;
 
 void trigger(PreviewWindow& window, const char* actionName) {
     auto* action = window.findChild<QAction*>(QLatin1String(actionName));
@@ -31,9 +31,16 @@ void trigger(PreviewWindow& window, const char* actionName) {
     action->trigger();
 }
 
+const QString NoPrintService = QStringLiteral("The print service (CUPS) is not running or not answering: ");
+
 class Preview : public ::testing::Test {
 protected:
-    ~Preview() override { PreviewWindow::setAutomation({}); }
+    // Prints from the preview find no print service, whatever the machine has.
+    Preview() { cupsSetServer(QFile::encodeName(dir_.filePath("no-print-server.sock")).constData()); }
+    ~Preview() override {
+        PreviewWindow::setAutomation({});
+        cupsSetServer(nullptr);
+    }
 
     // Opens the report's preview and lets `act` work the window once it is
     // shown. The window is closed when `act` returns, and after a time bound
@@ -48,13 +55,7 @@ protected:
             ASSERT_TRUE(window.waitForAllPages(60000)) << "the pages were not all generated";
             act(window);
         });
-        report.Preview();
-    }
-
-    static void printToPdf(PreviewWindow& window, const QString& path) {
-        window.printer().setOutputFormat(QPrinter::PdfFormat);
-        window.printer().setOutputFileName(path);
-        trigger(window, "print");
+        report.Preview(QStringLiteral("test job"));
     }
 
     static int pagesOf(int rows) {
@@ -63,8 +64,8 @@ protected:
         return generate(report, collector);
     }
 
-    CountingReport report_{60};
     QTemporaryDir dir_;
+    CountingReport report_{60};
 };
 
 TEST_F(Preview, ShowsOneGenerationAndNavigatesItsPages) {
@@ -95,91 +96,49 @@ TEST_F(Preview, ShowsOneGenerationAndNavigatesItsPages) {
     EXPECT_EQ(report_.afterPrints, 0);
 }
 
-TEST_F(Preview, EachPrintIsAFurtherGenerationWithAfterPrint) {
-    const QString first = dir_.filePath("first.pdf");
-    const QString second = dir_.filePath("second.pdf");
-    int previewPages = 0;
-    preview(report_, [&](PreviewWindow& window) {
-        previewPages = window.pageCount();
-        printToPdf(window, first);
-        EXPECT_EQ(report_.generations, 2);
-        EXPECT_EQ(report_.afterPrints, 1);
-        printToPdf(window, second);
-        EXPECT_EQ(report_.generations, 3);
-        EXPECT_EQ(report_.afterPrints, 2);
-        EXPECT_TRUE(window.lastPrintError().isEmpty()) << window.lastPrintError().toStdString();
-        trigger(window, "close");
-    });
-    EXPECT_EQ(report_.afterPrints, 2);
-
-    // The printed pages are the previewed ones.
-    ASSERT_EQ(pdfPageCount(first), previewPages);
-    const QString reference = dir_.filePath("reference.pdf");
-    {
-        CountingReport same(60);
-        PdfSink sink(reference);
-        generate(same, sink);
-    }
-    for (int page = 1; page <= previewPages; ++page) {
-        EXPECT_EQ(pdfText(first, page), pdfText(reference, page)) << "page " << page;
-        EXPECT_EQ(pdfText(second, page), pdfText(reference, page)) << "page " << page;
-    }
-}
-
 TEST_F(Preview, FailedPrintKeepsTheWindowOpenAndFailsThePreviewCall) {
     try {
         preview(report_, [&](PreviewWindow& window) {
-            printToPdf(window, "/nonexistent-slipforge-folder/printed.pdf");
+            trigger(window, "print");
             EXPECT_TRUE(window.isVisible());
-            EXPECT_TRUE(window.lastPrintError().startsWith("Cannot print on the PDF file"))
-                << window.lastPrintError().toStdString();
+            EXPECT_TRUE(window.lastPrintError().startsWith(NoPrintService)) << window.lastPrintError().toStdString();
+            EXPECT_EQ(report_.generations, 1);
         });
         FAIL() << "the failed print was not reported";
     } catch (const job::JobError& error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("Cannot print on the PDF file")) << error.what();
+        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(NoPrintService)) << error.what();
     }
     EXPECT_EQ(report_.afterPrints, 0);
 }
 
-TEST_F(Preview, APrintThatSucceedsAfterAFailureMakesItGood) {
+// Printer setup chooses a printer and prints nothing; without a print service
+// it says so and offers nothing to choose.
+TEST_F(Preview, PrinterSetupWithoutAPrintServiceOffersNothing) {
     preview(report_, [&](PreviewWindow& window) {
-        printToPdf(window, "/nonexistent-slipforge-folder/printed.pdf");
-        EXPECT_FALSE(window.lastPrintError().isEmpty());
-        printToPdf(window, dir_.filePath("printed.pdf"));
-        EXPECT_TRUE(window.lastPrintError().isEmpty());
-    });
-    EXPECT_EQ(report_.afterPrints, 1);
-}
-
-// Printer setup changes the printer for later prints only: the sheet stays
-// whole and the previewed pages are not generated again.
-TEST_F(Preview, PrinterSetupOpensItsDialogAndKeepsTheSheetWhole) {
-    preview(report_, [&](PreviewWindow& window) {
-        window.printer().setOutputFormat(QPrinter::PdfFormat);
-        window.printer().setOutputFileName(dir_.filePath("set-up.pdf"));
-        // Accepts the setup dialog as soon as it is up.
         bool dialogSeen = false;
-        QTimer acceptor;
-        QObject::connect(&acceptor, &QTimer::timeout, [&] {
+        QTimer inspector;
+        QObject::connect(&inspector, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog || dialog == &window) return;
             dialogSeen = true;
-            dialog->accept();
+            auto* choose = dialog->findChild<QPushButton*>(QStringLiteral("choosePrinter"));
+            EXPECT_TRUE(choose && !choose->isEnabled());
+            dialog->reject();
         });
-        acceptor.start(10);
+        inspector.start(10);
         trigger(window, "printerSetup");
         EXPECT_TRUE(dialogSeen);
-        EXPECT_TRUE(window.printer().fullPage());
-        EXPECT_EQ(window.printer().pageLayout().margins(), QMarginsF());
+        EXPECT_TRUE(window.chosenPrinter().isEmpty());
         EXPECT_EQ(report_.generations, 1);
     });
+    EXPECT_EQ(report_.afterPrints, 0);
 }
 
 TEST_F(Preview, NeedsADisplay) {
     const QString platform = QGuiApplication::platformName();
     if (platform != "offscreen" && platform != "minimal") GTEST_SKIP() << "a display is available";
     try {
-        report_.Preview();
+        report_.Preview(QStringLiteral("test job"));
         FAIL() << "a preview opened where nobody can see it";
     } catch (const job::JobError& error) {
         EXPECT_STREQ(error.what(), "Print preview needs a display; set DISPLAY or print instead");

@@ -1,147 +1,117 @@
-// Printing a report: one generation streamed onto a printer, AfterPrint only
-// once the printer holds the whole job. The printer is a PDF file here, so no
-// print system is needed.
+// Printing a report without a print service that answers: the failure comes
+// before any fill-in, and every wait on the scheduler is bounded and can be
+// cancelled. Printing through a real scheduler is tested end to end by
+// tests/app/print-through-cups.sh.
 
 #include "OutputFixtures.h"
 
-#include "docframe/Generator.h"
+#include "docframe/CupsConnection.h"
 #include "docframe/PrintJob.h"
-#include "job/JobError.h"
 
-#include <QCoreApplication>
-#include <QProcess>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <cups/cups.h>
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace slipforge::docframe {
 namespace {
 
 using testing::CountingReport;
-using testing::pdfPageCount;
-using testing::pdfText;
 
-class PrintToPdf : public ::testing::Test {
-protected:
-    PrintToPdf() : printer_(QPrinter::HighResolution) {
-        printer_.setOutputFormat(QPrinter::PdfFormat);
-        printer_.setOutputFileName(pdf_);
-        setUpForReports(printer_);
+// Cancels once asked `cancelAfter` times; counts what it was shown.
+class ScriptedMonitor : public PrintMonitor {
+public:
+    explicit ScriptedMonitor(int cancelAfter) : cancelAfter_(cancelAfter) {}
+    void sending(int, int) override {}
+    void finishing() override {}
+    bool cancelRequested() override { return ++asked_ > cancelAfter_; }
+
+private:
+    int cancelAfter_;
+    int asked_ = 0;
+};
+
+// A socket that takes connections but never answers, like a frozen scheduler.
+class SilentScheduler {
+public:
+    SilentScheduler() {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(path_);
+        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(fd_, 8), 0);
     }
+    ~SilentScheduler() { ::close(fd_); }
+    const QString& path() const { return path_; }
 
-    static int pagesOf(int rows) {
-        CountingReport report(rows);
-        PageCollector collector;
-        return generate(report, collector);
-    }
-
+private:
     QTemporaryDir dir_;
-    const QString pdf_ = dir_.filePath("printed.pdf");
-    QPrinter printer_;
-    CountingReport report_{60};
+    QString path_ = dir_.filePath("cups.sock");
+    int fd_ = -1;
 };
 
-TEST_F(PrintToPdf, OneGenerationThenAfterPrintOnTheFinishedJob) {
-    int pagesWhenAfterPrintRan = -1;
-    report_.AfterPrint = [&] {
-        ++report_.afterPrints;
-        pagesWhenAfterPrintRan = pdfPageCount(pdf_);
-    };
-    printReport(report_, printer_);
-    EXPECT_EQ(report_.generations, 1);
-    EXPECT_EQ(report_.afterPrints, 1);
-    EXPECT_EQ(pagesWhenAfterPrintRan, pagesOf(60));
-    EXPECT_TRUE(pdfText(pdf_, 1).contains(QStringLiteral("基金账户余额证明")));
-    EXPECT_TRUE(pdfText(pdf_, pagesWhenAfterPrintRan).contains(QStringLiteral("Row 60")));
-}
+class Print : public ::testing::Test {
+protected:
+    ~Print() override { cupsSetServer(nullptr); }
 
-TEST_F(PrintToPdf, KeepsToThePrintersPageRange) {
-    ASSERT_GE(pagesOf(60), 3);
-    printer_.setPrintRange(QPrinter::PageRange);
-    printer_.setFromTo(2, 2);
-    printReport(report_, printer_);
-    ASSERT_EQ(pdfPageCount(pdf_), 1);
-    const QString printed = pdfText(pdf_);
-    EXPECT_FALSE(printed.contains(QStringLiteral("基金账户余额证明")));
-    EXPECT_TRUE(printed.contains(QStringLiteral("页眉 Header")));
-    EXPECT_EQ(report_.afterPrints, 1);
-}
+    void useServer(const QString& path) { cupsSetServer(QFile::encodeName(path).constData()); }
 
-struct FailedPrint {
-    const char* name;
-    std::function<void(CountingReport&, QPrinter&, PrintProgress&)> arrange;
-    const char* message;
-
-    friend void PrintTo(const FailedPrint& print, std::ostream* out) { *out << print.name; }
-};
-
-class FailedPrints : public PrintToPdf, public ::testing::WithParamInterface<FailedPrint> {};
-
-TEST_P(FailedPrints, StopWithTheirMessageAndNoAfterPrint) {
-    PrintProgress progress;
-    GetParam().arrange(report_, printer_, progress);
-    try {
-        printReport(report_, printer_, progress);
-        FAIL() << "printed";
-    } catch (const job::JobError& error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(GetParam().message)) << error.what();
+    // Prints and returns the message it failed with.
+    std::string failedPrint(PrintMonitor* monitor = nullptr) {
+        try {
+            printReport(report_, QString(), QStringLiteral("test job"), monitor);
+        } catch (const job::JobError& error) {
+            return error.what();
+        }
+        ADD_FAILURE() << "printed";
+        return {};
     }
+
+    CountingReport report_{3};
+    QTemporaryDir dir_;
+};
+
+TEST_F(Print, WithoutAPrintServiceFailsBeforeTheFillIn) {
+    useServer(dir_.filePath("no-print-server.sock"));
+    const std::string message = failedPrint();
+    EXPECT_EQ(message.rfind("The print service (CUPS) is not running or not answering: cannot connect to", 0), 0)
+        << message;
+    EXPECT_EQ(report_.generations, 0);
     EXPECT_EQ(report_.afterPrints, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Causes, FailedPrints,
-    ::testing::Values(
-        FailedPrint{"CancelledAfterFirstPage",
-                    [](CountingReport&, QPrinter&, PrintProgress& progress) {
-                        progress = [](int pagesPrinted) { return pagesPrinted < 1; };
-                    },
-                    "Printing was cancelled"},
-        FailedPrint{"FillInError",
-                    [](CountingReport& report, QPrinter&, PrintProgress&) {
-                        report.BeforePrint = [](bool&) { throw job::JobError("Month of date is not a number"); };
-                    },
-                    "Month of date is not a number"},
-        FailedPrint{"UnwritableOutput",
-                    [](CountingReport&, QPrinter& printer, PrintProgress&) {
-                        printer.setOutputFileName("/nonexistent-slipforge-folder/printed.pdf");
-                    },
-                    "Cannot print on the PDF file \"/nonexistent-slipforge-folder/printed.pdf\""},
-        FailedPrint{"NoPrinterAtAll",
-                    [](CountingReport&, QPrinter& printer, PrintProgress&) { printer.setOutputFileName({}); },
-                    "No printer is installed"}),
-    [](const auto& info) { return std::string(info.param.name); });
+TEST_F(Print, AServiceThatDoesNotAnswerFailsWithinItsBound) {
+    const SilentScheduler scheduler;
+    useServer(scheduler.path());
+    QElapsedTimer clock;
+    clock.start();
+    const std::string message = failedPrint();
+    EXPECT_LT(clock.elapsed(), 3 * 1000 * CupsConnection::RequestTimeoutS);
+    EXPECT_EQ(message.rfind("The print service (CUPS) is not running or not answering: ", 0), 0) << message;
+    EXPECT_NE(message.find("gave no answer"), std::string::npos) << message;
+    EXPECT_EQ(report_.generations, 0);
+}
 
-// Printing with no printer installed must fail before any fill-in, so the job
-// is kept. The print system is read once per process, so the check runs in a
-// child process pointed at a print server that does not exist.
-TEST(Print, WithoutAnyPrinterFailsBeforeTheFillIn) {
-    if (qEnvironmentVariableIsSet("SLIPFORGE_NO_PRINTER_CHILD")) {
-        CountingReport report(3);
-        try {
-            report.Print();
-            FAIL() << "printed";
-        } catch (const job::JobError& error) {
-            EXPECT_STREQ(error.what(), "No printer is installed");
-        }
-        EXPECT_EQ(report.generations, 0);
-        return;
-    }
-    QTemporaryDir dir;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("SLIPFORGE_NO_PRINTER_CHILD", "1");
-    environment.insert("CUPS_SERVER", dir.filePath("no-print-server.sock"));
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.remove("PRINTER");
-    environment.remove("LPDEST");
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=Print.WithoutAnyPrinterFailsBeforeTheFillIn")});
-    ASSERT_TRUE(child.waitForFinished(60000)) << "the child test did not finish";
-    const QString output = QString::fromUtf8(child.readAllStandardOutput());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+TEST_F(Print, CancelEndsTheWaitForAServiceThatDoesNotAnswer) {
+    const SilentScheduler scheduler;
+    useServer(scheduler.path());
+    ScriptedMonitor monitor(2);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(failedPrint(&monitor), "Printing was cancelled");
+    EXPECT_LT(clock.elapsed(), 1000 * CupsConnection::RequestTimeoutS / 2);
+    EXPECT_EQ(report_.generations, 0);
+    EXPECT_EQ(report_.afterPrints, 0);
 }
 
 } // namespace

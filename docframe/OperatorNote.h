@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace slipforge::docframe {
+
+// Writes "<program>: <text>" as one line on standard error, where hosts log
+// what the program tells the operator.
+void tellOperator(const QString& text);
+
+} // namespace slipforge::docframe
