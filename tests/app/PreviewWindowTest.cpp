@@ -201,14 +201,14 @@ TEST_F(PreviewWindowTest, ZoomKeysAndCtrlWheelZoomAndTheChoiceIsKeptForNextTime)
     }
 }
 
-// The print goes to a print service that is not there: the attempt is a new
-// generation that fails without an AfterPrint, and the window stays usable.
+// The print goes to a print service that is not there: it fails while the
+// printer is looked up, before any fill-in, and the window stays usable.
 TEST_F(PreviewWindowTest, CtrlPPrintsAndEscCloses) {
     QTemporaryDir folder;
     cupsSetServer(QFile::encodeName(folder.filePath(QStringLiteral("no-print-server.sock"))).constData());
     auto window = open(report_);
     QTest::keyClick(window->focusWidget(), Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(report_.generations, 2);
+    EXPECT_EQ(report_.generations, 1);
     EXPECT_EQ(report_.afterPrints, 0);
     EXPECT_TRUE(window->lastPrintError().contains(QStringLiteral("(CUPS)"))) << window->lastPrintError().toStdString();
     for (QMessageBox* box : window->findChildren<QMessageBox*>()) box->close();
@@ -328,7 +328,7 @@ TEST_F(PreviewWindowTest, AGenerationThatFailsClosesTheWindowAndIsReported) {
 
     CountingReport failsAtOnce(10);
     failsAtOnce.BeforePrint = [](bool&) { throw job::JobError("'2014-1' is not a valid integer value"); };
-    EXPECT_THROW(PreviewWindow{failsAtOnce}, job::JobError);
+    EXPECT_THROW((PreviewWindow{failsAtOnce, QStringLiteral("test job")}), job::JobError);
 }
 
 } // namespace
