@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Page.h"
+#include "TemporaryFiles.h"
 
 #include <QIODevice>
 #include <QPainter>
 #include <QString>
 
 #include <memory>
+#include <string>
 
 namespace slipforge::docframe {
 
@@ -32,8 +34,10 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Writes pages into one PDF file, put in place only once it is complete.
-// Throws job::JobError when the file cannot be written.
+// Writes pages into one PDF file under a temporary name and puts it in place
+// only once every byte is written. Throws job::JobError naming the file and the
+// system's reason when it cannot be written. The destructor finishes the file
+// unless an exception is on its way, in which case it drops it.
 class PdfSink : public PageSink {
 public:
     explicit PdfSink(const QString& path);
@@ -46,16 +50,34 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Writes each page to `<stem>-<n>.png` at the given resolution.
+// Writes each page to `<stem>-<n>.png` at the given resolution. The pages
+// appear under those names together, once finish() has run (the destructor
+// runs it when no exception is on its way); until then they are kept under
+// temporary names, removed when the sink is dropped. finish() also removes
+// `<stem>-<n>.png` files beyond the new page count. Throws job::JobError.
 class PngSink : public PageSink {
 public:
     PngSink(QString stem, int dpi);
+    ~PngSink() override;
+    PngSink(const PngSink&) = delete;
+    PngSink& operator=(const PngSink&) = delete;
     void addPage(Page page) override;
+    void finish();
+    // The page files in place, once finished.
     const QStringList& files() const { return files_; }
 
 private:
+    QString finalPath(int page) const;
+    std::string pagePath(int page) const;
+    void openFolder();
+    void removeStalePages();
+
     QString stem_;
     int dpi_;
+    std::string folder_;
+    std::unique_ptr<TemporaryPath> registration_;
+    int pages_ = 0;
+    bool finished_ = false;
     QStringList files_;
 };
 

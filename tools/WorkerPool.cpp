@@ -1,5 +1,7 @@
 #include "tools/WorkerPool.h"
 
+#include "tools/Interruption.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -33,6 +35,8 @@ JobResult attempt(JobRenderer& renderer, int index) {
     try {
         renderer.render(index);
         return {true, true, {}};
+    } catch (const std::bad_alloc&) {
+        return failure("Not enough memory to render this job");
     } catch (const std::exception& error) {
         return failure(error.what());
     } catch (...) {
@@ -86,6 +90,7 @@ std::optional<Worker> spawn(std::atomic<int>& next, int count, const RendererFac
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
     std::fflush(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -94,6 +99,8 @@ std::optional<Worker> spawn(std::atomic<int>& next, int count, const RendererFac
     }
     if (pid == 0) {
         ::close(fds[0]);
+        forgetWorkerProcesses();
+        if (!bindToParent(parent)) ::_exit(1);
         int status = 0;
         try {
             workerMain(fds[1], next, count, factory);
@@ -104,6 +111,7 @@ std::optional<Worker> spawn(std::atomic<int>& next, int count, const RendererFac
         ::_exit(status);
     }
     ::close(fds[1]);
+    addWorkerProcess(pid);
     return Worker{pid, fds[0], {}, -1};
 }
 
@@ -137,6 +145,7 @@ public:
     void workerEnded(Worker& worker) {
         int status = 0;
         while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {}
+        removeWorkerProcess(worker.pid);
         if (worker.current >= 0)
             finish(worker.current, {true, false, "the rendering process stopped (" + exitDescription(status) + ")"});
     }
