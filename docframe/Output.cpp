@@ -14,6 +14,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -216,23 +217,24 @@ PngSink::~PngSink() {
     ::rmdir(folder_.c_str());
 }
 
-QString PngSink::finalPath(int page) const { return QStringLiteral("%1-%2.png").arg(stem_).arg(page); }
+QString PngSink::finalPath(int pageNumber) const { return QStringLiteral("%1-%2.png").arg(stem_).arg(pageNumber); }
 
 std::string PngSink::pagePath(int page) const { return folder_ + "/" + pageFileName(page); }
 
-void PngSink::openFolder() {
+void PngSink::openFolder(int firstPageNumber) {
     const QFileInfo stem(stem_);
     std::string pattern =
         QFile::encodeName(QDir(stem.path()).filePath(QStringLiteral(".%1.png-XXXXXX").arg(stem.fileName())))
             .toStdString();
     if (::mkdtemp(pattern.data()) == nullptr)
-        throw job::JobError(cannotWrite(QStringLiteral("PNG"), finalPath(1), QString::fromLocal8Bit(std::strerror(errno))));
+        throw job::JobError(cannotWrite(QStringLiteral("PNG"), finalPath(firstPageNumber),
+                                        QString::fromLocal8Bit(std::strerror(errno))));
     folder_ = pattern;
     registration_ = std::make_unique<TemporaryPath>(folder_, TemporaryPath::Kind::PageFolder);
 }
 
 void PngSink::addPage(Page page) {
-    if (folder_.empty()) openFolder();
+    if (folder_.empty()) openFolder(page.number);
     const double pixelsPerMm = dpi_ / 25.4;
     QImage image(qRound(PageGeometry::PaperWidth * pixelsPerMm), qRound(PageGeometry::PaperHeight * pixelsPerMm),
                  QImage::Format_RGB32);
@@ -244,7 +246,7 @@ void PngSink::addPage(Page page) {
         paintPage(painter, page);
     }
     const int number = pages_ + 1;
-    const QString shownPath = finalPath(number);
+    const QString shownPath = finalPath(page.number);
     const int fd = ::open(pagePath(number).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode());
     if (fd < 0) throw job::JobError(cannotWrite(QStringLiteral("PNG"), shownPath, QString::fromLocal8Bit(std::strerror(errno))));
     CheckedFileDevice file(fd, shownPath);
@@ -252,6 +254,7 @@ void PngSink::addPage(Page page) {
     file.finish(QStringLiteral("PNG"));   // a device failure explains a failed save best
     if (!saved) throw job::JobError(cannotWrite(QStringLiteral("PNG"), shownPath, QStringLiteral("the image could not be encoded")));
     pages_ = number;
+    pageNumbers_.push_back(page.number);
     registration_->setPageCount(pages_);
 }
 
@@ -268,20 +271,23 @@ void PngSink::finish() {
     int failure = 0;
     int moved = 0;
     for (; moved < pages_ && failure == 0; ++moved)
-        if (::rename(pagePath(moved + 1).c_str(), QFile::encodeName(finalPath(moved + 1)).constData()) != 0) failure = errno;
+        if (::rename(pagePath(moved + 1).c_str(), QFile::encodeName(finalPath(pageNumbers_[std::size_t(moved)])).constData()) != 0)
+            failure = errno;
     if (failure != 0) {
-        for (int page = 1; page < moved; ++page) ::unlink(QFile::encodeName(finalPath(page)).constData());
+        for (int page = 1; page < moved; ++page)
+            ::unlink(QFile::encodeName(finalPath(pageNumbers_[std::size_t(page - 1)])).constData());
         for (int page = moved; page <= pages_; ++page) ::unlink(pagePath(page).c_str());
     }
     ::rmdir(folder_.c_str());
     registration_.reset();
     if (failure == 0) {
         removeStalePages();
-        for (int page = 1; page <= pages_; ++page) files_ << finalPath(page);
+        for (const int number : pageNumbers_) files_ << finalPath(number);
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (failure != 0)
-        throw job::JobError(cannotWrite(QStringLiteral("PNG"), finalPath(moved), QString::fromLocal8Bit(std::strerror(failure))));
+        throw job::JobError(cannotWrite(QStringLiteral("PNG"), finalPath(pageNumbers_[std::size_t(moved - 1)]),
+                                        QString::fromLocal8Bit(std::strerror(failure))));
 }
 
 void PngSink::removeStalePages() {
@@ -291,7 +297,8 @@ void PngSink::removeStalePages() {
     for (const QString& name : folder.entryList({prefix + QStringLiteral("*.png")}, QDir::Files | QDir::System)) {
         bool isNumber = false;
         const int page = name.mid(prefix.size(), name.size() - prefix.size() - 4).toInt(&isNumber);
-        if (isNumber && page > pages_ && name == QStringLiteral("%1%2.png").arg(prefix).arg(page))
+        if (isNumber && name == QStringLiteral("%1%2.png").arg(prefix).arg(page) &&
+            std::find(pageNumbers_.begin(), pageNumbers_.end(), page) == pageNumbers_.end())
             QFile::remove(folder.filePath(name));
     }
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace slipforge::docframe {
 
@@ -54,7 +55,8 @@ private:
 // appear under those names together, once finish() has run (the destructor
 // runs it when no exception is on its way); until then they are kept under
 // temporary names, removed when the sink is dropped. finish() also removes
-// `<stem>-<n>.png` files beyond the new page count. Throws job::JobError.
+// the `<stem>-<n>.png` files of other page numbers, left by an earlier
+// rendering. Throws job::JobError.
 class PngSink : public PageSink {
 public:
     PngSink(QString stem, int dpi);
@@ -67,9 +69,9 @@ public:
     const QStringList& files() const { return files_; }
 
 private:
-    QString finalPath(int page) const;
-    std::string pagePath(int page) const;
-    void openFolder();
+    QString finalPath(int pageNumber) const;
+    std::string pagePath(int page) const;   // the page written page-th, under its temporary name
+    void openFolder(int firstPageNumber);
     void removeStalePages();
 
     QString stem_;
@@ -77,6 +79,7 @@ private:
     std::string folder_;
     std::unique_ptr<TemporaryPath> registration_;
     int pages_ = 0;
+    std::vector<int> pageNumbers_;   // of the pages written, in order
     bool finished_ = false;
     QStringList files_;
 };

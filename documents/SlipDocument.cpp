@@ -46,7 +46,7 @@ std::string formatHeaderDate(const job::RecordField& field, int headerLine, job:
     try {
         return job::FormatDate(field.value, style);
     } catch (const job::JobError& error) {
-        throw job::JobError(std::string(error.what()) + " (job line " + std::to_string(headerLine) +
+        throw job::JobError(error.message() + " (job line " + std::to_string(headerLine) +
                             ", header record field " + std::to_string(field.number) +
                             ": the date, which must be written YYYYMMDD)");
     }

@@ -173,7 +173,7 @@ void appendRecord(DetailTable& table, const RecordSource& source, int lineNumber
     try {
         table.appendRecordLine(source, lineNumber);
     } catch (const JobError& error) {
-        throw JobError(std::string(error.what()) + " (job line " + std::to_string(lineNumber) + " has more than " +
+        throw JobError(error.message() + " (job line " + std::to_string(lineNumber) + " has more than " +
                        std::to_string(DetailColumnCount) + " fields)");
     }
 }

@@ -1,5 +1,6 @@
 #include "tools/WorkerPool.h"
 
+#include "job/JobError.h"
 #include "tools/Interruption.h"
 
 #include <atomic>
@@ -35,6 +36,8 @@ JobResult attempt(JobRenderer& renderer, int index) {
     try {
         renderer.render(index);
         return {true, true, {}};
+    } catch (const job::JobError& error) {
+        return failure(error.message());
     } catch (const std::bad_alloc&) {
         return failure("Not enough memory to render this job");
     } catch (const std::exception& error) {
