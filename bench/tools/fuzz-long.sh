@@ -16,6 +16,7 @@ build=${2:-$root/build-fuzz}
 fail() { echo "fuzz-long: $*" >&2; exit 1; }
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || fail "give the seconds per target as a positive whole number"
 
+shopt -s nullglob
 status=0
 for target in job:corpus:8192 bitmap:bitmap-corpus:65536 settings:settings-corpus:4096; do
   IFS=: read -r name seeds max_len <<<"$target"
@@ -27,8 +28,7 @@ for target in job:corpus:8192 bitmap:bitmap-corpus:65536 settings:settings-corpu
   "$fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1 \
     -artifact_prefix="$build/tests/fuzz/long-$name-" "$corpus" "$root/tests/fuzz/$seeds" >"$log" 2>&1 || status=1
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
-  findings=$(ls "$build/tests/fuzz/long-$name-"crash-* "$build/tests/fuzz/long-$name-"leak-* \
-                "$build/tests/fuzz/long-$name-"timeout-* "$build/tests/fuzz/long-$name-"oom-* 2>/dev/null | wc -l)
-  printf '%-9s %12s executions in %ss, %d findings (log: %s)\n' "$name" "$runs" "$seconds" "$findings" "$log"
+  found=("$build/tests/fuzz/long-$name-"{crash,leak,timeout,oom}-*)
+  printf '%-9s %12s executions in %ss, %d findings (log: %s)\n' "$name" "$runs" "$seconds" "${#found[@]}" "$log"
 done
 exit $status
