@@ -32,7 +32,7 @@ QString pngStem(const QString& file) {
 [[noreturn]] void refuse(const QString& message) { throw UsageError(message.toStdString()); }
 
 void createFolder(const QString& folder) {
-    const QFileInfo info(folder);
+    const QFileInfo info(QDir::cleanPath(folder));   // "file/" names no file at all
     if (info.exists() && !info.isDir())
         refuse(QStringLiteral("cannot create the output folder \"%1\": a file of that name exists; "
                               "give a folder with -o, or a new name")

@@ -115,7 +115,8 @@ TEST_F(RenderSafety, AFileSystemThatCannotTakeTheOutputLeavesNothingAndSaysWhy) 
             ASSERT_TRUE(result.finished);
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_TRUE(result.standardError.contains(QLatin1String(place.reason))) << result.standardError.toStdString();
-            const QString named = QString(format) == QLatin1String("png") ? QDir(folder).filePath(QStringLiteral("out-1.png"))
+            // PNG: the page that did not fit, whichever it was.
+            const QString named = QString(format) == QLatin1String("png") ? QDir(folder).filePath(QStringLiteral("out-"))
                                                                          : output;
             EXPECT_TRUE(result.standardError.contains(named)) << result.standardError.toStdString();
             EXPECT_EQ(entries(folder), QStringList()) << "no output and no temporary file stays";
@@ -240,7 +241,7 @@ TEST_F(RenderSafety, RefusesAnOutputThatIsAnInputOrNoRegularFile) {
 
 TEST_F(RenderSafety, APageSetReplacesTheWholeEarlierSet) {
     const QString longer = job(QStringLiteral("longer.job"), certificateJob(60));
-    const QString shorter = job(QStringLiteral("shorter.job"), certificateJob(1));
+    const QString shorter = job(QStringLiteral("shorter.job"), confirmationJob(QStringLiteral("0")));   // one page
     const QString stem = path(QStringLiteral("pages"));
     ASSERT_EQ(render(formatArguments("png") + QStringList{QStringLiteral("-o"), stem, longer}).exitCode, 0);
     ASSERT_GT(QDir(work.path()).entryList({QStringLiteral("pages-*.png")}).size(), 1);
@@ -368,7 +369,8 @@ TEST_F(RenderSafety, AMessageIsPrintedWholeEvenWithANulByte) {
     process.start(Renderer, {file});
     ASSERT_TRUE(process.waitForFinished(60000));
     const QByteArray errors = process.readAllStandardError();
-    EXPECT_TRUE(errors.contains(QByteArray("7\0after\" (job line 1 must be exactly", 38))) << errors.toStdString();
+    static const char expected[] = "7\0after\" (job line 1 must be exactly";
+    EXPECT_TRUE(errors.contains(QByteArray(expected, sizeof expected - 1))) << errors.toStdString();
 }
 
 } // namespace
