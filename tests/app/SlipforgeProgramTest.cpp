@@ -151,7 +151,7 @@ TEST_F(SlipforgeProgram, BadBitmapFailsBeforeAnythingIsPrinted) {
     writeJob(job, confirmationJob(QStringLiteral("0")));
 
     expectFailure(run({job, Delimiters, Quotes}, program),
-                  QStringLiteral("Bitmap image is not valid (picture file \"%1\").")
+                  QStringLiteral("Bitmap image is not valid (picture file \"%1\")")
                       .arg(pictures.filePath(QStringLiteral("GRZHQRSPH.bmp"))),
                   job);
 }
