@@ -1,17 +1,34 @@
 #include "app/FooterSettings.h"
 
-#include <QCoreApplication>
+#include "job/JobFile.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace slipforge::app {
 
-documents::FooterContacts readFooterContacts(const QString& iniPath) {
-    documents::FooterContacts contacts;
-    QFile file(iniPath);
-    if (!file.open(QIODevice::ReadOnly)) return contacts;
+namespace {
 
-    QString text = QString::fromUtf8(file.readAll());
+// A few lines of contacts; anything larger is not this file.
+constexpr std::uint64_t MaxSettingsBytes = 64 * 1024;
+
+} // namespace
+
+documents::FooterContacts readFooterContacts(const QString& iniPath) {
+    const std::string path = QFile::encodeName(iniPath).toStdString();
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 && errno == ENOENT) return {};
+    return parseFooterContacts(job::readRegularFile(path, MaxSettingsBytes, "settings file").bytes);
+}
+
+documents::FooterContacts parseFooterContacts(std::string_view bytes) {
+    documents::FooterContacts contacts;
+    QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);   // byte-order mark some editors write
 
     bool inFooter = false;
@@ -33,7 +50,9 @@ documents::FooterContacts readFooterContacts(const QString& iniPath) {
 }
 
 QString footerSettingsPath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("slipforge.ini"));
+    // Read before any Qt application exists (slipforge-render reads it once,
+    // before it starts its workers), so not from QCoreApplication.
+    return QDir(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()).filePath(QStringLiteral("slipforge.ini"));
 }
 
 } // namespace slipforge::app

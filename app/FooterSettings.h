@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 namespace slipforge::app {
 
 // The company's contact details for the footer lines, from the optional
@@ -15,9 +17,14 @@ namespace slipforge::app {
 //
 // The file is UTF-8; section and key names ignore case; values are taken as
 // written, blanks at both ends removed; lines starting with ";" or "#" are
-// comments. A missing or unreadable file, section or key leaves that value
-// empty, so its caption prints alone.
+// comments. A missing file, section or key leaves that value empty, so its
+// caption prints alone. A file that is there must be a regular file of at most
+// 64 KiB that can be read; otherwise throws job::JobError ("Cannot open file
+// <path>: <reason>").
 documents::FooterContacts readFooterContacts(const QString& iniPath);
+
+// The contacts of the settings file's text (UTF-8), by the rules above.
+documents::FooterContacts parseFooterContacts(std::string_view bytes);
 
 // "slipforge.ini" in the folder of the running program.
 QString footerSettingsPath();

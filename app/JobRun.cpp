@@ -41,6 +41,11 @@ void ensurePictureFolder(const QString& path) {
     const std::filesystem::path folder(QFile::encodeName(path).toStdString());
     std::error_code error;
     if (std::filesystem::is_directory(folder, error)) return;
+    if (std::filesystem::exists(std::filesystem::symlink_status(folder, error)))
+        throw job::JobError(QStringLiteral("Cannot create the picture folder \"%1\": something that is not a folder "
+                                           "has that name; remove it or rename it")
+                                .arg(path)
+                                .toStdString());
     if (!std::filesystem::create_directory(folder, error) && !std::filesystem::is_directory(folder))
         throw job::JobError(QStringLiteral("Cannot create the picture folder \"%1\": %2")
                                 .arg(path, QString::fromLocal8Bit(error.message()))

@@ -71,8 +71,9 @@ public:
     ElementKind kind() const override { return ElementKind::Picture; }
 
     void clear() { image_.reset(); }
-    // Loads a Windows bitmap. Throws job::JobError("Bitmap image is not valid")
-    // when the file is no valid bitmap, or claims dimensions too large to load.
+    // Loads a Windows bitmap. Throws job::JobError("Bitmap image is not valid
+    // (picture file "<path>")") when the file is no valid bitmap, or claims
+    // dimensions too large to load.
     void loadFromFile(const QString& path);
     // Shares an image already loaded for another element.
     void setImage(std::shared_ptr<const QImage> image) { image_ = std::move(image); }

@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 #include "job/JobError.h"
+#include "OutputFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,11 +13,19 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <optional>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
 
 namespace slipforge::docframe {
 
@@ -97,12 +106,6 @@ QPageLayout fullA4Sheet() {
                        QPageLayout::Millimeter);
 }
 
-std::string cannotWrite(const QString& kind, const QString& path, const QString& reason) {
-    return QStringLiteral("Cannot write the %1 file \"%2\": %3. Check the folder exists and is writable.")
-        .arg(kind, QDir::toNativeSeparators(path), reason)
-        .toStdString();
-}
-
 } // namespace
 
 void paintPage(QPainter& painter, const Page& page) {
@@ -163,34 +166,25 @@ void PdfStreamSink::finish() {
 int PdfStreamSink::pages() const { return state_->pages; }
 
 // The file is written under a temporary name and put in place by finish(), so
-// a failed generation never leaves a half-written PDF behind.
+// a failed or interrupted generation never leaves a half-written PDF behind.
 struct PdfSink::State {
-    State(const QString& path) : file(path) {}
+    explicit State(const QString& path) : file(path, QStringLiteral("PDF")) {}
 
-    QSaveFile file;
+    OutputFile file;
     std::optional<PdfStreamSink> pdf;
     bool finished = false;
 };
 
-PdfSink::PdfSink(const QString& path) {
-    auto state = std::make_unique<State>(path);
-    if (!state->file.open(QIODevice::WriteOnly)) throw job::JobError(cannotWrite("PDF", path, state->file.errorString()));
-    state->pdf.emplace(state->file, QFileInfo(path).completeBaseName());
-    state_ = std::move(state);
+PdfSink::PdfSink(const QString& path) : state_(std::make_unique<State>(path)) {
+    state_->pdf.emplace(state_->file.device(), QFileInfo(path).completeBaseName());
 }
 
 PdfSink::~PdfSink() {
-    if (!state_ || state_->finished) return;
-    // Unwinding from a failed generation: drop the partial file.
-    if (std::uncaught_exceptions() > 0) {
-        state_->pdf.reset();
-        state_->file.cancelWriting();
-        return;
-    }
+    if (state_->finished || std::uncaught_exceptions() > 0) return;   // unwinding: the file is dropped
     try {
         finish();
     } catch (const job::JobError& error) {
-        qWarning("%s", error.what());
+        qWarning("%.*s", int(std::strlen(error.what())), error.what());
     }
 }
 
@@ -200,13 +194,47 @@ void PdfSink::finish() {
     if (state_->finished) return;
     state_->finished = true;
     state_->pdf->finish();
-    if (!state_->file.commit())
-        throw job::JobError(cannotWrite("PDF", state_->file.fileName(), state_->file.errorString()));
+    state_->pdf.reset();
+    state_->file.commit();
 }
 
+// The pages are written into a hidden folder beside their final names and
+// moved there together once all are complete, so a page set on disk is always
+// a whole one. Pages of an earlier, longer rendering under the same stem are
+// removed, so they cannot pass for part of this one.
 PngSink::PngSink(QString stem, int dpi) : stem_(std::move(stem)), dpi_(dpi) {}
 
+PngSink::~PngSink() {
+    if (!finished_ && std::uncaught_exceptions() == 0) {
+        try {
+            finish();
+        } catch (const job::JobError& error) {
+            qWarning("%.*s", int(std::strlen(error.what())), error.what());
+        }
+    }
+    if (finished_ || folder_.empty()) return;
+    for (int page = 1; page <= pages_ + 1; ++page) ::unlink(pagePath(page).c_str());
+    ::rmdir(folder_.c_str());
+}
+
+QString PngSink::finalPath(int pageNumber) const { return QStringLiteral("%1-%2.png").arg(stem_).arg(pageNumber); }
+
+std::string PngSink::pagePath(int page) const { return folder_ + "/" + pageFileName(page); }
+
+void PngSink::openFolder(int firstPageNumber) {
+    const QFileInfo stem(stem_);
+    std::string pattern =
+        QFile::encodeName(QDir(stem.path()).filePath(QStringLiteral(".%1.png-XXXXXX").arg(stem.fileName())))
+            .toStdString();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw job::JobError(cannotWrite(QStringLiteral("PNG"), finalPath(firstPageNumber),
+                                        QString::fromLocal8Bit(std::strerror(errno))));
+    folder_ = pattern;
+    registration_ = std::make_unique<TemporaryPath>(folder_, TemporaryPath::Kind::PageFolder);
+}
+
 void PngSink::addPage(Page page) {
+    if (folder_.empty()) openFolder(page.number);
     const double pixelsPerMm = dpi_ / 25.4;
     QImage image(qRound(PageGeometry::PaperWidth * pixelsPerMm), qRound(PageGeometry::PaperHeight * pixelsPerMm),
                  QImage::Format_RGB32);
@@ -217,11 +245,62 @@ void PngSink::addPage(Page page) {
         QPainter painter(&image);
         paintPage(painter, page);
     }
-    const QString path = QStringLiteral("%1-%2.png").arg(stem_).arg(page.number);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-        throw job::JobError(cannotWrite("PNG", path, file.errorString()));
-    files_ << path;
+    const int number = pages_ + 1;
+    const QString shownPath = finalPath(page.number);
+    const int fd = ::open(pagePath(number).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode());
+    if (fd < 0) throw job::JobError(cannotWrite(QStringLiteral("PNG"), shownPath, QString::fromLocal8Bit(std::strerror(errno))));
+    CheckedFileDevice file(fd, shownPath);
+    const bool saved = image.save(&file, "PNG");
+    file.finish(QStringLiteral("PNG"));   // a device failure explains a failed save best
+    if (!saved) throw job::JobError(cannotWrite(QStringLiteral("PNG"), shownPath, QStringLiteral("the image could not be encoded")));
+    pages_ = number;
+    pageNumbers_.push_back(page.number);
+    registration_->setPageCount(pages_);
+}
+
+void PngSink::finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (folder_.empty()) return;
+    // Held back until every page has its final name, so that an interruption
+    // cannot leave half a set in place.
+    sigset_t interruptions, previous;
+    sigemptyset(&interruptions);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&interruptions, signal);
+    pthread_sigmask(SIG_BLOCK, &interruptions, &previous);
+    int failure = 0;
+    int moved = 0;
+    for (; moved < pages_ && failure == 0; ++moved)
+        if (::rename(pagePath(moved + 1).c_str(), QFile::encodeName(finalPath(pageNumbers_[std::size_t(moved)])).constData()) != 0)
+            failure = errno;
+    if (failure != 0) {
+        for (int page = 1; page < moved; ++page)
+            ::unlink(QFile::encodeName(finalPath(pageNumbers_[std::size_t(page - 1)])).constData());
+        for (int page = moved; page <= pages_; ++page) ::unlink(pagePath(page).c_str());
+    }
+    ::rmdir(folder_.c_str());
+    registration_.reset();
+    if (failure == 0) {
+        removeStalePages();
+        for (const int number : pageNumbers_) files_ << finalPath(number);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (failure != 0)
+        throw job::JobError(cannotWrite(QStringLiteral("PNG"), finalPath(pageNumbers_[std::size_t(moved - 1)]),
+                                        QString::fromLocal8Bit(std::strerror(failure))));
+}
+
+void PngSink::removeStalePages() {
+    const QFileInfo stem(stem_);
+    const QString prefix = stem.fileName() + QLatin1Char('-');
+    const QDir folder(stem.path());
+    for (const QString& name : folder.entryList({prefix + QStringLiteral("*.png")}, QDir::Files | QDir::System)) {
+        bool isNumber = false;
+        const int page = name.mid(prefix.size(), name.size() - prefix.size() - 4).toInt(&isNumber);
+        if (isNumber && name == QStringLiteral("%1%2.png").arg(prefix).arg(page) &&
+            std::find(pageNumbers_.begin(), pageNumbers_.end(), page) == pageNumbers_.end())
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 } // namespace slipforge::docframe

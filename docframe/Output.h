@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Page.h"
+#include "TemporaryFiles.h"
 
 #include <QIODevice>
 #include <QPainter>
 #include <QString>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace slipforge::docframe {
 
@@ -32,8 +35,10 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Writes pages into one PDF file, put in place only once it is complete.
-// Throws job::JobError when the file cannot be written.
+// Writes pages into one PDF file under a temporary name and puts it in place
+// only once every byte is written. Throws job::JobError naming the file and the
+// system's reason when it cannot be written. The destructor finishes the file
+// unless an exception is on its way, in which case it drops it.
 class PdfSink : public PageSink {
 public:
     explicit PdfSink(const QString& path);
@@ -46,16 +51,36 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Writes each page to `<stem>-<n>.png` at the given resolution.
+// Writes each page to `<stem>-<n>.png` at the given resolution. The pages
+// appear under those names together, once finish() has run (the destructor
+// runs it when no exception is on its way); until then they are kept under
+// temporary names, removed when the sink is dropped. finish() also removes
+// the `<stem>-<n>.png` files of other page numbers, left by an earlier
+// rendering. Throws job::JobError.
 class PngSink : public PageSink {
 public:
     PngSink(QString stem, int dpi);
+    ~PngSink() override;
+    PngSink(const PngSink&) = delete;
+    PngSink& operator=(const PngSink&) = delete;
     void addPage(Page page) override;
+    void finish();
+    // The page files in place, once finished.
     const QStringList& files() const { return files_; }
 
 private:
+    QString finalPath(int pageNumber) const;
+    std::string pagePath(int page) const;   // the page written page-th, under its temporary name
+    void openFolder(int firstPageNumber);
+    void removeStalePages();
+
     QString stem_;
     int dpi_;
+    std::string folder_;
+    std::unique_ptr<TemporaryPath> registration_;
+    int pages_ = 0;
+    std::vector<int> pageNumbers_;   // of the pages written, in order
+    bool finished_ = false;
     QStringList files_;
 };
 

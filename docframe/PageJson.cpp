@@ -1,5 +1,7 @@
 #include "PageJson.h"
 
+#include <QJsonDocument>
+
 #include <cmath>
 
 namespace slipforge::docframe {
@@ -78,5 +80,16 @@ QJsonArray pagesToJson(const std::vector<Page>& pages) {
 }
 
 QJsonObject pagesToJsonObject(const std::vector<Page>& pages) { return {{"pages", pagesToJson(pages)}}; }
+
+// The same document pagesToJsonObject() gives, laid out as an array of one
+// compact page object a line.
+PageJsonWriter::PageJsonWriter(QIODevice& device) : device_(device) { device_.write("{\"pages\": [\n"); }
+
+void PageJsonWriter::addPage(Page page) {
+    if (pages_++ > 0) device_.write(",\n");
+    device_.write(QJsonDocument(pageToJson(page)).toJson(QJsonDocument::Compact));
+}
+
+void PageJsonWriter::finish() { device_.write("\n]}\n"); }
 
 } // namespace slipforge::docframe

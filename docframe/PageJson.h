@@ -3,6 +3,7 @@
 #include "Page.h"
 
 #include <QJsonArray>
+#include <QIODevice>
 #include <QJsonObject>
 
 #include <vector>
@@ -22,5 +23,20 @@ QJsonObject pageToJson(const Page& page);
 QJsonArray pagesToJson(const std::vector<Page>& pages);
 // The whole dump: {"pages": pagesToJson(pages)}.
 QJsonObject pagesToJsonObject(const std::vector<Page>& pages);
+
+// Writes the whole dump onto a device one page at a time, so that memory does
+// not grow with the page count. The device must be open for writing and
+// outlive the sink; whether every byte arrived is for the device to tell.
+class PageJsonWriter : public PageSink {
+public:
+    explicit PageJsonWriter(QIODevice& device);
+    void addPage(Page page) override;
+    // Closes the dump; a dump without finish() is not valid JSON.
+    void finish();
+
+private:
+    QIODevice& device_;
+    int pages_ = 0;
+};
 
 } // namespace slipforge::docframe

@@ -72,7 +72,11 @@ bool withinBounds(const BitmapHeader& header, qint64 fileSize) {
     return true;
 }
 
-[[noreturn]] void notValid() { throw job::JobError("Bitmap image is not valid"); }
+[[noreturn]] void notValid(const QString& path) {
+    throw job::JobError(QStringLiteral("Bitmap image is not valid (picture file \"%1\")")
+                            .arg(QDir::toNativeSeparators(path))
+                            .toStdString());
+}
 
 } // namespace
 
@@ -83,13 +87,13 @@ void Picture::loadFromFile(const QString& path) {
                                 .arg(QDir::toNativeSeparators(path), file.errorString())
                                 .toStdString());
     const std::optional<BitmapHeader> header = readHeader(file);
-    if (!header || !withinBounds(*header, file.size())) notValid();
+    if (!header || !withinBounds(*header, file.size())) notValid(path);
 
     QImageReader::setAllocationLimit(DecodeLimitMb);
     QImageReader reader(&file, "bmp");
     reader.setDecideFormatFromContent(false);
     QImage image;
-    if (!reader.read(&image) || image.width() != header->width || image.height() != header->height) notValid();
+    if (!reader.read(&image) || image.width() != header->width || image.height() != header->height) notValid(path);
     image_ = std::make_shared<const QImage>(std::move(image));
 }
 

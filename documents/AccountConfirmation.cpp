@@ -1,5 +1,6 @@
 #include "documents/AccountConfirmation.h"
 
+#include "documents/SlipDocument.h"
 #include "job/DateStyle.h"
 #include "job/Gbk.h"
 
@@ -34,19 +35,21 @@ void addConfirmationNotice(docframe::Band* pageFooter) {
 
 namespace {
 
-QString printedValue(const job::RecordField& field, FieldValue::Style style) {
-    if (style == FieldValue::Style::SlashDate) return job::fromGbk(job::FormatDate(field.value, job::DateStyle::Slash));
+QString printedValue(const job::RecordField& field, int headerLine, FieldValue::Style style) {
+    if (style == FieldValue::Style::SlashDate)
+        return job::fromGbk(formatHeaderDate(field, headerLine, job::DateStyle::Slash));
     return job::fromGbk(field.value);
 }
 
 } // namespace
 
-void fillConfirmationValues(const std::vector<job::RecordField>& header, const std::vector<FieldValue>& values) {
+void fillConfirmationValues(const std::vector<job::RecordField>& header, int headerLine,
+                            const std::vector<FieldValue>& values) {
     for (const FieldValue& value : values) value.label->caption.clear();
     for (const FieldValue& value : values) {
         const auto index = static_cast<std::size_t>(value.field - 1);
         if (index >= header.size() || !header[index].followedByDelimiter) continue;
-        value.label->caption = printedValue(header[index], value.style);
+        value.label->caption = printedValue(header[index], headerLine, value.style);
     }
 }
 

@@ -37,6 +37,7 @@ struct FieldValue {
 // field's value when a delimiter follows that field on the header record; the
 // record's last field is never printed. Throws the date's JobError when a
 // SlashDate field holds no readable month or day.
-void fillConfirmationValues(const std::vector<job::RecordField>& header, const std::vector<FieldValue>& values);
+void fillConfirmationValues(const std::vector<job::RecordField>& header, int headerLine,
+                            const std::vector<FieldValue>& values);
 
 } // namespace slipforge::documents

@@ -87,8 +87,8 @@ void BalanceCertificate::QuickRepBeforePrint(bool& /*printReport*/) {
                 englishValues.idNumber = field.value;
                 break;
             case 43:
-                chineseValues.date = job::FormatDate(field.value, job::DateStyle::Chinese);
-                englishValues.date = job::FormatDate(field.value, job::DateStyle::English);
+                chineseValues.date = formatHeaderDate(field, HeaderLine, job::DateStyle::Chinese);
+                englishValues.date = formatHeaderDate(field, HeaderLine, job::DateStyle::English);
                 lbl8->caption = job::fromGbk(chineseValues.date);
                 lbl10->caption = job::fromGbk(englishValues.date);
                 break;

@@ -1,5 +1,7 @@
 #include "documents/SlipDocument.h"
 
+#include "job/JobError.h"
+
 namespace slipforge::documents {
 
 namespace {
@@ -38,6 +40,16 @@ void SlipDocument::addFooterLines(docframe::Band* pageFooter, double topMm) {
                                          docframe::Align::Left, docframe::Sizing::Auto, HotlineCaption);
     websiteLabel_ = pageFooter->addLabel(QStringLiteral("QRLabel20"), {121.44, topMm, 52.65, 4.23}, footerFont,
                                          docframe::Align::Left, docframe::Sizing::Auto, WebsiteCaption);
+}
+
+std::string formatHeaderDate(const job::RecordField& field, int headerLine, job::DateStyle style) {
+    try {
+        return job::FormatDate(field.value, style);
+    } catch (const job::JobError& error) {
+        throw job::JobError(error.message() + " (job line " + std::to_string(headerLine) +
+                            ", header record field " + std::to_string(field.number) +
+                            ": the date, which must be written YYYYMMDD)");
+    }
 }
 
 } // namespace slipforge::documents

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "docframe/Report.h"
+#include "job/DateStyle.h"
 #include "job/DetailTable.h"
 #include "job/JobLines.h"
 #include "job/Record.h"
@@ -55,5 +56,10 @@ private:
     docframe::Label* hotlineLabel_ = nullptr;
     docframe::Label* websiteLabel_ = nullptr;
 };
+
+// Formats the header record's date field (field 43, YYYYMMDD) of the record on
+// job line `headerLine`. A failure keeps the conversion's own message and adds
+// where the bad value stands.
+std::string formatHeaderDate(const job::RecordField& field, int headerLine, job::DateStyle style);
 
 } // namespace slipforge::documents

@@ -58,7 +58,8 @@ TfrmSlipforgeGRZHQRS::TfrmSlipforgeGRZHQRS() {
 }
 
 void TfrmSlipforgeGRZHQRS::QuickRepBeforePrint(bool& /*printReport*/) {
-    fillConfirmationValues(headerRecordFields(), fieldValues_);
+    const std::vector<job::RecordField> header = headerRecordFields();
+    fillConfirmationValues(header, HeaderLine, fieldValues_);
 }
 
 } // namespace slipforge::documents

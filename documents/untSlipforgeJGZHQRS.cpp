@@ -66,7 +66,8 @@ TfrmSlipforgeJGZHQRS::TfrmSlipforgeJGZHQRS() {
 }
 
 void TfrmSlipforgeJGZHQRS::QuickRepBeforePrint(bool& /*printReport*/) {
-    fillConfirmationValues(headerRecordFields(), fieldValues_);
+    const std::vector<job::RecordField> header = headerRecordFields();
+    fillConfirmationValues(header, HeaderLine, fieldValues_);
 }
 
 } // namespace slipforge::documents

@@ -15,25 +15,19 @@ constexpr std::string_view ColumnPrefix = "c_col";
 
 std::string detailColumnName(int number) { return std::string(ColumnPrefix) + std::to_string(number); }
 
-// Calls visit(recordType, line) for each job line from the first record line to
-// the last line; lines past the end are empty and never records.
+// Calls visit(recordType, lineNumber) for each job line from the first record
+// line to the last line; lines past the end are empty and never records.
 template <typename Visit>
 void forEachRecordLine(const RecordSource& source, Visit visit) {
     if (source.lines == nullptr) return;
     const int last = std::min(source.lastLine, source.lines->count());
-    for (int n = std::max(source.firstRecordLine, 1); n <= last; ++n) {
-        const std::string& line = source.lines->line(n);
-        visit(recordType(line), line);
-    }
+    for (int n = std::max(source.firstRecordLine, 1); n <= last; ++n) visit(recordType(source.lines->line(n)), n);
 }
 
-// Field N goes to column c_colN. A failing field leaves the fields before it
-// stored and the row unposted.
-void appendRecord(DetailTable& table, std::string_view line, const RecordSource& source) {
-    table.append();
-    for (const RecordField& field : SplitRecord(line, source.delimiter, source.quote))
-        table.setField(detailColumnName(field.number), field.value);
-    table.post();
+int countRecords(const RecordSource& source, char type) {
+    int count = 0;
+    forEachRecordLine(source, [&](char lineType, int) { count += lineType == type; });
+    return count;
 }
 
 } // namespace
@@ -50,6 +44,8 @@ void DetailTable::defineColumn(std::string columnName, std::size_t size) {
 
 void DetailTable::open() {
     rows_.clear();
+    written_.clear();
+    splitRow_ = -1;
     current_ = -1;
     atEnd_ = true;
     editing_ = false;
@@ -58,7 +54,8 @@ void DetailTable::open() {
 
 void DetailTable::append() {
     if (!open_) fail("Cannot perform this operation on a closed dataset");
-    rows_.emplace_back(columnNames_.size());
+    rows_.push_back(WrittenRow | std::uint32_t(written_.size()));
+    written_.emplace_back(columnNames_.size());
     current_ = rowCount() - 1;
     atEnd_ = false;
     editing_ = true;
@@ -67,12 +64,45 @@ void DetailTable::append() {
 void DetailTable::setField(std::string_view columnName, std::string_view value) {
     const int column = columnIndex(columnName);
     if (!editing_) fail("Dataset not in edit or insert mode");
-    const auto at = static_cast<std::size_t>(column);
-    // Cut on a whole character, so a cell never ends in half a Chinese character.
-    rows_[static_cast<std::size_t>(current_)][at] = value.substr(0, wholeCharacterPrefix(value, columnSizes_[at]));
+    written_[rows_[std::size_t(current_)] & ~WrittenRow][std::size_t(column)] = cut(value, column);
 }
 
 void DetailTable::post() { editing_ = false; }
+
+void DetailTable::reserve(int rows) { rows_.reserve(rows_.size() + std::size_t(std::max(rows, 0))); }
+
+void DetailTable::appendRecordLine(const RecordSource& source, int lineNumber) {
+    if (!open_) fail("Cannot perform this operation on a closed dataset");
+    lines_ = source.lines;
+    delimiter_ = source.delimiter;
+    quote_ = source.quote;
+    rows_.push_back(std::uint32_t(lineNumber));
+    current_ = rowCount() - 1;
+    atEnd_ = false;
+    editing_ = false;
+    const std::vector<RecordField> fields = SplitRecord(source.lines->line(lineNumber), delimiter_, quote_);
+    if (!fields.empty()) columnIndex(detailColumnName(fields.back().number));
+}
+
+// Cut on a whole character, so a cell never ends in half a Chinese character.
+std::string DetailTable::cut(std::string_view value, int column) const {
+    return std::string(value.substr(0, wholeCharacterPrefix(value, columnSizes_[std::size_t(column)])));
+}
+
+const std::vector<std::string>& DetailTable::cellsOfCurrentRow() const {
+    const std::uint32_t row = rows_[std::size_t(current_)];
+    if (row & WrittenRow) return written_[row & ~WrittenRow];
+    if (splitRow_ != current_) {
+        splitCells_.assign(columnNames_.size(), std::string());
+        for (const RecordField& field : SplitRecord(lines_->line(int(row)), delimiter_, quote_)) {
+            if (field.number > int(columnNames_.size())) break;   // refused when the row was appended
+            const int column = columnIndex(detailColumnName(field.number));
+            splitCells_[std::size_t(column)] = cut(field.value, column);
+        }
+        splitRow_ = current_;
+    }
+    return splitCells_;
+}
 
 void DetailTable::first() {
     editing_ = false;
@@ -97,11 +127,14 @@ const std::string& DetailTable::field(std::string_view columnName) const {
     static const std::string empty;
     const int column = columnIndex(columnName);
     if (atEnd_) return empty;
-    return rows_[static_cast<std::size_t>(current_)][static_cast<std::size_t>(column)];
+    return cellsOfCurrentRow()[static_cast<std::size_t>(column)];
 }
 
 void DetailTable::close() {
-    std::vector<std::vector<std::string>>().swap(rows_);
+    std::vector<std::uint32_t>().swap(rows_);
+    std::vector<std::vector<std::string>>().swap(written_);
+    std::vector<std::string>().swap(splitCells_);
+    splitRow_ = -1;
     current_ = -1;
     atEnd_ = true;
     editing_ = false;
@@ -132,18 +165,36 @@ std::unique_ptr<DetailTable> makeDetailTable(std::string tableName) {
     return table;
 }
 
+namespace {
+
+// The job line's number follows the table's own message, so that the operator
+// finds the record.
+void appendRecord(DetailTable& table, const RecordSource& source, int lineNumber) {
+    try {
+        table.appendRecordLine(source, lineNumber);
+    } catch (const JobError& error) {
+        throw JobError(error.message() + " (job line " + std::to_string(lineNumber) + " has more than " +
+                       std::to_string(DetailColumnCount) + " fields)");
+    }
+}
+
+} // namespace
+
 std::unique_ptr<DetailTable> LoadDetailTable(const RecordSource& source, std::string tableName, char recordType) {
     auto table = makeDetailTable(std::move(tableName));
-    forEachRecordLine(source, [&](char type, const std::string& line) {
-        if (type == recordType) appendRecord(*table, line, source);
+    table->reserve(countRecords(source, recordType));
+    forEachRecordLine(source, [&](char type, int n) {
+        if (type == recordType) appendRecord(*table, source, n);
     });
     return table;
 }
 
 void LoadDetailTables(const RecordSource& source, DetailTable& balances, DetailTable& transactions) {
-    forEachRecordLine(source, [&](char type, const std::string& line) {
-        if (type == '2') appendRecord(balances, line, source);
-        if (type == '3') appendRecord(transactions, line, source);
+    balances.reserve(countRecords(source, '2'));
+    transactions.reserve(countRecords(source, '3'));
+    forEachRecordLine(source, [&](char type, int n) {
+        if (type == '2') appendRecord(balances, source, n);
+        if (type == '3') appendRecord(transactions, source, n);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "JobLines.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,8 +10,15 @@
 
 namespace slipforge::job {
 
+struct RecordSource;
+
 // An in-memory table of text columns with a cursor, one row per detail record.
 // Cells hold GBK bytes, cut to the column size on a whole character.
+//
+// A row loaded from a record line keeps only the line's number: its fields are
+// split again when the cursor reaches it. So a table of many short records costs
+// a few bytes a row, not forty strings, and the job lines it was loaded from
+// must outlive it.
 class DetailTable {
 public:
     explicit DetailTable(std::string name);
@@ -24,6 +32,12 @@ public:
     // and JobError when no appended row is being edited.
     void setField(std::string_view columnName, std::string_view value);
     void post();
+    // Appends record line `lineNumber` of the source as a row: field N in
+    // column c_colN. A record with a field for which there is no column fails
+    // as setField does, the row appended with the fields before it.
+    void appendRecordLine(const RecordSource& source, int lineNumber);
+    // Room for `rows` more rows, so that a large table is allocated once.
+    void reserve(int rows);
 
     void first();
     void next();
@@ -39,11 +53,22 @@ public:
 private:
     int columnIndex(std::string_view columnName) const;
     [[noreturn]] void fail(std::string_view message) const;
+    std::string cut(std::string_view value, int column) const;
+    const std::vector<std::string>& cellsOfCurrentRow() const;
+
+    // A row is a record line's number, or WrittenRow plus an index into written_.
+    static constexpr std::uint32_t WrittenRow = 0x80000000u;
 
     std::string name_;
     std::vector<std::string> columnNames_;
     std::vector<std::size_t> columnSizes_;
-    std::vector<std::vector<std::string>> rows_;
+    std::vector<std::uint32_t> rows_;
+    std::vector<std::vector<std::string>> written_;
+    const JobLines* lines_ = nullptr;
+    char delimiter_ = ',';
+    char quote_ = '"';
+    mutable int splitRow_ = -1;                 // the record row whose cells splitCells_ holds
+    mutable std::vector<std::string> splitCells_;
     int current_ = -1;
     bool atEnd_ = true;
     bool editing_ = false;
@@ -62,7 +87,9 @@ struct RecordSource {
     char quote = '"';
 };
 
-// Builds a table named `tableName` from the record lines of `recordType`.
+// Builds a table named `tableName` from the record lines of `recordType`. A
+// record with more than 40 fields fails with the table's message followed by
+// the job line's number.
 std::unique_ptr<DetailTable> LoadDetailTable(const RecordSource& source, std::string tableName, char recordType);
 
 // One pass over the job lines: records of type '2' go to `balances`, type '3'

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,11 +24,11 @@ FileIdentity identityFrom(const struct stat& status) {
     throw JobError("Cannot open file " + path + ": " + reason);
 }
 
-std::string kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "it is a folder, not a job file";
-    if (S_ISFIFO(mode)) return "it is a pipe (FIFO), not a job file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a job file";
-    if (S_ISSOCK(mode)) return "it is a socket, not a job file";
+std::string kindOf(mode_t mode, const std::string& kind) {
+    if (S_ISDIR(mode)) return "it is a folder, not a " + kind;
+    if (S_ISFIFO(mode)) return "it is a pipe (FIFO), not a " + kind;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a " + kind;
+    if (S_ISSOCK(mode)) return "it is a socket, not a " + kind;
     return "it is not a regular file";
 }
 
@@ -48,19 +49,27 @@ private:
 } // namespace
 
 JobFile readJobFile(const std::string& path, std::uint64_t sizeLimit) {
+    return readRegularFile(path, sizeLimit, "job file");
+}
+
+JobFile readRegularFile(const std::string& path, std::uint64_t sizeLimit, const std::string& kind) {
     // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for ever.
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) cannotOpen(path, std::strerror(errno));
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) cannotOpen(path, std::strerror(errno));
-    if (!S_ISREG(status.st_mode)) cannotOpen(path, kindOf(status.st_mode));
+    if (!S_ISREG(status.st_mode)) cannotOpen(path, kindOf(status.st_mode, kind));
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (size > sizeLimit)
         cannotOpen(path, "the file has " + std::to_string(size) + " bytes, more than the limit of " +
-                             std::to_string(sizeLimit) + " bytes for a job file");
+                             std::to_string(sizeLimit) + " bytes for a " + kind);
 
     JobFile job{std::string(), identityFrom(status)};
-    job.bytes.resize(static_cast<std::size_t>(size));
+    try {
+        job.bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        cannotOpen(path, "not enough memory to read its " + std::to_string(size) + " bytes");
+    }
     std::size_t got = 0;
     // A file that grows while it is read is cut at the size it had when opened,
     // so the identity kept for deleting it stays the one that was read.

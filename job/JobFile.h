@@ -32,6 +32,10 @@ struct JobFile {
 // followed by the reason.
 JobFile readJobFile(const std::string& path, std::uint64_t sizeLimit = DefaultJobSizeLimit);
 
+// The same rules for any small input file; `kind` names it in the messages
+// ("settings file").
+JobFile readRegularFile(const std::string& path, std::uint64_t sizeLimit, const std::string& kind);
+
 // The identity of the file the path names now, if any (links followed).
 std::optional<FileIdentity> identityOf(const std::string& path);
 

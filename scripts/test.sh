@@ -42,7 +42,7 @@ echo "== fuzzing"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DSLIPFORGE_FUZZ=ON -DSLIPFORGE_BENCH=OFF \
   -DSLIPFORGE_FUZZ_SECONDS="${SLIPFORGE_FUZZ_SECONDS:-60}" >/dev/null
-cmake --build build-fuzz -j"$jobs" --target job_fuzzer
-run_ctest --test-dir build-fuzz -R job_fuzz --timeout 600
+cmake --build build-fuzz -j"$jobs" --target job_fuzzer bitmap_fuzzer settings_fuzzer
+run_ctest --test-dir build-fuzz -R '_fuzz$' --timeout 600
 
 awk '{ failed += $(NF-5); total += $NF } END { printf "total: %d passed, %d failed\n", total - failed, failed }' "$summary"

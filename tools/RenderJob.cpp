@@ -2,6 +2,7 @@
 
 #include "docframe/Generator.h"
 #include "docframe/Output.h"
+#include "docframe/OutputFile.h"
 #include "docframe/PageJson.h"
 #include "job/Gbk.h"
 #include "job/JobError.h"
@@ -9,8 +10,6 @@
 #include "job/WrappingBox.h"
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace slipforge::tools {
@@ -26,37 +25,28 @@ const app::DocumentEntry& documentFor(const job::JobLines& lines) {
                             .toStdString());
 }
 
+// Each writer puts its output in place only when complete; an exception on its
+// way out leaves nothing under the output's name.
 RenderedJob writePdf(docframe::Report& document, const QString& file) {
-    try {
-        docframe::PdfSink sink(file);
-        const int pages = docframe::generate(document, sink);
-        sink.finish();
-        return {pages, {file}};
-    } catch (...) {
-        QFile::remove(file);
-        throw;
-    }
+    docframe::PdfSink sink(file);
+    const int pages = docframe::generate(document, sink);
+    sink.finish();
+    return {pages, {file}};
 }
 
 RenderedJob writePng(docframe::Report& document, const QString& stem, int dpi) {
     docframe::PngSink sink(stem, dpi);
-    try {
-        const int pages = docframe::generate(document, sink);
-        return {pages, sink.files()};
-    } catch (...) {
-        for (const QString& file : sink.files()) QFile::remove(file);
-        throw;
-    }
+    const int pages = docframe::generate(document, sink);
+    sink.finish();
+    return {pages, sink.files()};
 }
 
 RenderedJob writeJson(docframe::Report& document, const QString& file) {
-    docframe::PageCollector pages;
+    docframe::OutputFile out(file, QStringLiteral("JSON"));
+    docframe::PageJsonWriter pages(out.device());
     const int count = docframe::generate(document, pages);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(QJsonDocument(docframe::pagesToJsonObject(pages.pages)).toJson(QJsonDocument::Indented)) < 0 ||
-        !out.commit())
-        throw job::JobError(QStringLiteral("Cannot write \"%1\": %2").arg(file, out.errorString()).toStdString());
+    pages.finish();
+    out.commit();
     return {count, {file}};
 }
 

@@ -1,5 +1,8 @@
 #include "tools/WorkerPool.h"
 
+#include "job/JobError.h"
+#include "tools/Interruption.h"
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -37,6 +40,10 @@ JobResult attempt(JobRenderer& renderer, int index) {
     try {
         result.account = oneLine(renderer.render(index));
         result.rendered = true;
+    } catch (const job::JobError& error) {
+        result.message = oneLine(error.message());
+    } catch (const std::bad_alloc&) {
+        result.message = "Not enough memory to render this job";
     } catch (const std::exception& error) {
         result.message = oneLine(error.what());
     } catch (...) {
@@ -96,6 +103,7 @@ std::optional<Worker> spawn(std::atomic<int>& next, int count, const RendererFac
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
     std::fflush(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -104,6 +112,8 @@ std::optional<Worker> spawn(std::atomic<int>& next, int count, const RendererFac
     }
     if (pid == 0) {
         ::close(fds[0]);
+        forgetWorkerProcesses();
+        if (!bindToParent(parent)) ::_exit(1);
         int status = 0;
         try {
             workerMain(fds[1], next, count, factory);
@@ -114,6 +124,7 @@ std::optional<Worker> spawn(std::atomic<int>& next, int count, const RendererFac
         ::_exit(status);
     }
     ::close(fds[1]);
+    addWorkerProcess(pid);
     return Worker{pid, fds[0], {}, -1};
 }
 
@@ -150,6 +161,7 @@ public:
     void workerEnded(Worker& worker) {
         int status = 0;
         while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {}
+        removeWorkerProcess(worker.pid);
         if (worker.current >= 0)
             finish(worker.current,
                    {true, false, "the rendering process stopped (" + exitDescription(status) + ")", 0, {}});

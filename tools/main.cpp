@@ -6,6 +6,8 @@
 #include "app/JobRun.h"
 #include "app/Translations.h"
 #include "tools/BatchRun.h"
+#include "job/JobError.h"
+#include "tools/Interruption.h"
 #include "tools/OutputPlan.h"
 #include "tools/ProgressBar.h"
 #include "tools/RenderJob.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -28,11 +31,11 @@ using namespace slipforge;
 // the settings every job of the call shares.
 class QtRenderer : public tools::JobRenderer {
 public:
-    QtRenderer(const tools::RenderOptions& options, const std::vector<tools::JobOutput>& outputs)
+    QtRenderer(const tools::RenderOptions& options, const documents::FooterContacts& footer,
+               const std::vector<tools::JobOutput>& outputs)
         : application_(argc_, argv_), outputs_(outputs) {
         const QString pictures = options.pictureFolder.isEmpty() ? app::defaultPictureFolder() : options.pictureFolder;
-        settings_.job = app::JobSettings{options.delimiter, options.quote, QDir(pictures),
-                                         app::readFooterContacts(app::footerSettingsPath())};
+        settings_.job = app::JobSettings{options.delimiter, options.quote, QDir(pictures), footer};
         settings_.format = options.format;
         settings_.dpi = options.dpi;
         app::useLanguage(app::languageFromEnvironment());
@@ -53,9 +56,26 @@ private:
     bool skipDone_ = false;
 };
 
-int usageFailure(const char* message) {
-    std::fprintf(stderr, "slipforge-render: %s\nTry \"slipforge-render --help\".\n", message);
+// Messages may hold any byte a job file holds, NUL included: they are
+// written by their length.
+void printMessage(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+int usageFailure(std::string_view message) {
+    printMessage("slipforge-render: ");
+    printMessage(message);
+    printMessage("\nTry \"slipforge-render --help\".\n");
     return 2;
+}
+
+void checkPictureFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (!info.exists())
+        throw tools::UsageError(QStringLiteral("the picture folder \"%1\" does not exist").arg(folder).toStdString());
+    if (!info.isDir())
+        throw tools::UsageError(
+            QStringLiteral("the picture folder \"%1\" is a file, not a folder; give the folder that holds the bitmaps")
+                .arg(folder)
+                .toStdString());
 }
 
 } // namespace
@@ -68,6 +88,7 @@ int main(int argc, char** argv) {
     std::vector<tools::JobOutput> outputs;
     std::vector<tools::ListedJob> jobs;
     std::optional<tools::ReportWriter> report;
+    documents::FooterContacts footer;
     try {
         options = tools::parseRenderOptions(arguments, int(std::max(1u, std::thread::hardware_concurrency())));
         if (options.help) {
@@ -78,17 +99,19 @@ int main(int argc, char** argv) {
             std::puts("slipforge-render " SLIPFORGE_VERSION);
             return 0;
         }
-        if (!options.pictureFolder.isEmpty() && !QFileInfo(options.pictureFolder).isDir())
-            throw tools::UsageError(
-                QStringLiteral("the picture folder \"%1\" does not exist").arg(options.pictureFolder).toStdString());
+        if (!options.pictureFolder.isEmpty()) checkPictureFolder(options.pictureFolder);
         if (options.mergeReports) return tools::mergeCommand(options);
         jobs = tools::selectJobs(options);
         options = tools::optionsForJobs(options, jobs);
         outputs = tools::planOutputs(options);
+        footer = app::readFooterContacts(app::footerSettingsPath());
         if (!options.report.isEmpty()) report.emplace(options.report);
     } catch (const tools::UsageError& error) {
         return usageFailure(error.what());
+    } catch (const job::JobError& error) {
+        return usageFailure(error.what());
     }
+    tools::handleInterruptions();
 
     // Rendering needs fonts and painting, never a display.
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
@@ -97,7 +120,7 @@ int main(int argc, char** argv) {
     tools::ProgressBar progress(count);
     tools::RunTotals totals;
     const auto results = tools::runJobs(
-        count, options.jobs, [&] { return std::make_unique<QtRenderer>(options, outputs); },
+        count, options.jobs, [&] { return std::make_unique<QtRenderer>(options, footer, outputs); },
         [&](int index, const tools::JobResult& result, int finished, int failed) {
             progress.update(finished, failed);
             if (!report) return;
@@ -111,8 +134,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < count; ++i) {
         if (results[std::size_t(i)].rendered) continue;
         ++failed;
-        std::fprintf(stderr, "%s: %s\n", QFile::encodeName(outputs[std::size_t(i)].jobFile).constData(),
-                     results[std::size_t(i)].message.c_str());
+        printMessage(QFile::encodeName(outputs[std::size_t(i)].jobFile).toStdString());
+        printMessage(": ");
+        printMessage(results[std::size_t(i)].message);
+        printMessage("\n");
     }
     if (report) {
         if (!report->finish()) {

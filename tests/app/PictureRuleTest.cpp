@@ -81,7 +81,9 @@ TEST_F(PictureRule, FailsOnAFileThatIsNoValidBitmap) {
             loadPictures(*document, certificate, QDir(own.path()));
             ADD_FAILURE() << "a broken bitmap was accepted";
         } catch (const job::JobError& error) {
-            EXPECT_STREQ(error.what(), "Bitmap image is not valid");
+            EXPECT_EQ(QString::fromUtf8(error.what()),
+                      QStringLiteral("Bitmap image is not valid (picture file \"%1\")")
+                          .arg(QDir(own.path()).filePath(QLatin1String(name))));
         }
     }
 }

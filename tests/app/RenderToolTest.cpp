@@ -181,7 +181,8 @@ TEST_P(RenderToolProcesses, NamesEveryFailingJobAndStillRendersTheOthers) {
                                                     "one of 0, 1, 2, 3, 4)"),
                            jobs[3] + QStringLiteral(": Cannot open file ") + jobs[3] +
                                QStringLiteral(": No such file or directory"),
-                           jobs[4] + QStringLiteral(": 'AB' is not a valid integer value")}));
+                           jobs[4] + QStringLiteral(": 'AB' is not a valid integer value (job line 5, header record "
+                                                    "field 43: the date, which must be written YYYYMMDD)")}));
     for (const char* rendered : {"personal.pdf", "institutional.pdf", "certificate.pdf"})
         EXPECT_GT(pdfPages(QDir(out).filePath(QLatin1String(rendered))), 0) << rendered;
     for (const char* failed : {"unknown.pdf", "missing.pdf", "bad-date.pdf"})

@@ -145,7 +145,9 @@ TEST_F(SlipforgeProgram, PictureFolderThatCannotBeCreatedFails) {
     writeJob(job, {QStringLiteral("none")});
 
     expectFailure(run({job, Delimiters, Quotes}, program),
-                  QStringLiteral("Cannot create the picture folder \"%1\": File exists.").arg(pictures), job);
+                  QStringLiteral("Cannot create the picture folder \"%1\": something that is not a folder has that "
+                                 "name; remove it or rename it.")
+                      .arg(pictures), job);
 }
 
 TEST_F(SlipforgeProgram, BadBitmapFailsBeforeAnythingIsPrinted) {
@@ -156,7 +158,10 @@ TEST_F(SlipforgeProgram, BadBitmapFailsBeforeAnythingIsPrinted) {
     const QString job = path(QStringLiteral("job.txt"));
     writeJob(job, confirmationJob(QStringLiteral("0")));
 
-    expectFailure(run({job, Delimiters, Quotes}, program), QStringLiteral("Bitmap image is not valid."), job);
+    expectFailure(run({job, Delimiters, Quotes}, program),
+                  QStringLiteral("Bitmap image is not valid (picture file \"%1\")")
+                      .arg(pictures.filePath(QStringLiteral("GRZHQRSPH.bmp"))),
+                  job);
 }
 
 } // namespace

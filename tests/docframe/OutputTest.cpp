@@ -172,6 +172,7 @@ class PngOutput : public ::testing::TestWithParam<PngCase> {};
 QImage renderPng(const Page& page, int dpi, QTemporaryDir& dir) {
     PngSink sink(dir.filePath("page"), dpi);
     sink.addPage(page);
+    sink.finish();
     EXPECT_EQ(sink.files(), QStringList{dir.filePath(QStringLiteral("page-%1.png").arg(page.number))});
     return QImage(sink.files().value(0));
 }

@@ -116,7 +116,7 @@ TEST_P(InvalidBitmaps, AreRefusedWithOneMessage) {
         picture_.loadFromFile(path);
         FAIL() << "loaded";
     } catch (const job::JobError& error) {
-        EXPECT_STREQ(error.what(), "Bitmap image is not valid");
+        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Bitmap image is not valid (picture file \"%1\")").arg(path));
     }
     // The element keeps what it had: the job stops before any output.
     EXPECT_TRUE(picture_.image());

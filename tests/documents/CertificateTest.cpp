@@ -436,6 +436,9 @@ TEST_P(CertificateTest, WithoutAHeaderRecordEverySlotStaysEmpty) {
     EXPECT_EQ(itemText(pages[0], "QRDBText1"), QStringLiteral("澄川成长基金1"));
 }
 
+// The conversion's own message, then where the bad value stands.
+constexpr const char* DateContext = " (job line 5, header record field 43: the date, which must be written YYYYMMDD)";
+
 TEST_P(CertificateTest, UnreadableDateFailsTheJobWithTheConversionMessage) {
     for (const auto& [date, message] : {std::pair{"2014AB14", "'AB' is not a valid integer value"},
                                         std::pair{"201404", "'' is not a valid integer value"}}) {
@@ -443,7 +446,7 @@ TEST_P(CertificateTest, UnreadableDateFailsTheJobWithTheConversionMessage) {
             generate({header(46, QStringLiteral("张三"), QStringLiteral("Zhang San"), QString::fromLatin1(date))});
             ADD_FAILURE() << date << " was accepted";
         } catch (const job::JobError& error) {
-            EXPECT_STREQ(error.what(), message);
+            EXPECT_EQ(std::string(error.what()), std::string(message) + DateContext);
         }
     }
 }

@@ -233,6 +233,9 @@ TEST_P(ConfirmationTest, PrintDateIsFieldFortyThreeInSlashStyle) {
     }
 }
 
+// The conversion's own message, then where the bad value stands.
+constexpr const char* DateContext = " (job line 5, header record field 43: the date, which must be written YYYYMMDD)";
+
 TEST_P(ConfirmationTest, UnreadableMonthOrDayInFieldFortyThreeFailsTheFillIn) {
     struct Case {
         const char* field43;
@@ -250,7 +253,7 @@ TEST_P(ConfirmationTest, UnreadableMonthOrDayInFieldFortyThreeFailsTheFillIn) {
             generateWithHeader(recordWithFields('1', 46, headerValues(QString::fromLatin1(c.field43))));
             ADD_FAILURE() << "the fill-in accepted " << c.field43;
         } catch (const job::JobError& error) {
-            EXPECT_STREQ(error.what(), c.message);
+            EXPECT_EQ(std::string(error.what()), std::string(c.message) + DateContext);
         }
     }
 }

@@ -322,7 +322,9 @@ TEST(StatementRows, ADetailRecordWithTooManyFieldsStopsTheGeneration) {
         statement.generate();
         FAIL() << "a record of 41 fields was accepted";
     } catch (const job::JobError& error) {
-        EXPECT_EQ(std::string(error.what()), "mdtTemp2: Field 'c_col41' not found");
+        EXPECT_EQ(std::string(error.what()).substr(0, 36), "mdtTemp2: Field 'c_col41' not found ")
+            << "the table's own message first, then the job line";
+        EXPECT_NE(std::string(error.what()).find(" has more than 40 fields)"), std::string::npos) << error.what();
     }
 }
 

@@ -38,7 +38,7 @@ void formatInEveryStyle(std::string_view value) {
 
 void splitEveryLine(const JobLines& lines, char delimiter, char quote) {
     for (int n = 1; n <= lines.count(); ++n) {
-        const std::string& line = lines.line(n);
+        const std::string_view line = lines.line(n);
         require(line.size() <= JobLines::MaxLineBytes && endsOnWholeCharacter(line), "job line cut on a character");
         const std::vector<RecordField> fields = SplitRecord(line, delimiter, quote);
         std::size_t valueBytes = 0;

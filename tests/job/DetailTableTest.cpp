@@ -183,7 +183,7 @@ TEST(LoadDetailTable, FortyFieldsFitFortyOneFail) {
 
     const JobLines fortyOne = job({numberedValues('2', 41)});
     EXPECT_EQ(failureOf([&] { LoadDetailTable(sourceOf(fortyOne), "mdtTemp2", '2'); }),
-              "mdtTemp2: Field 'c_col41' not found");
+              "mdtTemp2: Field 'c_col41' not found (job line 5 has more than 40 fields)");
 }
 
 TEST(LoadDetailTables, OnePassFillsBothTablesAsSeparateLoadsDo) {
@@ -208,7 +208,7 @@ TEST(LoadDetailTables, FailureKeepsTheFieldsStoredBeforeIt) {
     auto balances = makeDetailTable("mdtTemp2");
     auto transactions = makeDetailTable("mdtTemp3");
     EXPECT_EQ(failureOf([&] { LoadDetailTables(sourceOf(lines), *balances, *transactions); }),
-              "mdtTemp3: Field 'c_col41' not found");
+              "mdtTemp3: Field 'c_col41' not found (job line 6 has more than 40 fields)");
     EXPECT_EQ(transactions->rowCount(), 2);
     EXPECT_EQ(transactions->field("c_col2"), "f2");
     EXPECT_EQ(transactions->field("c_col40"), "f40");

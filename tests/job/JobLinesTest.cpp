@@ -16,7 +16,7 @@ namespace {
 
 std::vector<std::string> allLines(const JobLines& lines) {
     std::vector<std::string> result;
-    for (int n = 1; n <= lines.count(); ++n) result.push_back(lines.line(n));
+    for (int n = 1; n <= lines.count(); ++n) result.emplace_back(lines.line(n));
     return result;
 }
 
@@ -48,6 +48,22 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ByteOrderMarkIsText", "\xEF\xBB\xBF" "0\r\n1", {"\xEF\xBB\xBF" "0", "1"}},
         LineCase{"BlanksAreKept", " 1 \r\n\t", {" 1 ", "\t"}}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+// Only every 32nd line's start is indexed: lines read backwards, by leaps and
+// again after others must be the same as read in order.
+TEST(JobLines, AnyOrderOfReadingGivesTheSameLines) {
+    std::string bytes;
+    std::vector<std::string> expected;
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    for (int n = 1; n <= 200; ++n) {
+        expected.push_back(n % 7 == 0 ? std::string() : "line" + std::to_string(n));
+        bytes += expected.back() + ends[n % 3];
+    }
+    const JobLines lines = JobLines::fromBytes(std::move(bytes));
+    ASSERT_EQ(lines.count(), 200);
+    for (int n = 200; n >= 1; --n) EXPECT_EQ(lines.line(n), expected[std::size_t(n - 1)]) << n;
+    for (const int n : {1, 33, 32, 64, 65, 2, 199, 100, 100, 97, 5}) EXPECT_EQ(lines.line(n), expected[std::size_t(n - 1)]) << n;
+}
 
 TEST(JobLines, LineOutsideTheFileIsEmpty) {
     const JobLines lines = JobLines::fromBytes("0\r\n1\r\n");
