@@ -220,7 +220,7 @@ echo "== a fill-in that fails reaches no printer"
 reset_scheduler; one_queue paper
 confirmation_lines 0 2 2014AB31 | lines_to_job "$job"
 expect_status "$(run "$slipforge" "$job")" 1
-expect_message "'AB' is not a valid integer value."
+expect_message "'AB' is not a valid integer value (job line 5"
 expect_kept
 expect_no_jobs paper
 
