@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Band.h"
+#include "DocumentInfo.h"
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ public:
     void Print();
     // Generates into a preview window and returns when the window is closed.
     void Preview();
+
+    // Set by the fill-in, read by PDF output when its first page arrives.
+    DocumentInfo info;
 
     // Runs at the start of every generation (the fill-in).
     std::function<void(bool& printReport)> BeforePrint;

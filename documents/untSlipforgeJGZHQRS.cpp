@@ -62,11 +62,13 @@ TfrmSlipforgeJGZHQRS::TfrmSlipforgeJGZHQRS() {
         {45, lblNetNoValue},
     };
 
+    describe(QStringLiteral("基金账户信息确认书"), QStringLiteral("澄川基金"), QStringLiteral("机构基金账户信息确认书"));
     BeforePrint = [this](bool& printReport) { QuickRepBeforePrint(printReport); };
 }
 
 void TfrmSlipforgeJGZHQRS::QuickRepBeforePrint(bool& /*printReport*/) {
     fillConfirmationValues(headerRecordFields(), fieldValues_);
+    nameCustomer(lblCustNameValue->caption);
 }
 
 } // namespace slipforge::documents

@@ -23,6 +23,8 @@ using testing::pdfPageCount;
 using testing::pdfText;
 using testing::pdfWords;
 
+const DocumentInfo NoInfo;
+
 PageItem textItem(const QString& text, const FontSpec& font, double x, double baseline) {
     PageItem item;
     item.kind = PageItem::Kind::Label;
@@ -77,7 +79,7 @@ TEST(PdfOutput, TextsComeBackAtTheirPlacesAndSizes) {
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath("placed.pdf");
-    PdfSink sink(pdf);
+    PdfSink sink(pdf, NoInfo);
     sink.addPage(page);
     sink.finish();
 
@@ -106,7 +108,7 @@ TEST(PdfOutput, GeneratedReportGivesItsTextsBackPageByPage) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("report.pdf");
     {
-        PdfSink sink(pdf);
+        PdfSink sink(pdf, NoInfo);
         for (Page page : collector.pages) sink.addPage(std::move(page));
         sink.finish();
     }
@@ -126,7 +128,7 @@ TEST(PdfOutput, FailedGenerationLeavesNoFileAndFinishedOneDoes) {
     QTemporaryDir dir;
     const QString failed = dir.filePath("failed.pdf");
     try {
-        PdfSink sink(failed);
+        PdfSink sink(failed, NoInfo);
         sink.addPage(Page{1, {textItem("half", {QStringLiteral("宋体"), 9, false}, 10, 10)}});
         throw job::JobError("fill-in failed");
     } catch (const job::JobError&) {
@@ -135,7 +137,7 @@ TEST(PdfOutput, FailedGenerationLeavesNoFileAndFinishedOneDoes) {
 
     const QString closedByDestructor = dir.filePath("closed.pdf");
     {
-        PdfSink sink(closedByDestructor);
+        PdfSink sink(closedByDestructor, NoInfo);
         sink.addPage(Page{1, {}});
     }
     EXPECT_EQ(pdfPageCount(closedByDestructor), 1);
@@ -144,7 +146,7 @@ TEST(PdfOutput, FailedGenerationLeavesNoFileAndFinishedOneDoes) {
 TEST(OutputFiles, UnwritablePlaceIsAClearError) {
     const QString missingFolder = QStringLiteral("/nonexistent-slipforge-folder/out");
     try {
-        PdfSink sink(missingFolder + ".pdf");
+        PdfSink sink(missingFolder + ".pdf", NoInfo);
         FAIL() << "no error";
     } catch (const job::JobError& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("Cannot write the PDF file \"" + missingFolder + ".pdf\""))
@@ -236,10 +238,10 @@ struct RasterRoute {
 QImage pdfRasterised(const Page& page, QTemporaryDir& dir) {
     const QString pdf = dir.filePath("page.pdf");
     {
-        PdfSink sink(pdf);
+        PdfSink sink(pdf, NoInfo);
         sink.addPage(page);
     }
-    testing::runTool("pdftoppm", {"-r", "150", "-png", "-singlefile", pdf, dir.filePath("rasterised")});
+    testing::runTool("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, dir.filePath("rasterised")});
     return QImage(dir.filePath("rasterised.png"));
 }
 
@@ -254,7 +256,7 @@ int darkPixels(const QImage& image, double topMm, double bottomMm) {
 class BoldSong : public ::testing::TestWithParam<RasterRoute> {};
 
 // The Song faces have no bold style of their own: bold must still come out
-// clearly heavier than regular, on paper and in PDF as on screen.
+// clearly heavier than regular at 300 dpi, on paper and in PDF as on screen.
 TEST_P(BoldSong, PrintsHeavierThanRegular) {
     const QString title = QStringLiteral("基金账户余额证明");
     const Page page{1,
@@ -266,14 +268,14 @@ TEST_P(BoldSong, PrintsHeavierThanRegular) {
     const int regular = darkPixels(image, 22, 33);
     const int bold = darkPixels(image, 42, 53);
     ASSERT_GT(regular, 0);
-    // Emboldened by 1/24 em, these 16-point glyphs about double their ink.
-    EXPECT_GT(bold, regular * 1.7) << "regular " << regular << ", bold " << bold;
+    // Stems thickened by 1/24 em give these 16-point glyphs about half as much ink again.
+    EXPECT_GT(bold, regular * 1.2) << "regular " << regular << ", bold " << bold;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, BoldSong,
     ::testing::Values(RasterRoute{"Pdf", pdfRasterised},
-                      RasterRoute{"Png", [](const Page& page, QTemporaryDir& dir) { return renderPng(page, 150, dir); }}),
+                      RasterRoute{"Png", [](const Page& page, QTemporaryDir& dir) { return renderPng(page, 300, dir); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

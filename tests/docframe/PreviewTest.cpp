@@ -118,7 +118,7 @@ TEST_F(Preview, EachPrintIsAFurtherGenerationWithAfterPrint) {
     const QString reference = dir_.filePath("reference.pdf");
     {
         CountingReport same(60);
-        PdfSink sink(reference);
+        PdfSink sink(reference, same.info);
         generate(same, sink);
     }
     for (int page = 1; page <= previewPages; ++page) {
