@@ -8,6 +8,10 @@
 #include "job/JobLines.h"
 #include "job/WrappingBox.h"
 
+#include "job/Record.h"
+#include "tools/PdfEncryption.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -26,15 +30,48 @@ const app::DocumentEntry& documentFor(const job::JobLines& lines) {
                             .toStdString());
 }
 
-void writePdf(docframe::Report& document, const QString& file) {
+void writePdf(docframe::Report& document, const QString& file, docframe::PdfSettings settings) {
     try {
-        docframe::PdfSink sink(file);
+        docframe::PdfSink sink(file, document.info, settings);
         docframe::generate(document, sink);
         sink.finish();
     } catch (...) {
         QFile::remove(file);
         throw;
     }
+}
+
+// The open password from the job's header record; a blank one is an error,
+// never an unprotected file.
+QString openPassword(const documents::SlipDocument& document, const job::JobLines& lines, const OpenPassword& rule) {
+    int headerLine = document.HeaderLine;
+    job::FindHeaderRecord(lines, document.FirstRecordLine, document.LastLine, headerLine);
+    QString value;
+    for (const job::RecordField& field : job::SplitRecord(lines.line(headerLine), document.Delimiter, document.QuoteChar))
+        if (field.number == rule.field) value = job::fromGbk(field.value);
+    if (value.isEmpty())
+        throw job::JobError(QStringLiteral("header field %1, the PDF's password, is blank; no PDF was written. "
+                                           "Fill it in or choose another field with --password")
+                                .arg(rule.field)
+                                .toStdString());
+    return rule.last > 0 ? value.right(rule.last) : value;
+}
+
+// The PDF is made in memory and only its encrypted form reaches the disk.
+void writeEncryptedPdf(docframe::Report& document, const QString& file, const QString& password,
+                       const QByteArray& ownerPassword) {
+    QBuffer plain;
+    plain.open(QIODevice::WriteOnly);
+    {
+        docframe::PdfStreamSink sink(plain, document.info);
+        docframe::generate(document, sink);
+        sink.finish();
+    }
+    const QByteArray encrypted =
+        encryptPdf(plain.data(), password, ownerPassword.isEmpty() ? randomOwnerPassword() : ownerPassword);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(encrypted) != encrypted.size() || !out.commit())
+        throw job::JobError(QStringLiteral("Cannot write \"%1\": %2").arg(file, out.errorString()).toStdString());
 }
 
 void writePng(docframe::Report& document, const QString& stem, int dpi) {
@@ -65,7 +102,13 @@ void renderJob(const JobOutput& job, const RenderSettings& settings) {
     job::WrappingBox box;
     const auto document = app::prepareDocument(entry, lines, settings.job, box);
     switch (settings.format) {
-    case OutputFormat::Pdf: writePdf(*document, job.output); break;
+    case OutputFormat::Pdf:
+        if (settings.password)
+            writeEncryptedPdf(*document, job.output, openPassword(*document, lines, *settings.password),
+                              settings.ownerPassword);
+        else
+            writePdf(*document, job.output, {settings.pdfA});
+        break;
     case OutputFormat::Png: writePng(*document, job.output, settings.dpi); break;
     case OutputFormat::Json: writeJson(*document, job.output); break;
     }

@@ -4,12 +4,19 @@
 #include "tools/OutputPlan.h"
 #include "tools/RenderOptions.h"
 
+#include <QByteArray>
+
+#include <optional>
+
 namespace slipforge::tools {
 
 struct RenderSettings {
     app::JobSettings job;
     OutputFormat format = OutputFormat::Pdf;
     int dpi = 150;
+    bool pdfA = false;
+    std::optional<OpenPassword> password;
+    QByteArray ownerPassword;   // empty: a random one per file
 };
 
 // Reads one job file, builds its document as slipforge does and writes its

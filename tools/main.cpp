@@ -25,13 +25,17 @@ using namespace slipforge;
 // the settings every job of the call shares.
 class QtRenderer : public tools::JobRenderer {
 public:
-    QtRenderer(const tools::RenderOptions& options, const std::vector<tools::JobOutput>& outputs)
+    QtRenderer(const tools::RenderOptions& options, const QByteArray& ownerPassword,
+               const std::vector<tools::JobOutput>& outputs)
         : application_(argc_, argv_), outputs_(outputs) {
         const QString pictures = options.pictureFolder.isEmpty() ? app::defaultPictureFolder() : options.pictureFolder;
         settings_.job = app::JobSettings{options.delimiter, options.quote, QDir(pictures),
                                          app::readFooterContacts(app::footerSettingsPath())};
         settings_.format = options.format;
         settings_.dpi = options.dpi;
+        settings_.pdfA = options.pdfA;
+        settings_.password = options.password;
+        settings_.ownerPassword = ownerPassword;
     }
 
     void render(int index) override { tools::renderJob(outputs_[std::size_t(index)], settings_); }
@@ -44,6 +48,22 @@ private:
     const std::vector<tools::JobOutput>& outputs_;
     tools::RenderSettings settings_;
 };
+
+// The owner password is read from a file, never from the command line, where
+// any user's ps would show it.
+QByteArray readOwnerPassword(const QString& path) {
+    if (path.isEmpty()) return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw tools::UsageError(QStringLiteral("cannot read the owner password file \"%1\": %2")
+                                    .arg(path, file.errorString())
+                                    .toStdString());
+    const QByteArray password = file.readLine(1024).trimmed();
+    if (password.isEmpty())
+        throw tools::UsageError(
+            QStringLiteral("the owner password file \"%1\" has no password on its first line").arg(path).toStdString());
+    return password;
+}
 
 int usageFailure(const char* message) {
     std::fprintf(stderr, "slipforge-render: %s\nTry \"slipforge-render --help\".\n", message);
@@ -58,6 +78,7 @@ int main(int argc, char** argv) {
 
     tools::RenderOptions options;
     std::vector<tools::JobOutput> outputs;
+    QByteArray ownerPassword;
     try {
         options = tools::parseRenderOptions(arguments, int(std::max(1u, std::thread::hardware_concurrency())));
         if (options.help) {
@@ -71,6 +92,7 @@ int main(int argc, char** argv) {
         if (!options.pictureFolder.isEmpty() && !QFileInfo(options.pictureFolder).isDir())
             throw tools::UsageError(
                 QStringLiteral("the picture folder \"%1\" does not exist").arg(options.pictureFolder).toStdString());
+        ownerPassword = readOwnerPassword(options.ownerPasswordFile);
         outputs = tools::planOutputs(options);
     } catch (const tools::UsageError& error) {
         return usageFailure(error.what());
@@ -82,7 +104,7 @@ int main(int argc, char** argv) {
     const int count = int(outputs.size());
     tools::ProgressBar progress(count);
     const auto results = tools::runJobs(
-        count, options.jobs, [&] { return std::make_unique<QtRenderer>(options, outputs); },
+        count, options.jobs, [&] { return std::make_unique<QtRenderer>(options, ownerPassword, outputs); },
         [&](int finished, int failed) { progress.update(finished, failed); });
     progress.clear();
 
