@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -119,7 +121,7 @@ TEST(PdfOutput, GeneratedReportGivesItsTextsBackPageByPage) {
         for (const PageItem& item : page.items)
             for (const TextLine& line : item.lines) EXPECT_TRUE(text.contains(line.text)) << line.text.toStdString();
     }
-    EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("基金账户余额证明")));
+    EXPECT_EQ(pdfText(pdf, 1).count(QStringLiteral("基金账户余额证明")), 1) << "the bold title once";
     EXPECT_FALSE(pdfText(pdf, 2).contains(QStringLiteral("基金账户余额证明")));
     EXPECT_TRUE(pdfText(pdf, pageCount).contains(QStringLiteral("Row 60")));
 }
@@ -227,6 +229,40 @@ TEST(PngPictures, StretchedFillsItsBoxAndNaturalSizeIsClippedToIt) {
         EXPECT_EQ(image.pixelColor(pixelsFromMm(x, dpi), pixelsFromMm(y, dpi)), QColor(Qt::white)) << x << "," << y;
 }
 
+// A bitmap comes out of the PDF pixel for pixel (no JPEG), and one bitmap on
+// several pages is stored once.
+TEST(PdfPictures, StoredLosslesslyAndOnce) {
+    auto noise = std::make_shared<QImage>(37, 23, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise->height(); ++y)
+        for (int x = 0; x < noise->width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise->setPixel(x, y, 0xff000000u | (seed >> 8));
+        }
+    PageItem picture = pictureItem({20, 20, 40, 30}, {20, 20, 40, 30}, Qt::red, {1, 1});
+    picture.image = noise;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("pictures.pdf");
+    {
+        PdfSink sink(pdf, NoInfo);
+        sink.addPage(Page{1, {picture}});
+        sink.addPage(Page{2, {picture}});
+        sink.finish();
+    }
+    const QString list = testing::runTool("pdfimages", {"-list", pdf});
+    EXPECT_FALSE(list.contains(QStringLiteral("jpeg"))) << list.toStdString();
+    testing::runTool("pdfimages", {"-png", "-f", "1", "-l", "1", pdf, dir.filePath("extracted")});
+    const QImage extracted = QImage(dir.filePath("extracted-000.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(extracted.size(), noise->size());
+    EXPECT_EQ(extracted, *noise);
+    // Both pages show the one stored image.
+    const QRegularExpression objects(QStringLiteral(R"(image\s+\S+\s+\S+\s+\S+\s+\S+\s+\S+\s+\S+\s+\S+\s+\S+\s+(\d+))"));
+    QStringList shown;
+    for (auto it = objects.globalMatch(list); it.hasNext();) shown << it.next().captured(1);
+    EXPECT_EQ(shown.size(), 2) << list.toStdString();
+    EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), 1) << list.toStdString();
+}
+
 // Rasterised output of a page, by way of the file format under test.
 struct RasterRoute {
     const char* name;
@@ -268,6 +304,9 @@ TEST_P(BoldSong, PrintsHeavierThanRegular) {
     const int regular = darkPixels(image, 22, 33);
     const int bold = darkPixels(image, 42, 53);
     ASSERT_GT(regular, 0);
+    // The layout does not move: bold keeps the regular advances.
+    EXPECT_DOUBLE_EQ(Fonts::textWidthMm({QStringLiteral("宋体"), 16, true}, title + "ABC123"),
+                     Fonts::textWidthMm({QStringLiteral("宋体"), 16, false}, title + "ABC123"));
     // Stems thickened by 1/24 em give these 16-point glyphs about half as much ink again.
     EXPECT_GT(bold, regular * 1.2) << "regular " << regular << ", bold " << bold;
 }
