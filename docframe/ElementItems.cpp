@@ -23,9 +23,12 @@ PageItem textItem(PageItem::Kind kind, const Element& element, const FontSpec& f
 }
 
 PageItem labelItem(const Label& label, const RectMm& box) {
-    TextBlock block = label.sizing == Sizing::Auto ? layoutAutoSized(label.caption, label.font, label.alignment, box)
-                                                   : layoutFixed(label.caption, label.font, label.alignment, box);
-    return textItem(PageItem::Kind::Label, label, label.font, label.alignment, label.background, label.caption,
+    if (label.sizing == Sizing::Fixed)
+        return textItem(PageItem::Kind::Label, label, label.font, label.alignment, label.background, label.caption,
+                        layoutFixed(label.caption, label.font, label.alignment, box));
+    TextBlock block = layoutAutoSized(label.caption, label.font, label.alignment, box);
+    const FontSpec font = condenseToFit(block, label.caption, label.font, PageGeometry::ContentRight);
+    return textItem(PageItem::Kind::Label, label, font, label.alignment, label.background, label.caption,
                     std::move(block));
 }
 

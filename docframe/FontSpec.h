@@ -10,6 +10,9 @@ struct FontSpec {
     QString family;
     double pointSize = 9;
     bool bold = false;
+    // Horizontal scale in percent (QFont::setStretch); below 100 only for a
+    // line condensed to end inside the paper's printable area.
+    int stretch = 100;
 
     bool operator==(const FontSpec&) const = default;
 };

@@ -3,6 +3,7 @@
 #include "CodePoints.h"
 #include "Units.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
 
@@ -21,19 +22,23 @@ constexpr double ReferencePixels = 2048;
 struct FaceMapping {
     const char16_t* faceName;
     QStringList families;
+    QStringList boldFamilies;   // empty: the regular families, emboldened by Qt
     double ascentEm;
     double lineEm;
 };
+
+constexpr const char16_t* BoldSongFamily = u"Slipforge Song";
 
 // Line heights and ascents are those of the Windows faces the layouts were
 // drawn with, so line pitch and "does this line fit the box" come out as there.
 const std::vector<FaceMapping>& faceMappings() {
     static const QStringList song{QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC")};
+    static const QStringList boldSong = QStringList{QString::fromUtf16(BoldSongFamily)} + song;
     static const std::vector<FaceMapping> mappings{
-        {u"宋体", song, 220.0 / 256.0, 1.0},
-        {u"新宋体", song, 220.0 / 256.0, 1.0},
-        {u"Times New Roman", {QStringLiteral("Liberation Serif")}, 1825.0 / 2048.0, 2268.0 / 2048.0},
-        {u"MS Sans Serif", {QStringLiteral("Liberation Sans")}, 1854.0 / 2048.0, 2288.0 / 2048.0},
+        {u"宋体", song, boldSong, 220.0 / 256.0, 1.0},
+        {u"新宋体", song, boldSong, 220.0 / 256.0, 1.0},
+        {u"Times New Roman", {QStringLiteral("Liberation Serif")}, {}, 1825.0 / 2048.0, 2268.0 / 2048.0},
+        {u"MS Sans Serif", {QStringLiteral("Liberation Sans")}, {}, 1854.0 / 2048.0, 2288.0 / 2048.0},
     };
     return mappings;
 }
@@ -44,11 +49,27 @@ const FaceMapping* mappingFor(const QString& faceName) {
     return nullptr;
 }
 
+// The bold Song face is made at build time (fonts/make-bold-song.py) and
+// loaded once, before the first bold Song text is measured or painted.
+void loadBoldSong() {
+    static const bool loaded = [] {
+        const QString file = QStringLiteral(SLIPFORGE_BOLD_SONG_FILE);
+        if (QFontDatabase::addApplicationFont(file) < 0) {
+            qWarning("The bold Song face \"%s\" could not be loaded; bold Song text prints almost regular. "
+                     "Rebuild Slipforge to make it.",
+                     qUtf8Printable(file));
+            return false;
+        }
+        return true;
+    }();
+    (void)loaded;
+}
+
 // Settings shared by painting and measuring: outlines unhinted, and neither
 // kerning nor ligatures, so a line's width is the sum of its characters'.
 QFont baseFont(const FontSpec& spec) {
     QFont font;
-    font.setFamilies(Fonts::families(spec.family));
+    font.setFamilies(Fonts::families(spec.family, spec.bold));
     font.setBold(spec.bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
@@ -91,14 +112,18 @@ struct Fonts::Metrics::Face {
     QHash<char32_t, double> advancesEm;
 };
 
-QStringList Fonts::families(const QString& faceName) {
-    if (const FaceMapping* mapping = mappingFor(faceName)) return mapping->families;
-    return {faceName};
+QStringList Fonts::families(const QString& faceName, bool bold) {
+    const FaceMapping* mapping = mappingFor(faceName);
+    if (!mapping) return {faceName};
+    if (!bold || mapping->boldFamilies.isEmpty()) return mapping->families;
+    loadBoldSong();
+    return mapping->boldFamilies;
 }
 
 QFont Fonts::qfont(const FontSpec& spec) {
     QFont font = baseFont(spec);
     font.setPointSizeF(spec.pointSize);
+    font.setStretch(spec.stretch);
     return font;
 }
 
@@ -106,18 +131,19 @@ Fonts::Metrics Fonts::metrics(const FontSpec& spec) {
     thread_local QHash<std::pair<QString, bool>, std::shared_ptr<Metrics::Face>> faces;
     auto& face = faces[{spec.family, spec.bold}];
     if (!face) face = std::make_shared<Metrics::Face>(spec);
-    return Metrics(*face, emMm(spec));
+    return Metrics(*face, emMm(spec), spec.stretch / 100.0);
 }
 
-Fonts::Metrics::Metrics(Face& face, double emMm)
-    : face_(&face), emMm_(emMm), lineHeightMm_(face.lineEm * emMm), ascentMm_(face.ascentEm * emMm) {}
+Fonts::Metrics::Metrics(Face& face, double emMm, double stretch)
+    : face_(&face), emMm_(emMm), advanceMmPerEm_(emMm * stretch), lineHeightMm_(face.lineEm * emMm),
+      ascentMm_(face.ascentEm * emMm) {}
 
-double Fonts::Metrics::advanceMm(char32_t character) const { return face_->advanceEm(character) * emMm_; }
+double Fonts::Metrics::advanceMm(char32_t character) const { return face_->advanceEm(character) * advanceMmPerEm_; }
 
 double Fonts::Metrics::widthMm(QStringView text) const {
     double em = 0;
     forEachCodePoint(text, [&](char32_t character) { em += face_->advanceEm(character); });
-    return em * emMm_;
+    return em * advanceMmPerEm_;
 }
 
 double Fonts::textWidthMm(const FontSpec& spec, const QString& text) { return metrics(spec).widthMm(text); }

@@ -12,7 +12,10 @@ namespace slipforge::docframe {
 // Maps the layouts' Windows face names onto the fonts the program ships with
 // and measures text with one set of metrics for every output, so a report
 // breaks into the same lines and pages on screen, on paper and in a PDF.
-//   "宋体", "新宋体"    -> AR PL UMing CN (fallback Noto Serif CJK SC)
+//   "宋体", "新宋体"    -> AR PL UMing CN (fallback Noto Serif CJK SC); bold:
+//                        Slipforge Song Bold, made from AR PL UMing CN with
+//                        thicker stems and the same advances
+//                        (fonts/make-bold-song.py)
 //   "Times New Roman" -> Liberation Serif
 //   "MS Sans Serif"   -> Liberation Sans
 // Line heights follow the original faces: 1 em for the Song faces, 2268/2048 em
@@ -32,8 +35,8 @@ class Fonts {
 public:
     // A QFont for painting, sized in points.
     static QFont qfont(const FontSpec& spec);
-    // The installed families a layout face name is drawn with, first choice first.
-    static QStringList families(const QString& faceName);
+    // The families a layout face name is drawn with, first choice first.
+    static QStringList families(const QString& faceName, bool bold = false);
 
     static double textWidthMm(const FontSpec& spec, const QString& text);
     static double lineHeightMm(const FontSpec& spec);
@@ -50,10 +53,11 @@ public:
     private:
         friend class Fonts;
         struct Face;
-        Metrics(Face& face, double emMm);
+        Metrics(Face& face, double emMm, double stretch);
 
         Face* face_;
         double emMm_;
+        double advanceMmPerEm_;   // the em, condensed by the font's stretch
         double lineHeightMm_;
         double ascentMm_;
     };

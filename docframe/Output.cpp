@@ -1,14 +1,13 @@
 #include "Output.h"
 
 #include "Fonts.h"
+#include "PdfInfoUpdate.h"
 #include "job/JobError.h"
 #include "OutputFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QFontInfo>
-#include <QPaintEngine>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -53,35 +52,12 @@ bool sameRect(const RectMm& a, const RectMm& b) {
            std::abs(a.width - b.width) < tolerance && std::abs(a.height - b.height) < tolerance;
 }
 
-// The Song faces have no bold style. Rasterised, the font engine emboldens
-// their glyphs; in vector output (PDF, printer, preview) Qt only adds a faint
-// second strike, so a bold Song title would print almost regular. There the
-// line is struck twice more, 1/48 and 1/24 em to the right, thickening stems
-// horizontally as Windows' own synthetic bold does. The strikes are text, so
-// the file stays small and text extraction reads each character once.
-bool needsOverstrikeBold(const QPainter& painter, const QFont& font) {
-    if (!font.bold() || painter.paintEngine()->type() == QPaintEngine::Raster) return false;
-    const QFontInfo face(font);
-    return QFontDatabase::weight(face.family(), face.styleName()) < QFont::Bold;
-}
-
-void overstrike(QPainter& painter, const QFont& font, const QPointF& baselineStart, const QString& text) {
-    const double em = font.pointSizeF() * painter.device()->logicalDpiX() / 72.0;
-    for (const double offset : {em / 48, em / 24}) painter.drawText(baselineStart + QPointF(offset, 0), text);
-}
-
 void paintText(QPainter& painter, const PaperToDevice& map, const PageItem& item) {
     painter.fillRect(map.rect(item.box), item.background);
     if (item.lines.empty()) return;
-    const QFont font = Fonts::qfont(item.font);
-    const bool overstruckBold = needsOverstrikeBold(painter, font);
-    painter.setFont(font);
+    painter.setFont(Fonts::qfont(item.font));
     painter.setPen(Qt::black);
-    for (const TextLine& line : item.lines) {
-        const QPointF start = map.point(line.x, line.baseline);
-        painter.drawText(start, line.text);
-        if (overstruckBold) overstrike(painter, font, start, line.text);
-    }
+    for (const TextLine& line : item.lines) painter.drawText(map.point(line.x, line.baseline), line.text);
 }
 
 void paintShape(QPainter& painter, const PaperToDevice& map, const PageItem& item) {
@@ -97,6 +73,8 @@ void paintPicture(QPainter& painter, const PaperToDevice& map, const PageItem& i
     // A stretched bitmap is resampled smoothly; one at natural size keeps its
     // pixels sharp however large the device draws them.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, sameRect(item.imageRect, item.box));
+    // A seal's thin red rings would smear under JPEG; a PDF keeps the bitmap as it is.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.drawImage(map.rect(item.imageRect), *item.image);
     painter.restore();
 }
@@ -134,33 +112,53 @@ void paintPage(QPainter& painter, const Page& page) {
 }
 
 struct PdfStreamSink::State {
-    explicit State(QIODevice& device) : writer(&device) {}
+    State(QIODevice& device, const DocumentInfo& info, PdfSettings settings)
+        : output(device), info(info), settings(settings) {}
 
-    QPdfWriter writer;
+    // Qt's writer is made when the first page arrives: only then has the
+    // fill-in said what the document is, and the XMP must be set before.
+    void open() {
+        pdfInfo = PdfInfo{info, QStringLiteral("Slipforge " SLIPFORGE_VERSION),
+                          QDateTime::currentDateTime().toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc()),
+                          settings.pdfA};
+        writer.emplace(&output);
+        writer->setPageLayout(fullA4Sheet());
+        writer->setResolution(1200);
+        if (settings.pdfA) writer->setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+        writer->setTitle(info.title);
+        writer->setCreator(pdfInfo.creator);
+        writer->setDocumentXmpMetadata(pdfInfo.xmp());
+        if (!painter.begin(&*writer)) throw job::JobError("The PDF writer could not start");
+    }
+
+    PdfInfoUpdate output;
+    const DocumentInfo& info;
+    PdfSettings settings;
+    PdfInfo pdfInfo;
+    std::optional<QPdfWriter> writer;
     QPainter painter;
     int pages = 0;
 };
 
-PdfStreamSink::PdfStreamSink(QIODevice& device, const QString& title) : state_(std::make_unique<State>(device)) {
-    state_->writer.setPageLayout(fullA4Sheet());
-    state_->writer.setResolution(1200);
-    state_->writer.setTitle(title);
-    state_->writer.setCreator(QStringLiteral("Slipforge"));
-    if (!state_->painter.begin(&state_->writer)) throw job::JobError("The PDF writer could not start");
-}
+PdfStreamSink::PdfStreamSink(QIODevice& device, const DocumentInfo& info, PdfSettings settings)
+    : state_(std::make_unique<State>(device, info, settings)) {}
 
 PdfStreamSink::~PdfStreamSink() {
     if (state_->painter.isActive()) state_->painter.end();
 }
 
 void PdfStreamSink::addPage(Page page) {
-    if (state_->pages > 0) state_->writer.newPage();
+    if (!state_->writer) state_->open();
+    else state_->writer->newPage();
     paintPage(state_->painter, page);
     ++state_->pages;
 }
 
 void PdfStreamSink::finish() {
-    if (state_->painter.isActive() && !state_->painter.end()) throw job::JobError("The PDF writer could not finish");
+    if (!state_->writer) state_->open();
+    if (!state_->painter.isActive()) return;
+    if (!state_->painter.end()) throw job::JobError("The PDF writer could not finish");
+    if (!state_->output.append(state_->pdfInfo)) throw job::JobError("The PDF writer could not add the document's information");
 }
 
 int PdfStreamSink::pages() const { return state_->pages; }
@@ -175,8 +173,9 @@ struct PdfSink::State {
     bool finished = false;
 };
 
-PdfSink::PdfSink(const QString& path) : state_(std::make_unique<State>(path)) {
-    state_->pdf.emplace(state_->file.device(), QFileInfo(path).completeBaseName());
+PdfSink::PdfSink(const QString& path, const DocumentInfo& info, PdfSettings settings)
+    : state_(std::make_unique<State>(path)) {
+    state_->pdf.emplace(state_->file.device(), info, settings);
 }
 
 PdfSink::~PdfSink() {

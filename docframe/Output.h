@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentInfo.h"
 #include "Page.h"
 #include "TemporaryFiles.h"
 
@@ -17,12 +18,19 @@ namespace slipforge::docframe {
 // sheet (the caller has set no transform of its own).
 void paintPage(QPainter& painter, const Page& page);
 
+struct PdfSettings {
+    // PDF/A-1b: XMP identification, an sRGB output intent, no transparency.
+    bool pdfA = false;
+};
+
 // Paints pages into a PDF written onto any device as they come (a file, a
-// print job), with real, extractable text. The device must be open for
-// writing and outlive the sink.
+// print job), with each character in the text layer once and pictures kept
+// pixel for pixel. `info` is read when the first page arrives, after the
+// fill-in has set it. The device must be open for writing, and the device and
+// `info` outlive the sink.
 class PdfStreamSink : public PageSink {
 public:
-    PdfStreamSink(QIODevice& device, const QString& title);
+    PdfStreamSink(QIODevice& device, const DocumentInfo& info, PdfSettings settings = {});
     ~PdfStreamSink() override;
     void addPage(Page page) override;
     // Ends the PDF. Throws job::JobError when the writer could not finish;
@@ -41,7 +49,7 @@ private:
 // unless an exception is on its way, in which case it drops it.
 class PdfSink : public PageSink {
 public:
-    explicit PdfSink(const QString& path);
+    PdfSink(const QString& path, const DocumentInfo& info, PdfSettings settings = {});
     ~PdfSink() override;
     void addPage(Page page) override;
     void finish();   // closes the file; called by the destructor if not before

@@ -55,7 +55,10 @@ QJsonObject itemToJson(const PageItem& item) {
     if (item.kind == PageItem::Kind::Label || item.kind == PageItem::Kind::DataText) {
         json["text"] = item.text;
         json["lines"] = linesToJson(item.lines);
-        json["font"] = QJsonObject{{"family", item.font.family}, {"size", item.font.pointSize}, {"bold", item.font.bold}};
+        QJsonObject font{{"family", item.font.family}, {"size", item.font.pointSize}, {"bold", item.font.bold}};
+        // Only a condensed line has a stretch, so the dumps of lines that fit stay as they were.
+        if (item.font.stretch != 100) font["stretch"] = item.font.stretch;
+        json["font"] = font;
         json["align"] = alignmentName(item.alignment);
     }
     if (item.image)

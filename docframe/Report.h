@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Band.h"
+#include "DocumentInfo.h"
 
 #include <QString>
 
@@ -39,6 +40,9 @@ public:
     // Generates into a preview window and returns when the window is closed.
     // Prints from the window are CUPS jobs named `jobName`.
     void Preview(const QString& jobName);
+
+    // Set by the fill-in, read by PDF output when its first page arrives.
+    DocumentInfo info;
 
     // Runs at the start of every generation (the fill-in).
     std::function<void(bool& printReport)> BeforePrint;

@@ -99,6 +99,20 @@ TextBlock layoutAutoSized(const QString& caption, const FontSpec& font, Align al
     return placeLines(lines, metrics, alignment, box);
 }
 
+FontSpec condenseToFit(TextBlock& block, const QString& caption, const FontSpec& font, double rightLimitMm) {
+    if (block.lines.size() != 1) return font;
+    const TextLine& line = block.lines.front();
+    const double room = rightLimitMm - line.x;
+    if (line.x + line.width <= rightLimitMm + LayoutToleranceMm || room <= 0) return font;
+    FontSpec condensed = font;
+    // Whole percent (QFont's unit), rounded down so the line ends at or before the limit.
+    condensed.stretch = std::max(1, static_cast<int>(std::floor(font.stretch * room / line.width)));
+    RectMm designBox = block.box;
+    designBox.left = line.x;
+    block = layoutAutoSized(caption, condensed, Align::Left, designBox);
+    return condensed;
+}
+
 QStringList wrapText(const QString& text, const FontSpec& font, double widthMm, int maxLines) {
     const Fonts::Metrics metrics = Fonts::metrics(font);
     QStringList lines;

@@ -32,6 +32,13 @@ QStringList captionLines(const QString& caption);
 // as the alignment says, and is as high as its lines (at least one).
 TextBlock layoutAutoSized(const QString& caption, const FontSpec& font, Align alignment, const RectMm& designBox);
 
+// An auto-sized single line that would end right of `rightLimitMm` is printed
+// condensed (FontSpec::stretch) just enough to end there, keeping its left
+// edge and every character: a longer text is neither wrapped nor shortened,
+// yet nothing is printed off the paper. Returns the font the block is laid
+// out in; the block is laid out again when condensed.
+FontSpec condenseToFit(TextBlock& block, const QString& caption, const FontSpec& font, double rightLimitMm);
+
 // A fixed, word-wrapping box: lines break at the box's width after a space, a
 // hyphen or a carriage return, around CJK characters, and inside words wider
 // than the box; only the lines wholly within the box's height print.

@@ -100,6 +100,7 @@ void BalanceCertificate::QuickRepBeforePrint(bool& /*printReport*/) {
         if (field.number == 46) englishValues.name = field.value;
     }
 
+    nameCustomer(job::fromGbk(chineseValues.name));
     breakSentence(formatSentence(chinese_, chineseValues), {lbl5, {lbl6, lbl7, QRLabel18}}, ChinesePlacement);
     breakSentence(formatSentence(english_, englishValues), {QRLabel1, {QRLabel2, QRLabel3, QRLabel9}},
                   englishPlacement_);

@@ -18,6 +18,15 @@ void SlipDocument::setFooterContacts(const FooterContacts& contacts) {
     websiteLabel_->caption = WebsiteCaption + contacts.website;
 }
 
+void SlipDocument::describe(const QString& title, const QString& issuer, const QString& kind) {
+    title_ = title;
+    info = {title, issuer, kind};
+}
+
+void SlipDocument::nameCustomer(const QString& customer) {
+    info.title = customer.isEmpty() ? title_ : title_ + QStringLiteral(" — ") + customer;
+}
+
 std::vector<job::RecordField> SlipDocument::headerRecordFields() {
     job::FindHeaderRecord(*JobLines, FirstRecordLine, LastLine, HeaderLine);
     return job::SplitRecord(JobLines->line(HeaderLine), Delimiter, QuoteChar);

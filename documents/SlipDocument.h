@@ -41,6 +41,11 @@ public:
     void setFooterContacts(const FooterContacts& contacts);
 
 protected:
+    // What the document is and who issues it, set once by its constructor.
+    void describe(const QString& title, const QString& issuer, const QString& kind);
+    // Names the customer in the document's information; called by the fill-in.
+    void nameCustomer(const QString& customer);
+
     // Finds the header record (FindHeaderRecord from FirstRecordLine to
     // LastLine, updating HeaderLine) and splits job line HeaderLine.
     std::vector<job::RecordField> headerRecordFields();
@@ -53,6 +58,7 @@ protected:
     void addFooterLines(docframe::Band* pageFooter, double topMm);
 
 private:
+    QString title_;
     docframe::Label* hotlineLabel_ = nullptr;
     docframe::Label* websiteLabel_ = nullptr;
 };

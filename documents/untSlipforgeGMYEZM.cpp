@@ -16,6 +16,7 @@ TfrmSlipforgeGMYEZM::TfrmSlipforgeGMYEZM()
                           "held by %s(ID:%s),in funds managed by ZQV Fund Management Co, Ltd are as follows:"),
            {Slot::Date, Slot::Name, Slot::IdNumber}},
           {{61, 86, 111, 136}, {86, 111, 136}}) {
+    describe(QStringLiteral("基金账户余额证明"), QStringLiteral("澄川基金管理有限公司"), QStringLiteral("基金账户余额证明"));
     addBannerBand(QStringLiteral("QRBand1"));
 
     auto* QRBand2 = addBand(BandKind::GroupHeader, QStringLiteral("QRBand2"), 49.74);

@@ -62,12 +62,13 @@ TfrmSlipforgeJGZHQRS::TfrmSlipforgeJGZHQRS() {
         {45, lblNetNoValue},
     };
 
+    describe(QStringLiteral("基金账户信息确认书"), QStringLiteral("澄川基金"), QStringLiteral("机构基金账户信息确认书"));
     BeforePrint = [this](bool& printReport) { QuickRepBeforePrint(printReport); };
 }
 
 void TfrmSlipforgeJGZHQRS::QuickRepBeforePrint(bool& /*printReport*/) {
-    const std::vector<job::RecordField> header = headerRecordFields();
-    fillConfirmationValues(header, HeaderLine, fieldValues_);
+    fillConfirmationValues(headerRecordFields(), HeaderLine, fieldValues_);
+    nameCustomer(lblCustNameValue->caption);
 }
 
 } // namespace slipforge::documents

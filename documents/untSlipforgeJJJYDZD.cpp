@@ -60,6 +60,7 @@ TfrmSlipforgeJJJYDZD::TfrmSlipforgeJJJYDZD() {
     layOutColumnHeader();
     layOutPageFooter();
 
+    describe(QStringLiteral("交易对账单"), QStringLiteral("澄川基金"), QStringLiteral("基金交易对账单"));
     BeforePrint = [this](bool& printReport) { QuickRepBeforePrint(printReport); };
     AfterPrint = [this] { QuickRepAfterPrint(); };
     QRBand4->BeforePrint = [this](docframe::Band& band, bool& printBand) { QRBand4BeforePrint(band, printBand); };
@@ -223,6 +224,7 @@ void TfrmSlipforgeJJJYDZD::QuickRepBeforePrint(bool& /*printReport: the statemen
     lblBillDateEx->caption = dashDate(ParamLine1) + QStringLiteral("至") + dashDate(ParamLine2);
     fillSectionTitles();
     fillHeaderFields();
+    nameCustomer(lblNameEx->caption);
     loadAndBindTables();
 }
 

@@ -17,6 +17,7 @@ TfrmSlipforgeZHYEZM::TfrmSlipforgeZHYEZM()
                           "Ltd is as follows:"),
            {Slot::Name, Slot::IdNumber, Slot::Date}},
           {{67, 97, 127, 157}, {97, 127, 157}}) {
+    describe(QStringLiteral("账户余额证明"), QStringLiteral("澄川财富资产管理有限公司"), QStringLiteral("资产管理计划账户余额证明"));
     addBannerBand(QStringLiteral("QRBand1"));
 
     auto* QRBand2 = addBand(BandKind::GroupHeader, QStringLiteral("QRBand2"), 49.74);

@@ -10,7 +10,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
-  poppler-utils
+  poppler-utils mupdf-tools python3-pdfminer python3-pikepdf qpdf libqpdf-dev python3-fonttools
   xvfb
   fonts-arphic-uming fonts-noto-cjk fonts-liberation2 fontconfig
   python3 time ccache hyperfine

@@ -7,8 +7,11 @@
 #include "job/Gbk.h"
 #include "job/JobError.h"
 #include "job/JobLines.h"
+#include "job/Record.h"
 #include "job/WrappingBox.h"
+#include "tools/PdfEncryption.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QStringList>
 
@@ -27,10 +30,45 @@ const app::DocumentEntry& documentFor(const job::JobLines& lines) {
 
 // Each writer puts its output in place only when complete; an exception on its
 // way out leaves nothing under the output's name.
-RenderedJob writePdf(docframe::Report& document, const QString& file) {
-    docframe::PdfSink sink(file);
+RenderedJob writePdf(docframe::Report& document, const QString& file, docframe::PdfSettings settings) {
+    docframe::PdfSink sink(file, document.info, settings);
     const int pages = docframe::generate(document, sink);
     sink.finish();
+    return {pages, {file}};
+}
+
+// The open password from the job's header record; a blank one is an error,
+// never an unprotected file.
+QString openPassword(const documents::SlipDocument& document, const job::JobLines& lines, const OpenPassword& rule) {
+    int headerLine = document.HeaderLine;
+    job::FindHeaderRecord(lines, document.FirstRecordLine, document.LastLine, headerLine);
+    QString value;
+    for (const job::RecordField& field : job::SplitRecord(lines.line(headerLine), document.Delimiter, document.QuoteChar))
+        if (field.number == rule.field) value = job::fromGbk(field.value);
+    if (value.isEmpty())
+        throw job::JobError(QStringLiteral("header field %1, the PDF's password, is blank; no PDF was written. "
+                                           "Fill it in or choose another field with --password")
+                                .arg(rule.field)
+                                .toStdString());
+    return rule.last > 0 ? value.right(rule.last) : value;
+}
+
+// The PDF is made in memory and only its encrypted form reaches the disk.
+RenderedJob writeEncryptedPdf(docframe::Report& document, const QString& file, const QString& password,
+                              const QByteArray& ownerPassword) {
+    QBuffer plain;
+    plain.open(QIODevice::WriteOnly);
+    int pages = 0;
+    {
+        docframe::PdfStreamSink sink(plain, document.info);
+        pages = docframe::generate(document, sink);
+        sink.finish();
+    }
+    const QByteArray encrypted =
+        encryptPdf(plain.data(), password, ownerPassword.isEmpty() ? randomOwnerPassword() : ownerPassword);
+    docframe::OutputFile out(file, QStringLiteral("PDF"));
+    out.device().write(encrypted);
+    out.commit();
     return {pages, {file}};
 }
 
@@ -58,7 +96,11 @@ RenderedJob renderJob(const JobOutput& job, const RenderSettings& settings) {
     job::WrappingBox box;
     const auto document = app::prepareDocument(entry, lines, settings.job, box);
     switch (settings.format) {
-    case OutputFormat::Pdf: return writePdf(*document, job.output);
+    case OutputFormat::Pdf:
+        if (settings.password)
+            return writeEncryptedPdf(*document, job.output, openPassword(*document, lines, *settings.password),
+                                     settings.ownerPassword);
+        return writePdf(*document, job.output, {settings.pdfA});
     case OutputFormat::Png: return writePng(*document, job.output, settings.dpi);
     case OutputFormat::Json: return writeJson(*document, job.output);
     }

@@ -4,7 +4,10 @@
 #include "tools/OutputPlan.h"
 #include "tools/RenderOptions.h"
 
+#include <QByteArray>
 #include <QStringList>
+
+#include <optional>
 
 namespace slipforge::tools {
 
@@ -12,6 +15,9 @@ struct RenderSettings {
     app::JobSettings job;
     OutputFormat format = OutputFormat::Pdf;
     int dpi = 150;
+    bool pdfA = false;
+    std::optional<OpenPassword> password;
+    QByteArray ownerPassword;   // empty: a random one per file
 };
 
 // What a rendered job left in place.

@@ -9,6 +9,8 @@ namespace {
 constexpr int MinDpi = 36;
 constexpr int MaxDpi = 600;   // an A4 page at 600 dpi is already some 140 MB of pixels
 constexpr int MaxJobs = 256;
+constexpr int MaxRecordField = 9999;
+constexpr int MaxPasswordCharacters = 127;   // qpdf's limit for AES-256 passwords
 
 [[noreturn]] void usageError(const QString& message) { throw UsageError(message.toStdString()); }
 
@@ -30,6 +32,31 @@ int number(const QString& value, const char* option, int low, int high) {
                        .arg(high)
                        .arg(value));
     return result;
+}
+
+const QCommandLineOption PdfA(QStringLiteral("pdfa"));
+const QCommandLineOption Password(QStringLiteral("password"), {}, QStringLiteral("FIELD[:LAST]"));
+const QCommandLineOption OwnerPasswordFile(QStringLiteral("owner-password-file"), {}, QStringLiteral("FILE"));
+
+// The archive and e-statement settings of a PDF. Encryption is refused with
+// PDF/A, which forbids it, and with other formats, which have none.
+void readPdfOptions(const QCommandLineParser& parser, RenderOptions& options) {
+    options.pdfA = parser.isSet(PdfA);
+    if (parser.isSet(Password)) {
+        const QStringList parts = parser.value(Password).split(QLatin1Char(':'));
+        if (parts.size() > 2) usageError(QStringLiteral("--password takes FIELD or FIELD:LAST, not \"%1\"").arg(parser.value(Password)));
+        OpenPassword password;
+        password.field = number(parts[0], "--password FIELD", 1, MaxRecordField);
+        if (parts.size() == 2) password.last = number(parts[1], "--password LAST", 1, MaxPasswordCharacters);
+        options.password = password;
+    }
+    options.ownerPasswordFile = parser.value(OwnerPasswordFile);
+    if (!options.ownerPasswordFile.isEmpty() && !options.password)
+        usageError(QStringLiteral("--owner-password-file needs --password"));
+    if ((options.pdfA || options.password) && options.format != OutputFormat::Pdf)
+        usageError(QStringLiteral("--pdfa and --password apply to PDF output only"));
+    if (options.pdfA && options.password)
+        usageError(QStringLiteral("--pdfa and --password cannot be combined: PDF/A forbids encryption"));
 }
 
 struct BatchOptions {
@@ -79,7 +106,7 @@ RenderOptions parseRenderOptions(const QStringList& arguments, int defaultJobs) 
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOptions({output, format, delimiter, quote, pictures, dpi, jobs, list, shard, skipDone, report,
-                       mergeReports, help, version});
+                       mergeReports, PdfA, Password, OwnerPasswordFile, help, version});
 
     if (!parser.parse(QStringList{QStringLiteral("slipforge-render")} + arguments)) usageError(parser.errorText());
 
@@ -105,6 +132,7 @@ RenderOptions parseRenderOptions(const QStringList& arguments, int defaultJobs) 
     options.pictureFolder = parser.value(pictures);
     if (parser.isSet(dpi)) options.dpi = number(parser.value(dpi), "--dpi", MinDpi, MaxDpi);
     options.jobs = parser.isSet(jobs) ? number(parser.value(jobs), "--jobs", 1, MaxJobs) : defaultJobs;
+    readPdfOptions(parser, options);
     options.jobFiles = parser.positionalArguments();
     readBatchOptions(parser, {list, shard, skipDone, report, mergeReports}, options);
     if (options.jobFiles.isEmpty() && options.list.isEmpty()) usageError(QStringLiteral("no job file given"));
@@ -115,7 +143,9 @@ QString renderUsage() {
     return QStringLiteral(
         "Usage: slipforge-render [-o OUT] [--format pdf|png|json] [--delimiter C] [--quote C]\n"
         "                        [--pictures DIR] [--dpi N] [--jobs N] [--shard I/N]\n"
-        "                        [--skip-done] [--report FILE] (JOB... | --list FILE)\n"
+        "                        [--skip-done] [--report FILE]\n"
+        "                        [--pdfa | --password FIELD[:LAST] [--owner-password-file FILE]]\n"
+        "                        (JOB... | --list FILE)\n"
         "       slipforge-render --merge-reports --list FILE [-o MERGED] REPORT...\n"
         "\n"
         "Renders Slipforge job files without printing them and without deleting them.\n"
@@ -142,6 +172,15 @@ QString renderUsage() {
         "  --merge-reports --list LIST [-o MERGED] REPORT...\n"
         "                    check that the reports hold every job of LIST exactly\n"
         "                    once, print the totals and write the merged report.\n"
+        "  --pdfa            write PDF/A-1b, for archives.\n"
+        "  --password FIELD[:LAST]\n"
+        "                    encrypt each PDF (AES-256) with the header record's field\n"
+        "                    FIELD, or its last LAST characters, as the password that\n"
+        "                    opens it; printing is allowed, changes are not. A job whose\n"
+        "                    field is blank fails.\n"
+        "  --owner-password-file FILE\n"
+        "                    the owner password (which lifts the restrictions), from the\n"
+        "                    first line of FILE; default: a random one per file.\n"
         "  -h, --help        show this help.\n"
         "  --version         show the version.\n"
         "\n"

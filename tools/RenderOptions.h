@@ -5,11 +5,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
 
 namespace slipforge::tools {
 
 enum class OutputFormat { Pdf, Png, Json };
+
+// Which header field opens an e-statement: the whole field, or its last
+// `last` characters.
+struct OpenPassword {
+    int field = 0;
+    int last = 0;   // 0: the whole field
+};
 
 struct RenderOptions {
     QString output;              // -o: a file for one job, a folder for several; empty: the current folder
@@ -19,6 +27,9 @@ struct RenderOptions {
     QString pictureFolder;       // empty: the "pic" folder beside the program
     int dpi = 150;
     int jobs = 1;                // worker processes
+    bool pdfA = false;                    // --pdfa
+    std::optional<OpenPassword> password; // --password FIELD[:LAST]
+    QString ownerPasswordFile;            // --owner-password-file; empty: random per file
     QStringList jobFiles;
     // Batch runs: jobs from a list, one shard of them, resumed, reported.
     QString list;                // --list: a file of job paths, "-" standard input

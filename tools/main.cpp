@@ -32,6 +32,7 @@ using namespace slipforge;
 class QtRenderer : public tools::JobRenderer {
 public:
     QtRenderer(const tools::RenderOptions& options, const documents::FooterContacts& footer,
+               const QByteArray& ownerPassword,
                const std::vector<tools::JobOutput>& outputs)
         : application_(argc_, argv_), outputs_(outputs) {
         const QString pictures = options.pictureFolder.isEmpty() ? app::defaultPictureFolder() : options.pictureFolder;
@@ -40,6 +41,9 @@ public:
         settings_.dpi = options.dpi;
         app::useLanguage(app::languageFromEnvironment());
         skipDone_ = options.skipDone;
+        settings_.pdfA = options.pdfA;
+        settings_.password = options.password;
+        settings_.ownerPassword = ownerPassword;
     }
 
     std::string render(int index) override {
@@ -59,6 +63,22 @@ private:
 // Messages may hold any byte a job file holds, NUL included: they are
 // written by their length.
 void printMessage(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+// The owner password is read from a file, never from the command line, where
+// any user's ps would show it.
+QByteArray readOwnerPassword(const QString& path) {
+    if (path.isEmpty()) return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw tools::UsageError(QStringLiteral("cannot read the owner password file \"%1\": %2")
+                                    .arg(path, file.errorString())
+                                    .toStdString());
+    const QByteArray password = file.readLine(1024).trimmed();
+    if (password.isEmpty())
+        throw tools::UsageError(
+            QStringLiteral("the owner password file \"%1\" has no password on its first line").arg(path).toStdString());
+    return password;
+}
 
 int usageFailure(std::string_view message) {
     printMessage("slipforge-render: ");
@@ -89,6 +109,7 @@ int main(int argc, char** argv) {
     std::vector<tools::ListedJob> jobs;
     std::optional<tools::ReportWriter> report;
     documents::FooterContacts footer;
+    QByteArray ownerPassword;
     try {
         options = tools::parseRenderOptions(arguments, int(std::max(1u, std::thread::hardware_concurrency())));
         if (options.help) {
@@ -103,6 +124,7 @@ int main(int argc, char** argv) {
         if (options.mergeReports) return tools::mergeCommand(options);
         jobs = tools::selectJobs(options);
         options = tools::optionsForJobs(options, jobs);
+        ownerPassword = readOwnerPassword(options.ownerPasswordFile);
         outputs = tools::planOutputs(options);
         footer = app::readFooterContacts(app::footerSettingsPath());
         if (!options.report.isEmpty()) report.emplace(options.report);
@@ -120,7 +142,7 @@ int main(int argc, char** argv) {
     tools::ProgressBar progress(count);
     tools::RunTotals totals;
     const auto results = tools::runJobs(
-        count, options.jobs, [&] { return std::make_unique<QtRenderer>(options, footer, outputs); },
+        count, options.jobs, [&] { return std::make_unique<QtRenderer>(options, footer, ownerPassword, outputs); },
         [&](int index, const tools::JobResult& result, int finished, int failed) {
             progress.update(finished, failed);
             if (!report) return;

@@ -102,7 +102,7 @@ void measure(benchmark::State& state, const WriteAll& writeAll) {
 
 void BM_WritePdf(benchmark::State& state) {
     measure(state, [](docframe::Report& report, const QString& path, MemoryRise& rise) {
-        docframe::PdfSink pdf(path);
+        docframe::PdfSink pdf(path, report.info);
         MeteredSink sink(pdf, rise);
         const int pages = docframe::generate(report, sink);
         pdf.finish();

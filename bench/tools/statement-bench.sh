@@ -7,11 +7,14 @@
 #
 # usage: bench/tools/statement-bench.sh [BUILD_DIR]    (default: build)
 #   RUNS=N  runs per size (default 5)
+#   OPTIONS="..."  further slipforge-render options, e.g. "--pdfa" (not
+#                  --password: pdfinfo cannot count an encrypted file's pages)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 render=$build/tools/slipforge-render
 runs=${RUNS:-5}
+read -r -a options <<<"${OPTIONS:-}"
 sizes=(1000 10000)
 
 fail() { echo "statement-bench: $*" >&2; exit 1; }
@@ -37,7 +40,7 @@ for n in "${sizes[@]}"; do
   for ((run = 1; run <= runs; ++run)); do
     start=$EPOCHREALTIME
     /usr/bin/time -f '%M' -o "$work/memory" \
-      "$render" --jobs 1 --pictures "$pictures" -o "$pdf" "$job" >/dev/null 2>"$work/errors" ||
+      "$render" --jobs 1 --pictures "$pictures" "${options[@]}" -o "$pdf" "$job" >/dev/null 2>"$work/errors" ||
       fail "slipforge-render failed on $n transactions: $(cat "$work/errors")"
     end=$EPOCHREALTIME
     times+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }')")
@@ -52,4 +55,4 @@ for n in "${sizes[@]}"; do
 done
 awk -v a="${seconds_for[1000]}" -v b="${seconds_for[10000]}" \
   'BEGIN { printf "time ratio 10,000 / 1,000 transactions: %.2f (linear: about 10)\n", b / a }'
-echo "($runs runs per size, median wall time; peak memory is the largest of the runs)"
+echo "($runs runs per size, median wall time; peak memory is the largest of the runs; PDF of the last size: $(stat -c %s "$work/statement-${sizes[-1]}.pdf") bytes)"

@@ -70,7 +70,8 @@ inline QString runTool(const QString& program, const QStringList& arguments) {
 }
 
 inline QString pdfText(const QString& pdf, int page = 0) {
-    QStringList arguments{QStringLiteral("-layout")};
+    // -raw keeps the content order and does not merge overlapping copies of a text.
+    QStringList arguments{QStringLiteral("-raw")};
     if (page > 0) arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
     return runTool(QStringLiteral("pdftotext"), arguments << pdf << QStringLiteral("-"));
 }

@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,8 @@ namespace {
 using testing::pdfPageCount;
 using testing::pdfText;
 using testing::pdfWords;
+
+const DocumentInfo NoInfo;
 
 PageItem textItem(const QString& text, const FontSpec& font, double x, double baseline) {
     PageItem item;
@@ -77,7 +81,7 @@ TEST(PdfOutput, TextsComeBackAtTheirPlacesAndSizes) {
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath("placed.pdf");
-    PdfSink sink(pdf);
+    PdfSink sink(pdf, NoInfo);
     sink.addPage(page);
     sink.finish();
 
@@ -106,7 +110,7 @@ TEST(PdfOutput, GeneratedReportGivesItsTextsBackPageByPage) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("report.pdf");
     {
-        PdfSink sink(pdf);
+        PdfSink sink(pdf, NoInfo);
         for (Page page : collector.pages) sink.addPage(std::move(page));
         sink.finish();
     }
@@ -117,7 +121,7 @@ TEST(PdfOutput, GeneratedReportGivesItsTextsBackPageByPage) {
         for (const PageItem& item : page.items)
             for (const TextLine& line : item.lines) EXPECT_TRUE(text.contains(line.text)) << line.text.toStdString();
     }
-    EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("基金账户余额证明")));
+    EXPECT_EQ(pdfText(pdf, 1).count(QStringLiteral("基金账户余额证明")), 1) << "the bold title once";
     EXPECT_FALSE(pdfText(pdf, 2).contains(QStringLiteral("基金账户余额证明")));
     EXPECT_TRUE(pdfText(pdf, pageCount).contains(QStringLiteral("Row 60")));
 }
@@ -126,7 +130,7 @@ TEST(PdfOutput, FailedGenerationLeavesNoFileAndFinishedOneDoes) {
     QTemporaryDir dir;
     const QString failed = dir.filePath("failed.pdf");
     try {
-        PdfSink sink(failed);
+        PdfSink sink(failed, NoInfo);
         sink.addPage(Page{1, {textItem("half", {QStringLiteral("宋体"), 9, false}, 10, 10)}});
         throw job::JobError("fill-in failed");
     } catch (const job::JobError&) {
@@ -135,7 +139,7 @@ TEST(PdfOutput, FailedGenerationLeavesNoFileAndFinishedOneDoes) {
 
     const QString closedByDestructor = dir.filePath("closed.pdf");
     {
-        PdfSink sink(closedByDestructor);
+        PdfSink sink(closedByDestructor, NoInfo);
         sink.addPage(Page{1, {}});
     }
     EXPECT_EQ(pdfPageCount(closedByDestructor), 1);
@@ -144,7 +148,7 @@ TEST(PdfOutput, FailedGenerationLeavesNoFileAndFinishedOneDoes) {
 TEST(OutputFiles, UnwritablePlaceIsAClearError) {
     const QString missingFolder = QStringLiteral("/nonexistent-slipforge-folder/out");
     try {
-        PdfSink sink(missingFolder + ".pdf");
+        PdfSink sink(missingFolder + ".pdf", NoInfo);
         FAIL() << "no error";
     } catch (const job::JobError& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("Cannot write the PDF file \"" + missingFolder + ".pdf\""))
@@ -226,6 +230,40 @@ TEST(PngPictures, StretchedFillsItsBoxAndNaturalSizeIsClippedToIt) {
         EXPECT_EQ(image.pixelColor(pixelsFromMm(x, dpi), pixelsFromMm(y, dpi)), QColor(Qt::white)) << x << "," << y;
 }
 
+// A bitmap comes out of the PDF pixel for pixel (no JPEG), and one bitmap on
+// several pages is stored once.
+TEST(PdfPictures, StoredLosslesslyAndOnce) {
+    auto noise = std::make_shared<QImage>(37, 23, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise->height(); ++y)
+        for (int x = 0; x < noise->width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise->setPixel(x, y, 0xff000000u | (seed >> 8));
+        }
+    PageItem picture = pictureItem({20, 20, 40, 30}, {20, 20, 40, 30}, Qt::red, {1, 1});
+    picture.image = noise;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("pictures.pdf");
+    {
+        PdfSink sink(pdf, NoInfo);
+        sink.addPage(Page{1, {picture}});
+        sink.addPage(Page{2, {picture}});
+        sink.finish();
+    }
+    const QString list = testing::runTool("pdfimages", {"-list", pdf});
+    EXPECT_FALSE(list.contains(QStringLiteral("jpeg"))) << list.toStdString();
+    testing::runTool("pdfimages", {"-png", "-f", "1", "-l", "1", pdf, dir.filePath("extracted")});
+    const QImage extracted = QImage(dir.filePath("extracted-000.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(extracted.size(), noise->size());
+    EXPECT_EQ(extracted, *noise);
+    // Both pages show the one stored image.
+    const QRegularExpression objects(QStringLiteral(R"(image\s+\S+\s+\S+\s+\S+\s+\S+\s+\S+\s+\S+\s+\S+\s+\S+\s+(\d+))"));
+    QStringList shown;
+    for (auto it = objects.globalMatch(list); it.hasNext();) shown << it.next().captured(1);
+    EXPECT_EQ(shown.size(), 2) << list.toStdString();
+    EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), 1) << list.toStdString();
+}
+
 // Rasterised output of a page, by way of the file format under test.
 struct RasterRoute {
     const char* name;
@@ -237,10 +275,10 @@ struct RasterRoute {
 QImage pdfRasterised(const Page& page, QTemporaryDir& dir) {
     const QString pdf = dir.filePath("page.pdf");
     {
-        PdfSink sink(pdf);
+        PdfSink sink(pdf, NoInfo);
         sink.addPage(page);
     }
-    testing::runTool("pdftoppm", {"-r", "150", "-png", "-singlefile", pdf, dir.filePath("rasterised")});
+    testing::runTool("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, dir.filePath("rasterised")});
     return QImage(dir.filePath("rasterised.png"));
 }
 
@@ -255,7 +293,7 @@ int darkPixels(const QImage& image, double topMm, double bottomMm) {
 class BoldSong : public ::testing::TestWithParam<RasterRoute> {};
 
 // The Song faces have no bold style of their own: bold must still come out
-// clearly heavier than regular, on paper and in PDF as on screen.
+// clearly heavier than regular at 300 dpi, on paper and in PDF as on screen.
 TEST_P(BoldSong, PrintsHeavierThanRegular) {
     const QString title = QStringLiteral("基金账户余额证明");
     const Page page{1,
@@ -267,14 +305,17 @@ TEST_P(BoldSong, PrintsHeavierThanRegular) {
     const int regular = darkPixels(image, 22, 33);
     const int bold = darkPixels(image, 42, 53);
     ASSERT_GT(regular, 0);
-    // Emboldened by 1/24 em, these 16-point glyphs about double their ink.
-    EXPECT_GT(bold, regular * 1.7) << "regular " << regular << ", bold " << bold;
+    // The layout does not move: bold keeps the regular advances.
+    EXPECT_DOUBLE_EQ(Fonts::textWidthMm({QStringLiteral("宋体"), 16, true}, title + "ABC123"),
+                     Fonts::textWidthMm({QStringLiteral("宋体"), 16, false}, title + "ABC123"));
+    // Stems thickened by 1/24 em give these 16-point glyphs about half as much ink again.
+    EXPECT_GT(bold, regular * 1.2) << "regular " << regular << ", bold " << bold;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, BoldSong,
     ::testing::Values(RasterRoute{"Pdf", pdfRasterised},
-                      RasterRoute{"Png", [](const Page& page, QTemporaryDir& dir) { return renderPng(page, 150, dir); }}),
+                      RasterRoute{"Png", [](const Page& page, QTemporaryDir& dir) { return renderPng(page, 300, dir); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

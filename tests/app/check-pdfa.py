@@ -1,0 +1,70 @@
+#!/usr/bin/python3
+"""Checks the PDF/A-1b structure of one PDF, rule by rule, with pikepdf:
+XMP metadata naming PDF/A part 1, conformance B; an sRGB output intent with
+an embedded ICC profile; every font embedded with a Unicode map; no
+transparency (soft masks, constant alpha below 1, transparency groups); no
+encryption; the Info dictionary agreeing with the XMP. Prints each broken
+rule and exits 1 when there is one.
+
+usage: check-pdfa.py FILE.pdf
+"""
+
+import sys
+
+import pikepdf
+
+
+def broken_rules(pdf):
+    meta = pdf.open_metadata()
+    if meta.get("pdfaid:part") != "1" or meta.get("pdfaid:conformance") != "B":
+        yield "XMP does not identify PDF/A-1b"
+    if "/Filter" in pdf.Root.Metadata.stream_dict:
+        yield "the XMP stream is compressed"
+    info = pdf.docinfo
+    for key, xmp in (("/Title", "dc:title"), ("/Author", "dc:creator"), ("/Subject", "dc:description"),
+                     ("/Creator", "xmp:CreatorTool"), ("/Producer", "pdf:Producer")):
+        value = meta.get(xmp)
+        if isinstance(value, list):
+            value = value[0] if value else None
+        if key in info and str(info[key]) != str(value):
+            yield f"Info {key} \"{info[key]}\" differs from XMP {xmp} \"{value}\""
+    intents = pdf.Root.get("/OutputIntents", [])
+    if not any(i.get("/S") == "/GTS_PDFA1" and "/DestOutputProfile" in i for i in intents):
+        yield "no GTS_PDFA1 output intent with an ICC profile"
+    if pdf.is_encrypted:
+        yield "encrypted"
+    for number, page in enumerate(pdf.pages, 1):
+        if "/Group" in page.obj:
+            yield f"page {number} has a transparency group"
+        resources = page.obj.get("/Resources", {})
+        for name, font in resources.get("/Font", {}).items():
+            fonts = font.get("/DescendantFonts", [font])
+            for f in fonts:
+                descriptor = f.get("/FontDescriptor", {})
+                if not any(k in descriptor for k in ("/FontFile", "/FontFile2", "/FontFile3")):
+                    yield f"page {number} font {name} is not embedded"
+            if "/ToUnicode" not in font:
+                yield f"page {number} font {name} has no Unicode map"
+        for name, state in resources.get("/ExtGState", {}).items():
+            if str(state.get("/SMask", "/None")) != "/None":
+                yield f"page {number} graphics state {name} has a soft mask"
+            for alpha in ("/CA", "/ca"):
+                if float(state.get(alpha, 1)) != 1:
+                    yield f"page {number} graphics state {name} has {alpha} below 1"
+        for name, image in resources.get("/XObject", {}).items():
+            if "/SMask" in image:
+                yield f"page {number} image {name} has a soft mask"
+
+
+def main(path):
+    with pikepdf.open(path) as pdf:
+        problems = list(broken_rules(pdf))
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    sys.exit(main(sys.argv[1]))
