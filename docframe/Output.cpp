@@ -192,7 +192,12 @@ void PdfSink::addPage(Page page) { state_->pdf->addPage(std::move(page)); }
 void PdfSink::finish() {
     if (state_->finished) return;
     state_->finished = true;
-    state_->pdf->finish();
+    try {
+        state_->pdf->finish();
+    } catch (const job::JobError&) {
+        state_->file.throwIfWriteFailed();
+        throw;
+    }
     state_->pdf.reset();
     state_->file.commit();
 }

@@ -63,6 +63,10 @@ void CheckedFileDevice::finish(const QString& kind) {
     if (::close(fd_) != 0 && error_ == 0) error_ = errno;
     fd_ = -1;
     QIODevice::close();
+    throwIfFailed(kind);
+}
+
+void CheckedFileDevice::throwIfFailed(const QString& kind) const {
     if (error_ != 0) throw job::JobError(cannotWrite(kind, path_, systemReason(error_)));
 }
 
@@ -84,6 +88,8 @@ OutputFile::~OutputFile() {
 }
 
 QIODevice& OutputFile::device() { return *device_; }
+
+void OutputFile::throwIfWriteFailed() const { device_->throwIfFailed(kind_); }
 
 void OutputFile::commit() {
     device_->finish(kind_);

@@ -23,6 +23,8 @@ public:
     // Flushes the file to disk and closes it. Throws job::JobError naming the
     // file and the first failure ("No space left on device").
     void finish(const QString& kind);
+    // Throws that same error if a write has already failed.
+    void throwIfFailed(const QString& kind) const;
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -47,6 +49,9 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     QIODevice& device();
+    // Throws job::JobError naming the file and the system's reason if a write
+    // has failed, so a writer's own complaint can give way to the real cause.
+    void throwIfWriteFailed() const;
     // Throws job::JobError naming the final file and the system's reason.
     void commit();
 

@@ -26,8 +26,8 @@ struct Text {
 class PrintJobSink : public PageSink {
 public:
     PrintJobSink(CupsConnection& connection, const PrintDestination& destination, const QString& jobName,
-                 PrintMonitor* monitor, const std::function<void()>& checkpoint)
-        : connection_(connection), destination_(destination), jobName_(jobName), monitor_(monitor),
+                 const DocumentInfo& info, PrintMonitor* monitor, const std::function<void()>& checkpoint)
+        : connection_(connection), destination_(destination), jobName_(jobName), info_(info), monitor_(monitor),
           checkpoint_(checkpoint) {}
     ~PrintJobSink() override {
         // Unwinding: cancel before the PDF's tail could reach the scheduler.
@@ -37,7 +37,7 @@ public:
     void addPage(Page page) override {
         if (!job_) {
             job_.emplace(connection_, destination_, jobName_, checkpoint_);
-            pdf_.emplace(*job_, jobName_);
+            pdf_.emplace(*job_, info_);
         }
         pdf_->addPage(std::move(page));
         job_->checkWrites();
@@ -61,6 +61,7 @@ private:
     CupsConnection& connection_;
     const PrintDestination& destination_;
     const QString& jobName_;
+    const DocumentInfo& info_;
     PrintMonitor* monitor_;
     const std::function<void()>& checkpoint_;
     std::optional<CupsPrintJob> job_;
@@ -83,7 +84,7 @@ void printReport(Report& report, const QString& destinationName, const QString& 
         destinationName.isEmpty() ? destinations.defaultDestination() : destinations.named(destinationName);
     checkpoint();
 
-    PrintJobSink sink(connection, destination, jobName, monitor, checkpoint);
+    PrintJobSink sink(connection, destination, jobName, report.info, monitor, checkpoint);
     sink.finish(generate(report, sink));
     if (destination.paused)
         tellOperator(Text::tr("The printer \"%1\" is paused; the job waits in its queue until the printer is resumed "

@@ -59,7 +59,9 @@ TfrmSlipforgeGRZHQRS::TfrmSlipforgeGRZHQRS() {
 }
 
 void TfrmSlipforgeGRZHQRS::QuickRepBeforePrint(bool& /*printReport*/) {
-    fillConfirmationValues(headerRecordFields(), HeaderLine, fieldValues_);
+    // The header record is found first: it sets HeaderLine, which messages name.
+    const std::vector<job::RecordField> header = headerRecordFields();
+    fillConfirmationValues(header, HeaderLine, fieldValues_);
     nameCustomer(lblCustNameValue->caption);
 }
 

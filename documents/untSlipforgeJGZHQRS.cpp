@@ -67,7 +67,9 @@ TfrmSlipforgeJGZHQRS::TfrmSlipforgeJGZHQRS() {
 }
 
 void TfrmSlipforgeJGZHQRS::QuickRepBeforePrint(bool& /*printReport*/) {
-    fillConfirmationValues(headerRecordFields(), HeaderLine, fieldValues_);
+    // The header record is found first: it sets HeaderLine, which messages name.
+    const std::vector<job::RecordField> header = headerRecordFields();
+    fillConfirmationValues(header, HeaderLine, fieldValues_);
     nameCustomer(lblCustNameValue->caption);
 }
 
