@@ -1,6 +1,7 @@
 #include "app/FooterSettings.h"
 
-#include <QCoreApplication>
+#include "app/SettingsFolder.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -33,7 +34,7 @@ documents::FooterContacts readFooterContacts(const QString& iniPath) {
 }
 
 QString footerSettingsPath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("slipforge.ini"));
+    return QDir(settingsFolder()).filePath(QStringLiteral("slipforge.ini"));
 }
 
 } // namespace slipforge::app

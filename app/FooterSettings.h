@@ -7,7 +7,7 @@
 namespace slipforge::app {
 
 // The company's contact details for the footer lines, from the optional
-// settings file beside the program:
+// settings file in the settings folder:
 //
 //   [footer]
 //   hotline=400-000-0000
@@ -19,7 +19,7 @@ namespace slipforge::app {
 // empty, so its caption prints alone.
 documents::FooterContacts readFooterContacts(const QString& iniPath);
 
-// "slipforge.ini" in the folder of the running program.
+// "slipforge.ini" in the settings folder (see SettingsFolder.h).
 QString footerSettingsPath();
 
 } // namespace slipforge::app

@@ -96,6 +96,12 @@ QStringList Fonts::families(const QString& faceName) {
     return {faceName};
 }
 
+QStringList Fonts::faceNames() {
+    QStringList names;
+    for (const FaceMapping& mapping : faceMappings()) names << QString::fromUtf16(mapping.faceName);
+    return names;
+}
+
 QFont Fonts::qfont(const FontSpec& spec) {
     QFont font = baseFont(spec);
     font.setPointSizeF(spec.pointSize);

@@ -34,6 +34,8 @@ public:
     static QFont qfont(const FontSpec& spec);
     // The installed families a layout face name is drawn with, first choice first.
     static QStringList families(const QString& faceName);
+    // The layout face names mapped above.
+    static QStringList faceNames();
 
     static double textWidthMm(const FontSpec& spec, const QString& text);
     static double lineHeightMm(const FontSpec& spec);
