@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package Slipforge needs to build, test, print and benchmark.
+# Installs every Debian package Slipforge needs to build, package, test, print
+# and benchmark.
 # Idempotent; run as root on Debian 12.
 set -euo pipefail
 
@@ -8,10 +9,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  cups cups-client cups-bsd printer-driver-cups-pdf
+  cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
   poppler-utils
   fonts-arphic-uming fonts-noto-cjk fonts-liberation2 fontconfig
   python3 time ccache hyperfine
+  dpkg-dev file
 )
 
 missing=()
