@@ -4,6 +4,7 @@
 #include "app/DisplayFallback.h"
 #include "app/FooterSettings.h"
 #include "app/JobRun.h"
+#include "app/SetupCheckProgram.h"
 #include "tools/OutputPlan.h"
 #include "tools/ProgressBar.h"
 #include "tools/RenderJob.h"
@@ -53,6 +54,7 @@ int usageFailure(const char* message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (app::isSetupCheckRequest(argc, argv)) return app::runSetupCheck(argc, argv, app::CheckedProgram::SlipforgeRender);
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
