@@ -36,17 +36,18 @@ echo "== control fields"
 [ "$(dpkg-deb -f "$deb" Package)" = slipforge ] || fail "Package: $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "Architecture: $(dpkg-deb -f "$deb" Architecture)"
 depends=$(dpkg-deb -f "$deb" Depends)
+names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/:any//; s/[[:space:]]//g' | grep .)
 for needed in libc6 libstdc++6 libcups2 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
   fonts-arphic-uming fonts-liberation2 fontconfig; do
-  grep -qE "(^|, )$needed( \([^)]*\))?(,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
+  grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done
-grep -qE "libqt6core6 \(>= [0-9]" <<<"$depends" || fail "Depends has no versions from dpkg-shlibdeps: $depends"
+grep -qF "libqt6core6 (>= " <<<"$depends" || fail "Depends has no versions from dpkg-shlibdeps: $depends"
 # Every dependency names a package this machine has installed (setup.sh
 # installs what the programs need), so none is misspelt.
 while read -r name; do
   dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "install ok installed" ||
     fail "Depends names $name, which is no installed package"
-done < <(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/:any//; s/[[:space:]]//g' | grep .)
+done <<<"$names"
 
 echo "== files, modes and conffiles"
 dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' | sort -k3 >"$work/contents"
@@ -67,7 +68,8 @@ dpkg-deb -x "$deb" "$root"
 for program in slipforge slipforge-render; do
   page=$root/usr/share/man/man1/$program.1.gz
   gzip -t "$page" || fail "$page is no valid gzip file"
-  zcat "$page" | head -1 | grep -q "^\.TH ${program//-/\\\\-} 1 " || fail "$page has no title line"
+  title=${program^^}
+  [[ $(zcat "$page" | head -1) == ".TH ${title//-/\\-} 1 "* ]] || fail "$page has no title line"
   zcat "$page" | grep -q '^\.SH SYNOPSIS' || fail "$page has no synopsis"
   [ -z "$(file -b "$root/usr/bin/$program" | grep -i 'not stripped')" ] || fail "$program is not stripped"
 done
@@ -124,7 +126,7 @@ for row in "${table[@]}"; do
   extra_env=()
   ready
   eval "$change"
-  text=$(eval "echo \"$text\"")
+  text=${text//\$work/$work}
   actual=0
   run_installed "$program" --check >"$work/check" 2>"$work/check.err" || actual=$?
   [ "$actual" -eq "$status" ] || { cat "$work/check" "$work/check.err" >&2; fail "$name: exit status $actual, expected $status"; }
@@ -139,8 +141,8 @@ extra_env=()
 ready
 rm -f "$CUPS_TMP"/kept/*
 certificate_lines 3 2 | lines_to_job "$work/certificate.txt"
-run_installed slipforge "$work/certificate.txt" /delimiter:,,,,, /quotechar:@@@@@ >"$work/out" 2>"$work/err" ||
-  fail "slipforge failed: $(cat "$work/err")"
+run_installed slipforge "$work/certificate.txt" /delimiter:,,,,, /quotechar:@@@@@ >"$work/print.out" 2>"$work/print.err" ||
+  fail "slipforge failed: $(cat "$work/print.err")"
 [ ! -e "$work/certificate.txt" ] || fail "the job file was not deleted"
 cups_wait_idle 60
 kept=("$CUPS_TMP"/kept/job-*.bin)
