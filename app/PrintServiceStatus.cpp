@@ -2,8 +2,6 @@
 
 #include <cups/cups.h>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
 namespace slipforge::app {
@@ -37,12 +35,11 @@ int countPrinters(http_t* http) {
 PrintServiceStatus queryPrintService(std::chrono::milliseconds timeout) {
     PrintServiceStatus status;
     status.server = QString::fromUtf8(cupsServer());
-    Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                 int(timeout.count()), nullptr));
-    if (!http) {
-        status.failure = QString::fromLocal8Bit(std::strerror(errno));
-        return status;
-    }
+    Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr));
+    if (!http) return status;
+    // CUPS reports every failed connection alike ("Host is down"), so no
+    // reason is given beyond its not answering.
+    if (httpReconnect2(http.get(), int(timeout.count()), nullptr) != 0) return status;
     httpSetTimeout(http.get(), double(timeout.count()) / 1000.0, giveUp, nullptr);
 
     status.printerCount = countPrinters(http.get());

@@ -11,7 +11,7 @@ namespace slipforge::app {
 struct PrintServiceStatus {
     QString server;               // host name or socket path asked
     bool reachable = false;
-    QString failure;              // why the service or its answer is missing
+    QString failure;              // what went wrong in an answer, when it came
     int printerCount = 0;         // queues the service has
     QString defaultPrinter;       // the user's default queue; empty: none
     bool acceptingJobs = false;

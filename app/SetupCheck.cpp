@@ -120,10 +120,11 @@ CheckSection SetupCheck::printing(const PrintServiceStatus& status) {
     CheckSection section{tr("Printing"), {}};
     const QString service = tr("print service");
     if (!status.reachable) {
+        const QString reason = status.failure.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(status.failure);
         section.findings.push_back(
             {false, service,
-             tr("%1 does not answer (%2): start CUPS (systemctl start cups) or name the scheduler in CUPS_SERVER.")
-                 .arg(status.server, status.failure)});
+             tr("%1 does not answer%2: start CUPS (systemctl start cups) or name the scheduler in CUPS_SERVER.")
+                 .arg(status.server, reason)});
         return section;
     }
     section.findings.push_back({true, service, tr("%1 answers").arg(status.server)});
