@@ -1,5 +1,6 @@
 #include "app/FooterSettings.h"
 
+#include "app/SettingsFolder.h"
 #include "job/JobFile.h"
 
 #include <QDir>
@@ -50,9 +51,7 @@ documents::FooterContacts parseFooterContacts(std::string_view bytes) {
 }
 
 QString footerSettingsPath() {
-    // Read before any Qt application exists (slipforge-render reads it once,
-    // before it starts its workers), so not from QCoreApplication.
-    return QDir(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()).filePath(QStringLiteral("slipforge.ini"));
+    return QDir(settingsFolder()).filePath(QStringLiteral("slipforge.ini"));
 }
 
 } // namespace slipforge::app

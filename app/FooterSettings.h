@@ -9,7 +9,7 @@
 namespace slipforge::app {
 
 // The company's contact details for the footer lines, from the optional
-// settings file beside the program:
+// settings file in the settings folder:
 //
 //   [footer]
 //   hotline=400-000-0000
@@ -26,7 +26,7 @@ documents::FooterContacts readFooterContacts(const QString& iniPath);
 // The contacts of the settings file's text (UTF-8), by the rules above.
 documents::FooterContacts parseFooterContacts(std::string_view bytes);
 
-// "slipforge.ini" in the folder of the running program.
+// "slipforge.ini" in the settings folder (see SettingsFolder.h).
 QString footerSettingsPath();
 
 } // namespace slipforge::app

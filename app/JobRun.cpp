@@ -1,9 +1,9 @@
 #include "app/JobRun.h"
 
 #include "app/PictureRule.h"
+#include "app/SettingsFolder.h"
 #include "job/JobError.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <filesystem>
@@ -34,19 +34,22 @@ std::unique_ptr<documents::SlipDocument> prepareDocument(const DocumentEntry& en
 }
 
 QString defaultPictureFolder() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pic"));
+    return QDir(settingsFolder()).filePath(QStringLiteral("pic"));
 }
 
-void ensurePictureFolder(const QString& path) {
+void ensurePictureFolder(const QString& path, PictureUse use) {
     const std::filesystem::path folder(QFile::encodeName(path).toStdString());
     std::error_code error;
     if (std::filesystem::is_directory(folder, error)) return;
-    if (std::filesystem::exists(std::filesystem::symlink_status(folder, error)))
+    if (std::filesystem::exists(std::filesystem::symlink_status(folder, error))) {
+        if (use != PictureUse::Prints) return;
         throw job::JobError(QStringLiteral("Cannot create the picture folder \"%1\": something that is not a folder "
                                            "has that name; remove it or rename it")
                                 .arg(path)
                                 .toStdString());
-    if (!std::filesystem::create_directory(folder, error) && !std::filesystem::is_directory(folder))
+    }
+    if (!std::filesystem::create_directory(folder, error) && !std::filesystem::is_directory(folder) &&
+        use == PictureUse::Prints)
         throw job::JobError(QStringLiteral("Cannot create the picture folder \"%1\": %2")
                                 .arg(path, QString::fromLocal8Bit(error.message()))
                                 .toStdString());

@@ -29,11 +29,16 @@ struct JobSettings {
 std::unique_ptr<documents::SlipDocument> prepareDocument(const DocumentEntry& entry, const job::JobLines& lines,
                                                          const JobSettings& settings, job::WrappingBox& box);
 
-// The folder "pic" beside the running program.
+// The folder "pic" in the settings folder (see SettingsFolder.h).
 QString defaultPictureFolder();
 
-// Creates the folder (one level) when it does not exist. Throws job::JobError
-// with the system's reason when it cannot be created.
-void ensurePictureFolder(const QString& path);
+// Whether the job prints pictures from the picture folder: every document
+// does, a job that selects no document does not.
+enum class PictureUse { None, Prints };
+
+// Creates the folder (one level) when it does not exist. When it cannot be
+// created (a read-only installation), throws job::JobError with the system's
+// reason for a job that prints pictures; a job that prints none goes on.
+void ensurePictureFolder(const QString& path, PictureUse use);
 
 } // namespace slipforge::app

@@ -72,9 +72,8 @@ void TfrmSlipforgeCC::runJob() {
     QuoteChar = quoteFromArgument(arguments_.quoteArgument);
 
     const QString pictureFolder = defaultPictureFolder();
-    ensurePictureFolder(pictureFolder);
-
     const DocumentEntry* entry = findDocument(MemoContent.line(1));
+    ensurePictureFolder(pictureFolder, entry ? PictureUse::Prints : PictureUse::None);
     if (!entry) return;
 
     // Declared before the release so that the job lines go first, then the document.

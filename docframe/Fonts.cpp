@@ -120,6 +120,12 @@ QStringList Fonts::families(const QString& faceName, bool bold) {
     return mapping->boldFamilies;
 }
 
+QStringList Fonts::faceNames() {
+    QStringList names;
+    for (const FaceMapping& mapping : faceMappings()) names << QString::fromUtf16(mapping.faceName);
+    return names;
+}
+
 QFont Fonts::qfont(const FontSpec& spec) {
     QFont font = baseFont(spec);
     font.setPointSizeF(spec.pointSize);

@@ -35,8 +35,10 @@ class Fonts {
 public:
     // A QFont for painting, sized in points.
     static QFont qfont(const FontSpec& spec);
-    // The families a layout face name is drawn with, first choice first.
+    // The installed families a layout face name is drawn with, first choice first.
     static QStringList families(const QString& faceName, bool bold = false);
+    // The layout face names mapped above.
+    static QStringList faceNames();
 
     static double textWidthMm(const FontSpec& spec, const QString& text);
     static double lineHeightMm(const FontSpec& spec);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package Slipforge needs to build, test, print and benchmark.
+# Installs every Debian package Slipforge needs to build, package, test, print
+# and benchmark.
 # Idempotent; run as root on Debian 12.
 set -euo pipefail
 
@@ -15,6 +16,7 @@ packages=(
   fonts-arphic-uming fonts-noto-cjk fonts-liberation2 fontconfig
   python3 time ccache hyperfine
   slurmctld slurmd slurm-client munge
+  dpkg-dev file
 )
 
 missing=()

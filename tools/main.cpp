@@ -4,9 +4,10 @@
 #include "app/DisplayFallback.h"
 #include "app/FooterSettings.h"
 #include "app/JobRun.h"
+#include "app/SetupCheckProgram.h"
 #include "app/Translations.h"
-#include "tools/BatchRun.h"
 #include "job/JobError.h"
+#include "tools/BatchRun.h"
 #include "tools/Interruption.h"
 #include "tools/OutputPlan.h"
 #include "tools/ProgressBar.h"
@@ -101,6 +102,7 @@ void checkPictureFolder(const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (app::isSetupCheckRequest(argc, argv)) return app::runSetupCheck(argc, argv, app::CheckedProgram::SlipforgeRender);
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 

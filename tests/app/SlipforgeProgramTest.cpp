@@ -135,19 +135,28 @@ TEST_F(SlipforgeProgram, CreatesThePictureFolderBesideItself) {
     EXPECT_TRUE(QFileInfo(pictures).isDir());
 }
 
-TEST_F(SlipforgeProgram, PictureFolderThatCannotBeCreatedFails) {
+TEST_F(SlipforgeProgram, PictureFolderThatCannotBeCreatedFailsOnlyJobsThatPrintPictures) {
     const QString program = programCopy();
     const QString pictures = QDir(QFileInfo(program).path()).filePath(QStringLiteral("pic"));
     QFile blocker(pictures);   // a file where the folder belongs
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const QString job = path(QStringLiteral("job.txt"));
-    writeJob(job, {QStringLiteral("none")});
 
+    // A document prints its banner from the folder: the job fails and stays.
+    writeJob(job, confirmationJob(QStringLiteral("0")));
     expectFailure(run({job, Delimiters, Quotes}, program),
                   QStringLiteral("Cannot create the picture folder \"%1\": something that is not a folder has that "
                                  "name; remove it or rename it.")
                       .arg(pictures), job);
+
+    // A job that selects no document prints no picture: it ends as usual.
+    writeJob(job, {QStringLiteral("none")});
+    const ProcessResult result = run({job, Delimiters, Quotes}, program);
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_EQ(result.standardError, QString());
+    EXPECT_FALSE(QFileInfo::exists(job));
 }
 
 TEST_F(SlipforgeProgram, BadBitmapFailsBeforeAnythingIsPrinted) {
