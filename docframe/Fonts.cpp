@@ -3,6 +3,8 @@
 #include "CodePoints.h"
 #include "Units.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -53,7 +55,10 @@ const FaceMapping* mappingFor(const QString& faceName) {
 // loaded once, before the first bold Song text is measured or painted.
 void loadBoldSong() {
     static const bool loaded = [] {
-        const QString file = QStringLiteral(SLIPFORGE_BOLD_SONG_FILE);
+        // An installed program has the face beside its data; a build uses the one it made.
+        const QString installed = QDir::cleanPath(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
+                                                  QStringLiteral("/" SLIPFORGE_BOLD_SONG_INSTALLED));
+        const QString file = QFileInfo::exists(installed) ? installed : QStringLiteral(SLIPFORGE_BOLD_SONG_FILE);
         if (QFontDatabase::addApplicationFont(file) < 0) {
             qWarning("The bold Song face \"%s\" could not be loaded; bold Song text prints almost regular. "
                      "Rebuild Slipforge to make it.",

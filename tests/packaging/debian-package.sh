@@ -37,7 +37,7 @@ echo "== control fields"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "Architecture: $(dpkg-deb -f "$deb" Architecture)"
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/:any//; s/[[:space:]]//g' | grep .)
-for needed in libc6 libstdc++6 libcups2 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
+for needed in libc6 libstdc++6 libcups2 libqt6core6 libqt6gui6 libqt6widgets6 libqpdf29 \
   fonts-arphic-uming fonts-liberation2 fontconfig; do
   grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done
@@ -57,8 +57,9 @@ drwxr-xr-x root/root ./etc/slipforge/pic/
 -rwxr-xr-x root/root ./usr/bin/slipforge
 -rwxr-xr-x root/root ./usr/bin/slipforge-render
 -rw-r--r-- root/root ./usr/share/man/man1/slipforge-render.1.gz
--rw-r--r-- root/root ./usr/share/man/man1/slipforge.1.gz"
-diff <(echo "$expected") <(grep -vE ' \./(etc|usr|usr/bin|usr/share|usr/share/man|usr/share/man/man1)?/?$' "$work/contents") ||
+-rw-r--r-- root/root ./usr/share/man/man1/slipforge.1.gz
+-rw-r--r-- root/root ./usr/share/slipforge/SlipforgeSongBold.ttf"
+diff <(echo "$expected") <(grep -vE ' \./(etc|usr|usr/bin|usr/share|usr/share/man|usr/share/man/man1|usr/share/slipforge)?/?$' "$work/contents") ||
   fail "the package's files differ from the list above"
 [ "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xOf - ./conffiles)" = /etc/slipforge/slipforge.ini ] ||
   fail "conffiles: $(dpkg-deb --ctrl-tarfile "$deb" | tar -xOf - ./conffiles)"
