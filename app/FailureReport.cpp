@@ -7,8 +7,13 @@
 namespace slipforge::app {
 
 QString failureText(const QString& message) {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
-    return message;
+    if (message.isEmpty() || message.back() <= QLatin1Char('.')) return message;
+    // A message in Chinese (a translated print failure) ends with the Chinese
+    // full stop, and one that already ends a Chinese sentence gets none.
+    static const QString chineseSentenceEnds = QStringLiteral("。！？");
+    if (chineseSentenceEnds.contains(message.back())) return message;
+    if (message.back() >= QChar(0x2E80)) return message + QStringLiteral("。");
+    return message + QLatin1Char('.');
 }
 
 std::unique_ptr<QMessageBox> makeFailureBox(const QString& text) {

@@ -20,7 +20,9 @@ TEST(FailureReport, AppendsAFullStopAfterCharactersAboveIt) {
         {"Already ends with a full stop.", "Already ends with a full stop."},
         {"Ends with a hyphen -", "Ends with a hyphen -"},                 // "-" comes before "."
         {"Ends with a bracket )", "Ends with a bracket )"},
-        {"结束于汉字", "结束于汉字."},
+        {"结束于汉字", "结束于汉字。"},
+        {"已是一句话。", "已是一句话。"},
+        {"Ends with a quote \"x\"", "Ends with a quote \"x\"."},
         {"", ""},
     };
     for (const auto& [message, text] : cases)
