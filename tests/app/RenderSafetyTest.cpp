@@ -3,7 +3,7 @@
 // name inputs or devices, inputs that are no job files or far too large, and
 // the messages that must name what went wrong.
 
-#include "tests/app/AppFixtures.h"
+#include "tests/app/RenderFixture.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -19,28 +19,12 @@
 namespace slipforge::testing {
 namespace {
 
-const QString Renderer = QStringLiteral(SLIPFORGE_RENDER_PROGRAM);
-
-class RenderSafety : public ::testing::Test {
+class RenderSafety : public RenderProgramTest {
 protected:
-    QTemporaryDir work;
-    QTemporaryDir runtime;
     QStringList mounts;
 
     ~RenderSafety() override {
         for (const QString& folder : mounts) ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
-    }
-
-    QString path(const QString& name) const { return QDir(work.path()).filePath(name); }
-
-    QString job(const QString& name, const QStringList& lines) {
-        const QString file = path(name);
-        writeJob(file, lines);
-        return file;
-    }
-
-    ProcessResult render(const QStringList& arguments, const QString& program = Renderer) {
-        return runProcess(program, arguments, work.path(), headlessEnvironment(runtime.path()));
     }
 
     // A small tmpfs of its own; empty when this machine does not let the test mount.

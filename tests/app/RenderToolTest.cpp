@@ -3,7 +3,7 @@
 // jobs are named while the others still render, and bad command lines are
 // refused.
 
-#include "tests/app/AppFixtures.h"
+#include "tests/app/RenderFixture.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -21,25 +21,8 @@
 namespace slipforge::testing {
 namespace {
 
-const QString Renderer = QStringLiteral(SLIPFORGE_RENDER_PROGRAM);
-
-class RenderTool : public ::testing::Test {
+class RenderTool : public RenderProgramTest {
 protected:
-    QTemporaryDir work;
-    QTemporaryDir runtime;
-
-    QString path(const QString& name) const { return QDir(work.path()).filePath(name); }
-
-    QString job(const QString& name, const QStringList& lines) {
-        const QString file = path(name);
-        writeJob(file, lines);
-        return file;
-    }
-
-    ProcessResult render(const QStringList& arguments, const QString& program = Renderer) {
-        return runProcess(program, arguments, work.path(), headlessEnvironment(runtime.path()));
-    }
-
     static int pdfPages(const QString& pdf) {
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {pdf});
