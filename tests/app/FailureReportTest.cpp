@@ -22,7 +22,7 @@ TEST(FailureReport, AppendsAFullStopAfterCharactersAboveIt) {
         {"Ends with a bracket )", "Ends with a bracket )"},
         {"结束于汉字", "结束于汉字。"},
         {"已是一句话。", "已是一句话。"},
-        {"Ends with a quote \"x\"", "Ends with a quote \"x\"."},
+        {"Ends with a quote \"x\"", "Ends with a quote \"x\""},     // '"' comes before "." too
         {"", ""},
     };
     for (const auto& [message, text] : cases)
