@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <chrono>
-
 namespace slipforge::app {
 
 // What the print service (the CUPS scheduler that CUPS_SERVER or the client
@@ -19,7 +17,7 @@ struct PrintServiceStatus {
     QString stateMessage;         // the queue's own words about its state
 };
 
-// Asks the print service, each connection and answer bounded by `timeout`.
-PrintServiceStatus queryPrintService(std::chrono::milliseconds timeout);
+// Asks the print service the way printing does, with the same bounded waits.
+PrintServiceStatus queryPrintService();
 
 } // namespace slipforge::app

@@ -2,6 +2,7 @@
 
 #include "app/DisplayFallback.h"
 #include "app/JobArguments.h"
+#include "app/PrintServiceStatus.h"
 #include "app/SetupCheckProgram.h"
 #include "app/Translations.h"
 #include "app/untSlipforgeCC.h"
@@ -12,7 +13,7 @@
 namespace slipforge::app {
 
 int runProgram(int argc, char** argv) {
-    if (isSetupCheckRequest(argc, argv)) return runSetupCheck(argc, argv, CheckedProgram::Slipforge);
+    if (isSetupCheckRequest(argc, argv)) return runSetupCheck(argc, argv, CheckedProgram::Slipforge, queryPrintService);
     // Taken before Qt sees the command line: it removes the options it knows.
     const auto arguments = JobArguments::fromCommandLine(argc, argv);
     chooseOffscreenWithoutDisplay();

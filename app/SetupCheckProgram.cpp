@@ -15,10 +15,6 @@ namespace slipforge::app {
 
 namespace {
 
-// Long enough for a scheduler on a slow network, short enough for a person
-// waiting at the terminal.
-constexpr std::chrono::milliseconds PrintServiceTimeout{5000};
-
 class SetupReport {
     Q_DECLARE_TR_FUNCTIONS(SetupCheck)
 
@@ -49,10 +45,10 @@ bool isSetupCheckRequest(int argc, const char* const* argv) {
     return argc == 2 && std::strcmp(argv[1], "--check") == 0;
 }
 
-std::vector<CheckSection> checkSetup(CheckedProgram program) {
+std::vector<CheckSection> checkSetup(const PrintServiceQuery& askPrintService) {
     std::vector<CheckSection> sections{SetupCheck::settingsFile(footerSettingsPath()),
                                        SetupCheck::pictures(defaultPictureFolder()), SetupCheck::fonts()};
-    if (program == CheckedProgram::Slipforge) sections.push_back(SetupCheck::printing(queryPrintService(PrintServiceTimeout)));
+    if (askPrintService) sections.push_back(SetupCheck::printing(askPrintService()));
     return sections;
 }
 
@@ -68,13 +64,13 @@ int countProblems(const std::vector<CheckSection>& sections) {
     return problems;
 }
 
-int runSetupCheck(int argc, char** argv, CheckedProgram program) {
+int runSetupCheck(int argc, char** argv, CheckedProgram program, const PrintServiceQuery& askPrintService) {
     // Fonts are looked up the way rendering does it, without a display.
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     provideRuntimeDirectory();
     QGuiApplication application(argc, argv);
     useLanguage(languageFromEnvironment());
-    const std::vector<CheckSection> sections = checkSetup(program);
+    const std::vector<CheckSection> sections = checkSetup(askPrintService);
     std::fputs(setupReport(sections, program).toLocal8Bit().constData(), stdout);
     return std::fflush(stdout) == 0 && countProblems(sections) == 0 ? 0 : 1;
 }

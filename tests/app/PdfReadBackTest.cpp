@@ -3,7 +3,7 @@
 // and pdfminer alike, the document's information, PDF/A-1b structure, AES-256
 // e-statements, and nothing printed past the printable area.
 
-#include "tests/app/AppFixtures.h"
+#include "tests/app/RenderFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,7 +15,6 @@
 namespace slipforge::testing {
 namespace {
 
-const QString Renderer = QStringLiteral(SLIPFORGE_RENDER_PROGRAM);
 const QString Examples = QStringLiteral(SLIPFORGE_EXAMPLES_DIR);
 const QString DebianPython = QStringLiteral("/usr/bin/python3");
 
@@ -36,13 +35,8 @@ const std::vector<ExampleJob> ExampleJobs{
     {"transaction-statement", "交易对账单", "澄川基金", "基金交易对账单"},
 };
 
-class PdfReadBack : public ::testing::Test {
+class PdfReadBack : public RenderProgramTest {
 public:
-    QTemporaryDir work;
-    QTemporaryDir runtime;
-
-    QString path(const QString& name) const { return QDir(work.path()).filePath(name); }
-
     ProcessResult run(const QString& program, const QStringList& arguments) {
         return runProcess(program, arguments, work.path(), headlessEnvironment(runtime.path()), 120000);
     }

@@ -73,6 +73,15 @@ wait_for_job() {
   fail "no job appeared on $1"
 }
 
+# Starts slipforge on the job without waiting for it (its PID in $pid) and
+# returns once QUEUE holds the job it is sending.
+print_in_background() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 120 "$slipforge" "$job" "$delimiters" "$quotes" \
+    >"$work/out" 2>"$work/err" &
+  pid=$!
+  wait_for_job "$1"
+}
+
 echo "== accepting queue: the scheduler holds the job, named after the document and the job file"
 reset_scheduler; one_queue paper; confirmation
 expect_status "$(run "$slipforge" "$job")" 0
@@ -164,10 +173,7 @@ job_state paper | grep -q "canceled" || job_log "$id" | grep -qi "cancel" || fai
 
 echo "== SIGTERM while printing: the job is cancelled, nothing is left behind"
 reset_scheduler; one_queue paper; statement 20000
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 120 "$slipforge" "$job" "$delimiters" "$quotes" \
-  >"$work/out" 2>"$work/err" &
-pid=$!
-wait_for_job paper
+print_in_background paper
 kill -TERM "$pid"
 status=0; wait "$pid" || status=$?
 expect_status "$status" 143
@@ -194,10 +200,7 @@ cups_wait_idle 60
 
 echo "== the job file replaced while printing: the new one is kept"
 reset_scheduler; one_queue paper; statement 10000
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 120 "$slipforge" "$job" "$delimiters" "$quotes" \
-  >"$work/out" 2>"$work/err" &
-pid=$!
-wait_for_job paper
+print_in_background paper
 confirmation_lines 0 2 | lines_to_job "$work/next.job"
 mv "$work/next.job" "$job"
 status=0; wait "$pid" || status=$?
