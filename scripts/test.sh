@@ -2,18 +2,20 @@
 # Builds and runs every test: the warning-free build with its CTest suites
 # (including the CUPS and preview end-to-end tests, which start and stop their
 # own services), the same suites under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded run of the job-layer fuzzer.
-set -euo pipefail
+# UndefinedBehaviorSanitizer, and bounded runs of the three fuzzers. Every
+# stage runs even when an earlier one fails; the script fails at the end if any did.
+set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-bash scripts/setup.sh
+bash scripts/setup.sh || { echo "test: installing the packages failed" >&2; exit 1; }
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
+failed_stages=()
 # Runs ctest and keeps its closing line for the total at the end.
 run_ctest() {
   local log status=0
@@ -23,26 +25,49 @@ run_ctest() {
   rm -f "$log"
   return "$status"
 }
+# Runs one stage to its end; a failing stage is counted, and the next one
+# still runs, so that one run shows every stage's state.
+stage() {
+  local name=$1
+  shift
+  echo "== $name"
+  if ! "$@"; then
+    echo "== $name: FAILED"
+    failed_stages+=("$name")
+  fi
+}
 
-echo "== build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLIPFORGE_WERROR=ON >/dev/null
-cmake --build build -j"$jobs"
-run_ctest --test-dir build -j"$jobs" --timeout 600
+plain() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLIPFORGE_WERROR=ON >/dev/null &&
+    cmake --build build -j"$jobs" &&
+    run_ctest --test-dir build -j"$jobs" --timeout 600
+}
 
-echo "== sanitizers"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSLIPFORGE_WERROR=ON \
-  -DSLIPFORGE_SANITIZE=ON -DSLIPFORGE_BENCH=OFF >/dev/null
-cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_ctest --test-dir build-asan -j"$jobs" --timeout 900
+sanitizers() {
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSLIPFORGE_WERROR=ON \
+    -DSLIPFORGE_SANITIZE=ON -DSLIPFORGE_BENCH=OFF >/dev/null &&
+    cmake --build build-asan -j"$jobs" &&
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      run_ctest --test-dir build-asan -j"$jobs" --timeout 900
+}
 
-echo "== fuzzing"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DSLIPFORGE_FUZZ=ON -DSLIPFORGE_BENCH=OFF \
-  -DSLIPFORGE_FUZZ_SECONDS="${SLIPFORGE_FUZZ_SECONDS:-60}" >/dev/null
-cmake --build build-fuzz -j"$jobs" --target job_fuzzer bitmap_fuzzer settings_fuzzer
-run_ctest --test-dir build-fuzz -R '_fuzz$' --timeout 600
+fuzzing() {
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DSLIPFORGE_FUZZ=ON -DSLIPFORGE_BENCH=OFF \
+    -DSLIPFORGE_FUZZ_SECONDS="${SLIPFORGE_FUZZ_SECONDS:-60}" >/dev/null &&
+    cmake --build build-fuzz -j"$jobs" --target job_fuzzer bitmap_fuzzer settings_fuzzer &&
+    run_ctest --test-dir build-fuzz -R '_fuzz$' --timeout 600
+}
 
-awk '{ failed += $(NF-5); total += $NF } END { printf "total: %d passed, %d failed\n", total - failed, failed }' "$summary"
+stage "build and test" plain
+stage "sanitizers" sanitizers
+stage "fuzzing" fuzzing
+
+awk '{ failed += $(NF-5); total += $NF } END { printf "total: %d tests passed, %d failed\n", total - failed, failed }' "$summary"
+if ((${#failed_stages[@]} > 0)); then
+  printf 'failed stages (%d of 3): %s\n' "${#failed_stages[@]}" "$(IFS=,; echo "${failed_stages[*]}" | sed 's/,/, /g')"
+  exit 1
+fi
+echo "every stage passed"
