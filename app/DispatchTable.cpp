@@ -10,18 +10,20 @@ namespace slipforge::app {
 
 namespace {
 
-template <class Document> std::unique_ptr<documents::SlipDocument> make() { return std::make_unique<Document>(); }
+template <class Document> std::unique_ptr<documents::SlipDocument> make(documents::JobContext job) {
+    return std::make_unique<Document>(std::move(job));
+}
 
 } // namespace
 
 const std::vector<DocumentEntry>& dispatchTable() {
     using namespace documents;
     static const std::vector<DocumentEntry> table{
-        {"0", "个人基金账户信息确认书", make<TfrmSlipforgeGRZHQRS>, {"GRZHQRSPH.bmp", {"QRImage3"}}, std::nullopt},
-        {"1", "交易对账单", make<TfrmSlipforgeJJJYDZD>, {"JJJYPH.bmp", {"QRImage3"}}, PictureSlot{"JJJYDZD.bmp", {"QRImage1"}}},
-        {"2", "基金账户余额证明", make<TfrmSlipforgeGMYEZM>, {"GMYEZMPH.bmp", {"QRImage3"}}, PictureSlot{"GMYEZM.bmp", {"QRImage1", "QRImage2"}}},
-        {"3", "账户余额证明", make<TfrmSlipforgeZHYEZM>, {"ZHYEZMPH.bmp", {"QRImage3"}}, PictureSlot{"ZHYEZM.bmp", {"QRImage1", "QRImage2"}}},
-        {"4", "机构基金账户信息确认书", make<TfrmSlipforgeJGZHQRS>, {"JGZHQRSPH.bmp", {"QRImage3"}}, std::nullopt},
+        {"0", "个人基金账户信息确认书", make<TfrmSlipforgeGRZHQRS>, {"GRZHQRSPH.bmp", nullptr}},
+        {"1", "交易对账单", make<TfrmSlipforgeJJJYDZD>, {"JJJYPH.bmp", "JJJYDZD.bmp"}},
+        {"2", "基金账户余额证明", make<TfrmSlipforgeGMYEZM>, {"GMYEZMPH.bmp", "GMYEZM.bmp"}},
+        {"3", "账户余额证明", make<TfrmSlipforgeZHYEZM>, {"ZHYEZMPH.bmp", "ZHYEZM.bmp"}},
+        {"4", "机构基金账户信息确认书", make<TfrmSlipforgeJGZHQRS>, {"JGZHQRSPH.bmp", nullptr}},
     };
     return table;
 }

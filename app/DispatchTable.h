@@ -3,27 +3,23 @@
 #include "documents/SlipDocument.h"
 
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace slipforge::app {
 
-// A picture file of the picture folder and the picture elements it fills.
-// Every element is cleared first; when the file exists it is loaded once and
-// shared by all of them.
-struct PictureSlot {
-    const char* file;
-    std::vector<const char*> elements;
+// The picture folder's files a document prints, by what they show.
+struct PictureFiles {
+    const char* banner;
+    const char* seal;   // nullptr for the confirmations, which print no seal
 };
 
 // One document the host can ask for by its type code (job line 1).
 struct DocumentEntry {
     std::string_view typeCode;
     const char* title;   // the document's name (UTF-8), for print job names
-    std::unique_ptr<documents::SlipDocument> (*create)();
-    PictureSlot banner;
-    std::optional<PictureSlot> seal;   // none for the confirmations
+    std::unique_ptr<documents::SlipDocument> (*create)(documents::JobContext job);
+    PictureFiles pictures;
 };
 
 // Every document of the system; the one place where documents are registered.

@@ -11,26 +11,10 @@
 
 namespace slipforge::app {
 
-namespace {
-
-constexpr int FirstRecordLine = 5;
-
-} // namespace
-
 std::unique_ptr<documents::SlipDocument> prepareDocument(const DocumentEntry& entry, const job::JobLines& lines,
-                                                         const JobSettings& settings, job::WrappingBox& box) {
-    std::unique_ptr<documents::SlipDocument> document = entry.create();
-    document->Delimiter = settings.delimiter;
-    document->QuoteChar = settings.quote;
-    document->ParamLine1 = lines.line(3);
-    document->ParamLine2 = lines.line(4);
-    document->JobLines = &lines;
-    document->FirstRecordLine = FirstRecordLine;
-    document->LastLine = lines.count();
-    document->WrappingBox = &box;
-    document->setFooterContacts(settings.footer);
-    loadPictures(*document, entry, settings.pictureFolder);
-    return document;
+                                                         const JobSettings& settings) {
+    return entry.create({&lines, settings.delimiter, settings.quote, settings.footer,
+                         loadPictures(entry.pictures, settings.pictureFolder)});
 }
 
 QString defaultPictureFolder() {

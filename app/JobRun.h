@@ -3,7 +3,6 @@
 #include "app/DispatchTable.h"
 #include "documents/SlipDocument.h"
 #include "job/JobLines.h"
-#include "job/WrappingBox.h"
 
 #include <QDir>
 #include <QString>
@@ -21,13 +20,11 @@ struct JobSettings {
     documents::FooterContacts footer;
 };
 
-// Creates the entry's document and makes it ready for output: the document
-// contract (record settings, parameter lines, job lines, first record line 5,
-// last line), the footer contacts and the pictures. The document only reads
-// `lines` and `box`, which must outlive it. Throws job::JobError when a
-// picture file is no valid bitmap.
+// Creates the entry's document for the job: its lines, record settings,
+// footer contacts and pictures. The document only reads `lines`, which must
+// outlive it. Throws job::JobError when a picture file is no valid bitmap.
 std::unique_ptr<documents::SlipDocument> prepareDocument(const DocumentEntry& entry, const job::JobLines& lines,
-                                                         const JobSettings& settings, job::WrappingBox& box);
+                                                         const JobSettings& settings);
 
 // The folder "pic" in the settings folder (see SettingsFolder.h).
 QString defaultPictureFolder();

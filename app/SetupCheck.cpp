@@ -75,8 +75,8 @@ CheckSection SetupCheck::pictures(const QString& folder) {
     if (!QFileInfo(folder).isDir())
         section.findings.push_back(
             {false, QStringLiteral("pic"), tr("missing: create the folder and put the company's bitmaps in it.")});
-    const auto check = [&](const DocumentEntry& entry, const PictureSlot& slot, const QString& role) {
-        const QString file = QLatin1String(slot.file);
+    const auto check = [&](const DocumentEntry& entry, const char* pictureFile, const QString& role) {
+        const QString file = QLatin1String(pictureFile);
         const QString path = QDir(folder).filePath(file);
         const QString use = role.arg(QLatin1String(entry.typeCode.data(), qsizetype(entry.typeCode.size())));
         if (!QFileInfo(path).isFile()) {
@@ -94,8 +94,8 @@ CheckSection SetupCheck::pictures(const QString& folder) {
         section.findings.push_back({true, file, tr("found (%1), %2 × %3 pixels").arg(use).arg(size.width()).arg(size.height())});
     };
     for (const DocumentEntry& entry : dispatchTable()) {
-        check(entry, entry.banner, tr("banner of document type %1"));
-        if (entry.seal) check(entry, *entry.seal, tr("seal of document type %1"));
+        check(entry, entry.pictures.banner, tr("banner of document type %1"));
+        if (entry.pictures.seal) check(entry, entry.pictures.seal, tr("seal of document type %1"));
     }
     return section;
 }

@@ -80,7 +80,7 @@ void TfrmSlipforgeCC::runJob() {
     std::unique_ptr<documents::SlipDocument> document;
     const JobLinesRelease release{MemoContent};
     const JobSettings settings{Delimiter, QuoteChar, QDir(pictureFolder), readFooterContacts(footerSettingsPath())};
-    document = prepareDocument(*entry, MemoContent, settings, mmoFundAcco);
+    document = prepareDocument(*entry, MemoContent, settings);
     // Named so that the operator finds the job in the print queue.
     const QString jobName = QStringLiteral("%1 — %2").arg(
         QString::fromUtf8(entry->title), QFileInfo(QFile::decodeName(arguments_.loadPath().c_str())).fileName());

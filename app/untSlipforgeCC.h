@@ -3,7 +3,6 @@
 #include "app/JobArguments.h"
 #include "job/JobFile.h"
 #include "job/JobLines.h"
-#include "job/WrappingBox.h"
 
 #include <QObject>
 #include <QTimer>
@@ -21,7 +20,6 @@ public:
     explicit TfrmSlipforgeCC(JobArguments arguments, QObject* parent = nullptr);
 
     job::JobLines MemoContent;      // the job lines
-    job::WrappingBox mmoFundAcco;   // the wrapping box the documents share
     QTimer tmrAutoPrint;            // 100 ms, one shot, running from creation
     char Delimiter = ',';
     char QuoteChar = '"';

@@ -20,8 +20,8 @@ Picture* Band::addPicture(QString name, RectMm box, PictureFit fit) {
     return add<Picture>(std::move(name), box, fit);
 }
 
-DataText* Band::addDataText(QString name, RectMm box, FontSpec font, Align alignment) {
-    return add<DataText>(std::move(name), box, std::move(font), alignment);
+DataText* Band::addDataText(QString name, RectMm box, FontSpec font, Align alignment, std::string column) {
+    return add<DataText>(std::move(name), box, std::move(font), alignment, std::move(column));
 }
 
 } // namespace slipforge::docframe

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-namespace slipforge::job { class DetailTable; }
-
 namespace slipforge::docframe {
+
+class Fill;
 
 enum class BandKind { PageHeader, Title, ColumnHeader, GroupHeader, SubDetail, GroupFooter, PageFooter };
 
@@ -27,15 +27,17 @@ public:
                     QColor background = Qt::white);
     Shape* addShape(QString name, RectMm box, QColor fill = Qt::white);
     Picture* addPicture(QString name, RectMm box, PictureFit fit);
-    DataText* addDataText(QString name, RectMm box, FontSpec font, Align alignment);
+    // Shows `column` of the band's current row; only sub-detail bands have rows.
+    DataText* addDataText(QString name, RectMm box, FontSpec font, Align alignment, std::string column);
 
     // Elements in layout order, which is also painting order.
     const std::vector<std::unique_ptr<Element>>& elements() const { return elements_; }
 
     double height;
     bool forceNewPage = false;
-    // Runs each time the band is about to print; clearing the flag skips the band.
-    std::function<void(Band& band, bool& printBand)> BeforePrint;
+    // Runs each time the band is about to print, with the generation's values;
+    // clearing the flag skips the band.
+    std::function<void(const Band& band, const Fill& fill, bool& printBand)> BeforePrint;
 
 private:
     template <class T, class... Args> T* add(Args&&... args);
@@ -45,15 +47,14 @@ private:
     std::vector<std::unique_ptr<Element>> elements_;
 };
 
-// A band printed once for each row of its data set, between its header and
-// footer bands; once with empty data texts when the data set has no row.
+// A band printed once for each row the fill gives it, between its header and
+// footer bands; once with empty data texts when it has no row.
 class SubDetailBand : public Band {
 public:
     SubDetailBand(QString name, double heightMm) : Band(BandKind::SubDetail, std::move(name), heightMm) {}
 
     Band* headerBand = nullptr;
     Band* footerBand = nullptr;
-    job::DetailTable* dataSet = nullptr;
 };
 
 } // namespace slipforge::docframe

@@ -22,18 +22,18 @@ PageItem textItem(PageItem::Kind kind, const Element& element, const FontSpec& f
     return item;
 }
 
-PageItem labelItem(const Label& label, const RectMm& box) {
+PageItem labelItem(const Label& label, const QString& caption, const RectMm& box) {
     if (label.sizing == Sizing::Fixed)
-        return textItem(PageItem::Kind::Label, label, label.font, label.alignment, label.background, label.caption,
-                        layoutFixed(label.caption, label.font, label.alignment, box));
-    TextBlock block = layoutAutoSized(label.caption, label.font, label.alignment, box);
-    const FontSpec font = condenseToFit(block, label.caption, label.font, PageGeometry::ContentRight);
-    return textItem(PageItem::Kind::Label, label, font, label.alignment, label.background, label.caption,
+        return textItem(PageItem::Kind::Label, label, label.font, label.alignment, label.background, caption,
+                        layoutFixed(caption, label.font, label.alignment, box));
+    TextBlock block = layoutAutoSized(caption, label.font, label.alignment, box);
+    const FontSpec font = condenseToFit(block, caption, label.font, PageGeometry::ContentRight);
+    return textItem(PageItem::Kind::Label, label, font, label.alignment, label.background, caption,
                     std::move(block));
 }
 
-PageItem dataTextItem(const DataText& dataText, const RectMm& box, bool blankData) {
-    QString text = blankData ? QString() : dataText.text();
+PageItem dataTextItem(const DataText& dataText, const RowSource* rows, const RectMm& box) {
+    QString text = rows && !rows->atEnd() ? rows->text(dataText.column) : QString();
     TextBlock block = layoutFixed(text, dataText.font, dataText.alignment, box);
     return textItem(PageItem::Kind::DataText, dataText, dataText.font, dataText.alignment, Qt::white,
                     std::move(text), std::move(block));
@@ -55,14 +55,14 @@ RectMm imageRect(const QImage& image, PictureFit fit, const RectMm& box) {
     return {box.left + (box.width - width) / 2, box.top + (box.height - height) / 2, width, height};
 }
 
-PageItem pictureItem(const Picture& picture, const RectMm& box) {
+PageItem pictureItem(const Picture& picture, std::shared_ptr<const QImage> image, const RectMm& box) {
     PageItem item;
     item.kind = PageItem::Kind::Picture;
     item.name = picture.name();
     item.box = box;
-    if (picture.image() && !picture.image()->isNull()) {
-        item.image = picture.image();
-        item.imageRect = imageRect(*item.image, picture.fit, box);
+    if (image) {
+        item.imageRect = imageRect(*image, picture.fit, box);
+        item.image = std::move(image);
     }
     return item;
 }
@@ -78,13 +78,19 @@ PageItem bandBackgroundItem(const Band& band, double left, double top) {
     return item;
 }
 
-PageItem elementItem(const Element& element, double left, double top, bool blankData) {
-    const RectMm box = element.box.translated(left, top);
+PageItem elementItem(const Element& element, const Fill& fill, const RowSource* rows, double left, double top) {
+    const RectMm box = fill.box(element).translated(left, top);
     switch (element.kind()) {
-    case ElementKind::Label: return labelItem(static_cast<const Label&>(element), box);
-    case ElementKind::DataText: return dataTextItem(static_cast<const DataText&>(element), box, blankData);
+    case ElementKind::Label: {
+        const auto& label = static_cast<const Label&>(element);
+        return labelItem(label, fill.caption(label), box);
+    }
+    case ElementKind::DataText: return dataTextItem(static_cast<const DataText&>(element), rows, box);
     case ElementKind::Shape: return shapeItem(static_cast<const Shape&>(element), box);
-    case ElementKind::Picture: return pictureItem(static_cast<const Picture&>(element), box);
+    case ElementKind::Picture: {
+        const auto& picture = static_cast<const Picture&>(element);
+        return pictureItem(picture, fill.image(picture), box);
+    }
     }
     return {};
 }

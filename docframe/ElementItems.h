@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Band.h"
+#include "Fill.h"
 #include "Page.h"
 
 namespace slipforge::docframe {
@@ -10,8 +11,9 @@ namespace slipforge::docframe {
 PageItem bandBackgroundItem(const Band& band, double left, double top);
 
 // The page item of an element whose band's top-left corner is at (left, top)
-// on the paper, with its text laid out and its picture placed. `blankData`
-// prints data texts empty (the one row of a section without data).
-PageItem elementItem(const Element& element, double left, double top, bool blankData);
+// on the paper, with the generation's values from `fill`, its text laid out and
+// its picture placed. Data texts show the current row of `rows`, and print
+// empty without one (the one row of a section without data).
+PageItem elementItem(const Element& element, const Fill& fill, const RowSource* rows, double left, double top);
 
 } // namespace slipforge::docframe

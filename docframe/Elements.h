@@ -10,8 +10,6 @@
 #include <memory>
 #include <string>
 
-namespace slipforge::job { class DetailTable; }
-
 namespace slipforge::docframe {
 
 enum class ElementKind { Label, Shape, Picture, DataText };
@@ -30,9 +28,6 @@ public:
 
     virtual ElementKind kind() const = 0;
     const QString& name() const { return name_; }
-
-    // Positions set at run time are given in design pixels.
-    void setTopPx(double designPixels) { box.top = mmFromPx(designPixels); }
 
     RectMm box;
     bool enabled = true;
@@ -65,49 +60,31 @@ public:
     QColor fill;
 };
 
+// A place for a picture; its image is a value of each generation (Fill).
 class Picture : public Element {
 public:
     Picture(QString name, RectMm box, PictureFit fit) : Element(std::move(name), box), fit(fit) {}
     ElementKind kind() const override { return ElementKind::Picture; }
 
-    void clear() { image_.reset(); }
-    // Loads a Windows bitmap. Throws job::JobError("Bitmap image is not valid
-    // (picture file "<path>")") when the file is no valid bitmap, or claims
-    // dimensions too large to load.
-    void loadFromFile(const QString& path);
-    // Shares an image already loaded for another element.
-    void setImage(std::shared_ptr<const QImage> image) { image_ = std::move(image); }
-    const std::shared_ptr<const QImage>& image() const { return image_; }
-
     PictureFit fit;
-
-private:
-    std::shared_ptr<const QImage> image_;
 };
 
-// A fixed, word-wrapping text box that shows one column of its data set's
-// current row.
+// Loads a Windows bitmap. Throws job::JobError("Bitmap image is not valid
+// (picture file "<path>")") when the file is no valid bitmap, or claims
+// dimensions too large to load.
+std::shared_ptr<const QImage> loadBitmap(const QString& path);
+
+// A fixed, word-wrapping text box that shows one column of its sub-detail
+// band's current row.
 class DataText : public Element {
 public:
-    DataText(QString name, RectMm box, FontSpec font, Align alignment)
-        : Element(std::move(name), box), font(std::move(font)), alignment(alignment) {}
+    DataText(QString name, RectMm box, FontSpec font, Align alignment, std::string column)
+        : Element(std::move(name), box), font(std::move(font)), alignment(alignment), column(std::move(column)) {}
     ElementKind kind() const override { return ElementKind::DataText; }
-
-    void bind(const job::DetailTable* dataSet, std::string column) {
-        dataSet_ = dataSet;
-        column_ = std::move(column);
-    }
-    const job::DetailTable* dataSet() const { return dataSet_; }
-    const std::string& column() const { return column_; }
-    // The current row's value, or empty text when unbound or at the end.
-    QString text() const;
 
     FontSpec font;
     Align alignment;
-
-private:
-    const job::DetailTable* dataSet_ = nullptr;
-    std::string column_;
+    std::string column;
 };
 
 } // namespace slipforge::docframe

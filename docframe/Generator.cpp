@@ -2,8 +2,6 @@
 
 #include "ElementItems.h"
 
-#include "job/DetailTable.h"
-
 namespace slipforge::docframe {
 
 namespace {
@@ -22,8 +20,8 @@ Band* firstOfKind(const Report& report, BandKind kind) {
 // the sink as soon as it is closed.
 class Paginator {
 public:
-    Paginator(const Report& report, PageSink& sink)
-        : report_(report), sink_(sink), pageHeader_(firstOfKind(report, BandKind::PageHeader)),
+    Paginator(const Report& report, const Fill& fill, PageSink& sink)
+        : report_(report), fill_(fill), sink_(sink), pageHeader_(firstOfKind(report, BandKind::PageHeader)),
           title_(firstOfKind(report, BandKind::Title)), columnHeader_(firstOfKind(report, BandKind::ColumnHeader)),
           pageFooter_(firstOfKind(report, BandKind::PageFooter)) {}
 
@@ -33,7 +31,7 @@ public:
         if (pageHeader_) openPage();
         if (title_) printBand(*title_);
         for (const auto& band : report_.bands())
-            if (band->kind() == BandKind::SubDetail) printSection(static_cast<SubDetailBand&>(*band));
+            if (band->kind() == BandKind::SubDetail) printSection(static_cast<const SubDetailBand&>(*band));
         if (!pageOpen_) openPage();
         closePage();
         return page_.number;
@@ -41,19 +39,19 @@ public:
 
 private:
     // A section: header once, a row per data set row (or one empty row), footer once.
-    void printSection(SubDetailBand& subDetail) {
+    void printSection(const SubDetailBand& subDetail) {
         if (subDetail.headerBand) printBand(*subDetail.headerBand);
-        job::DetailTable* rows = subDetail.dataSet;
+        RowSource* rows = fill_.rows(subDetail);
         if (rows) rows->first();
         if (!rows || rows->atEnd()) {
-            printBand(subDetail, true);
+            printBand(subDetail);
         } else {
-            for (; !rows->atEnd(); rows->next()) printBand(subDetail);
+            for (; !rows->atEnd(); rows->next()) printBand(subDetail, rows);
         }
         if (subDetail.footerBand) printBand(*subDetail.footerBand);
     }
 
-    void printBand(Band& band, bool blankData = false) {
+    void printBand(const Band& band, const RowSource* rows = nullptr) {
         if (!allowedToPrint(band)) return;
         if (!pageOpen_)
             openPage();
@@ -62,14 +60,14 @@ private:
         // A band taller than a whole page prints on its fresh page and runs into
         // the footer, rather than opening blank pages forever.
         if (band.height > roomLeft() + FitToleranceMm && !atTopOfPage_) breakPage();
-        place(band, top_, blankData);
+        place(band, top_, rows);
         top_ += band.height;
         atTopOfPage_ = false;
     }
 
-    static bool allowedToPrint(Band& band) {
+    bool allowedToPrint(const Band& band) const {
         bool print = true;
-        if (band.BeforePrint) band.BeforePrint(band, print);
+        if (band.BeforePrint) band.BeforePrint(band, fill_, print);
         return print;
     }
 
@@ -87,13 +85,13 @@ private:
 
     void printPageTop(Band* band) {
         if (!band || !allowedToPrint(*band)) return;
-        place(*band, top_, false);
+        place(*band, top_, nullptr);
         top_ += band->height;
     }
 
     void closePage() {
         if (pageFooter_ && allowedToPrint(*pageFooter_))
-            place(*pageFooter_, PageGeometry::ContentBottom - pageFooter_->height, false);
+            place(*pageFooter_, PageGeometry::ContentBottom - pageFooter_->height, nullptr);
         const int number = page_.number;
         sink_.addPage(std::move(page_));
         page_ = Page{number, {}};
@@ -105,14 +103,15 @@ private:
         openPage();
     }
 
-    void place(const Band& band, double top, bool blankData) {
+    void place(const Band& band, double top, const RowSource* rows) {
         const double left = PageGeometry::MarginLeft;
         page_.items.push_back(bandBackgroundItem(band, left, top));
         for (const auto& element : band.elements())
-            if (element->enabled) page_.items.push_back(elementItem(*element, left, top, blankData));
+            if (element->enabled) page_.items.push_back(elementItem(*element, fill_, rows, left, top));
     }
 
     const Report& report_;
+    const Fill& fill_;
     PageSink& sink_;
     Band* const pageHeader_;
     Band* const title_;
@@ -126,11 +125,12 @@ private:
 
 } // namespace
 
-int generate(Report& report, PageSink& sink) {
+int generate(const Report& report, PageSink& sink) {
+    Fill fill;
     bool printReport = true;
-    if (report.BeforePrint) report.BeforePrint(printReport);
+    if (report.BeforePrint) report.BeforePrint(fill, printReport);
     if (!printReport) return 0;
-    return Paginator(report, sink).run();
+    return Paginator(report, fill, sink).run();
 }
 
 } // namespace slipforge::docframe

@@ -5,8 +5,8 @@
 
 namespace slipforge::docframe {
 
-// One generation: runs the report's BeforePrint (the fill-in), lays the bands
-// out into pages and hands each finished page to the sink. Returns the number
+// One generation: runs the report's BeforePrint (the fill-in) for the
+// generation's values, lays the bands out into pages and hands each finished page to the sink. Returns the number
 // of pages. Does not run AfterPrint: the printer output does that once the
 // pages have been handed to the printer.
 //
@@ -16,6 +16,6 @@ namespace slipforge::docframe {
 // a new page, but one that does not fit even on a fresh page prints there and
 // overhangs. A handler's exception ends the generation; pages already handed
 // over stay with the sink.
-int generate(Report& report, PageSink& sink);
+int generate(const Report& report, PageSink& sink);
 
 } // namespace slipforge::docframe

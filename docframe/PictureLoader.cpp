@@ -80,7 +80,7 @@ bool withinBounds(const BitmapHeader& header, qint64 fileSize) {
 
 } // namespace
 
-void Picture::loadFromFile(const QString& path) {
+std::shared_ptr<const QImage> loadBitmap(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw job::JobError(QStringLiteral("Cannot open the picture file \"%1\": %2")
@@ -94,7 +94,7 @@ void Picture::loadFromFile(const QString& path) {
     reader.setDecideFormatFromContent(false);
     QImage image;
     if (!reader.read(&image) || image.width() != header->width || image.height() != header->height) notValid(path);
-    image_ = std::make_shared<const QImage>(std::move(image));
+    return std::make_shared<const QImage>(std::move(image));
 }
 
 } // namespace slipforge::docframe

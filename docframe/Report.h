@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Band.h"
+#include "Fill.h"
 #include "DocumentInfo.h"
 
 #include <QString>
@@ -44,8 +45,9 @@ public:
     // Set by the fill-in, read by PDF output when its first page arrives.
     DocumentInfo info;
 
-    // Runs at the start of every generation (the fill-in).
-    std::function<void(bool& printReport)> BeforePrint;
+    // Runs at the start of every generation (the fill-in): gives the
+    // generation its values; clearing the flag prints nothing.
+    std::function<void(Fill& fill, bool& printReport)> BeforePrint;
     // Runs after a generation that went to the printer, never after a preview.
     std::function<void()> AfterPrint;
 

@@ -43,13 +43,12 @@ QString printedValue(const job::RecordField& field, int headerLine, FieldValue::
 
 } // namespace
 
-void fillConfirmationValues(const std::vector<job::RecordField>& header, int headerLine,
+void fillConfirmationValues(docframe::Fill& fill, const std::vector<job::RecordField>& header, int headerLine,
                             const std::vector<FieldValue>& values) {
-    for (const FieldValue& value : values) value.label->caption.clear();
     for (const FieldValue& value : values) {
         const auto index = static_cast<std::size_t>(value.field - 1);
         if (index >= header.size() || !header[index].followedByDelimiter) continue;
-        value.label->caption = printedValue(header[index], headerLine, value.style);
+        fill.setCaption(*value.label, printedValue(header[index], headerLine, value.style));
     }
 }
 

@@ -5,6 +5,7 @@
 // fill-in. Each confirmation still lays out its own rows.
 
 #include "docframe/Band.h"
+#include "docframe/Fill.h"
 #include "job/Record.h"
 
 #include <QString>
@@ -33,11 +34,11 @@ struct FieldValue {
     Style style = Style::AsRecorded;
 };
 
-// The confirmations' fill-in: every value label starts empty, then takes its
+// The confirmations' fill-in: every value label is laid out empty and takes its
 // field's value when a delimiter follows that field on the header record; the
 // record's last field is never printed. Throws the date's JobError when a
 // SlashDate field holds no readable month or day.
-void fillConfirmationValues(const std::vector<job::RecordField>& header, int headerLine,
+void fillConfirmationValues(docframe::Fill& fill, const std::vector<job::RecordField>& header, int headerLine,
                             const std::vector<FieldValue>& values);
 
 } // namespace slipforge::documents

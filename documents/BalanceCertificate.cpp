@@ -1,5 +1,6 @@
 #include "documents/BalanceCertificate.h"
 
+#include "documents/DetailRows.h"
 #include "job/DateStyle.h"
 #include "job/Gbk.h"
 #include "job/Record.h"
@@ -30,29 +31,27 @@ const FontSpec BalanceCertificate::Times11{QStringLiteral("Times New Roman"), 11
 const FontSpec BalanceCertificate::Times12{QStringLiteral("Times New Roman"), 12};
 const FontSpec BalanceCertificate::Times16Bold{QStringLiteral("Times New Roman"), 16, true};
 
-BalanceCertificate::BalanceCertificate(SentencePattern chinese, SentencePattern english,
+BalanceCertificate::BalanceCertificate(JobContext job, SentencePattern chinese, SentencePattern english,
                                        SentencePlacement englishPlacement)
-    : chinese_(std::move(chinese)), english_(std::move(english)), englishPlacement_(englishPlacement) {
-    BeforePrint = [this](bool& printReport) { QuickRepBeforePrint(printReport); };
-    AfterPrint = [this] { QuickRepAfterPrint(); };
+    : SlipDocument(std::move(job)), chinese_(std::move(chinese)), english_(std::move(english)),
+      englishPlacement_(englishPlacement) {
+    sentenceBox_.setWidth(SentenceWidthPx);
+    BeforePrint = [this](docframe::Fill& fill, bool& printReport) { QuickRepBeforePrint(fill, printReport); };
 }
 
 void BalanceCertificate::addChineseHoldings(docframe::Band* header) {
-    QRSubDetail1 = addHoldingsRows(QStringLiteral("QRSubDetail1"), header, 5, 1,
-                                   {&QRDBText1, &QRDBText2, &QRDBText3, &QRDBText4});
+    QRSubDetail1 = addHoldingsRows(QStringLiteral("QRSubDetail1"), header, 5, 1);
 }
 
 void BalanceCertificate::addEnglishHoldings(docframe::Band* header) {
-    QRSubDetail2 = addHoldingsRows(QStringLiteral("QRSubDetail2"), header, 13, 5,
-                                   {&QRDBText5, &QRDBText6, &QRDBText7, &QRDBText8});
+    QRSubDetail2 = addHoldingsRows(QStringLiteral("QRSubDetail2"), header, 13, 5);
 }
 
 // Each row's cells start one pixel above the band and are one pixel taller, so
 // their top edge lies on the bottom edge of the heading cells or of the row
 // above: adjacent rows share one line.
 docframe::SubDetailBand* BalanceCertificate::addHoldingsRows(const QString& name, docframe::Band* header,
-                                                             int firstShape, int firstDataText,
-                                                             const std::array<docframe::DataText**, 4>& dataTexts) {
+                                                             int firstShape, int firstDataText) {
     const auto shapeName = [firstShape](int cell) { return QStringLiteral("QRShape%1").arg(firstShape + cell); };
     const auto dataTextName = [firstDataText](int cell) {
         return QStringLiteral("QRDBText%1").arg(firstDataText + cell);
@@ -63,16 +62,15 @@ docframe::SubDetailBand* BalanceCertificate::addHoldingsRows(const QString& name
     rows->addShape(shapeName(1), {61.38, -0.26, 47.62, 6.88});
     rows->addShape(shapeName(2), {108.74, -0.26, 36.25, 6.88});
     rows->addShape(shapeName(3), {144.73, -0.26, 47.62, 6.88});
-    *dataTexts[0] = rows->addDataText(dataTextName(0), {9.79, 1.32, 50.54, 4.23}, Song11, Align::Centre);
-    *dataTexts[1] = rows->addDataText(dataTextName(1), {62.71, 1.32, 44.98, 4.23}, Song11, Align::Right);
-    *dataTexts[2] = rows->addDataText(dataTextName(2), {109.80, 1.32, 33.87, 4.23}, Song11, Align::Centre);
-    *dataTexts[3] = rows->addDataText(dataTextName(3), {145.79, 1.32, 45.24, 4.23}, Song11, Align::Right);
+    rows->addDataText(dataTextName(0), {9.79, 1.32, 50.54, 4.23}, Song11, Align::Centre, "c_col3");
+    rows->addDataText(dataTextName(1), {62.71, 1.32, 44.98, 4.23}, Song11, Align::Right, "c_col6");
+    rows->addDataText(dataTextName(2), {109.80, 1.32, 33.87, 4.23}, Song11, Align::Centre, "c_col10");
+    rows->addDataText(dataTextName(3), {145.79, 1.32, 45.24, 4.23}, Song11, Align::Right, "c_col12");
     return rows;
 }
 
-void BalanceCertificate::QuickRepBeforePrint(bool& /*printReport*/) {
-    for (docframe::Label* label : {lbl6, lbl7, QRLabel18, QRLabel2, QRLabel3, QRLabel9, lbl8, lbl10})
-        label->caption.clear();
+void BalanceCertificate::QuickRepBeforePrint(docframe::Fill& fill, bool& /*printReport*/) {
+    fillCommonValues(fill);
 
     SentenceValues chineseValues;
     SentenceValues englishValues;
@@ -89,8 +87,8 @@ void BalanceCertificate::QuickRepBeforePrint(bool& /*printReport*/) {
             case 43:
                 chineseValues.date = formatHeaderDate(field, HeaderLine, job::DateStyle::Chinese);
                 englishValues.date = formatHeaderDate(field, HeaderLine, job::DateStyle::English);
-                lbl8->caption = job::fromGbk(chineseValues.date);
-                lbl10->caption = job::fromGbk(englishValues.date);
+                fill.setCaption(*lbl8, job::fromGbk(chineseValues.date));
+                fill.setCaption(*lbl10, job::fromGbk(englishValues.date));
                 break;
             default:
                 break;
@@ -101,18 +99,15 @@ void BalanceCertificate::QuickRepBeforePrint(bool& /*printReport*/) {
     }
 
     nameCustomer(job::fromGbk(chineseValues.name));
-    breakSentence(formatSentence(chinese_, chineseValues), {lbl5, {lbl6, lbl7, QRLabel18}}, ChinesePlacement);
-    breakSentence(formatSentence(english_, englishValues), {QRLabel1, {QRLabel2, QRLabel3, QRLabel9}},
+    breakSentence(fill, formatSentence(chinese_, chineseValues), {lbl5, {lbl6, lbl7, QRLabel18}}, ChinesePlacement);
+    breakSentence(fill, formatSentence(english_, englishValues), {QRLabel1, {QRLabel2, QRLabel3, QRLabel9}},
                   englishPlacement_);
 
-    mdtTemp2 = job::LoadDetailTable(recordSource(), HoldingsTableName, HoldingsRecordType);
-    bindHoldings(mdtTemp2.get());
-}
-
-void BalanceCertificate::QuickRepAfterPrint() {
-    bindHoldings(nullptr);
-    if (mdtTemp2) mdtTemp2->close();
-    mdtTemp2.reset();
+    // Both sections list the same holdings.
+    const auto holdings = std::make_shared<DetailRows>(
+        job::LoadDetailTable(job_.recordSource(), HoldingsTableName, HoldingsRecordType));
+    fill.setRows(*QRSubDetail1, holdings);
+    fill.setRows(*QRSubDetail2, holdings);
 }
 
 // Substitutes in GBK so that job values reach the wrapping box byte for byte.
@@ -139,38 +134,23 @@ std::string BalanceCertificate::formatSentence(const SentencePattern& pattern, c
     return sentence;
 }
 
-void BalanceCertificate::breakSentence(const std::string& sentence, const SentenceLabels& labels,
-                                       const SentencePlacement& placement) {
-    if (!WrappingBox) throw std::logic_error("balance certificate generated without a wrapping box");
-    job::WrappingBox& box = *WrappingBox;
-    box.setWidth(SentenceWidthPx);
+void BalanceCertificate::breakSentence(docframe::Fill& fill, const std::string& sentence,
+                                       const SentenceLabels& labels, const SentencePlacement& placement) {
+    job::WrappingBox& box = sentenceBox_;
     box.clear();
     box.setText(sentence);
     const int shown = std::min(box.count(), SentenceLabelCount);
-    for (int n = 1; n <= shown; ++n) labels.lines[n - 1]->caption = job::fromGbk(box.line(n));
+    for (int n = 1; n <= shown; ++n) fill.setCaption(*labels.lines[n - 1], job::fromGbk(box.line(n)));
 
     if (box.count() >= SentenceLabelCount) {
-        labels.salutation->setTopPx(placement.threeOrMoreLines[0]);
+        fill.setTopPx(*labels.salutation, placement.threeOrMoreLines[0]);
         for (std::size_t i = 0; i < labels.lines.size(); ++i)
-            labels.lines[i]->setTopPx(placement.threeOrMoreLines[i + 1]);
+            fill.setTopPx(*labels.lines[i], placement.threeOrMoreLines[i + 1]);
     } else {
-        labels.salutation->setTopPx(placement.fewerLines[0]);
-        labels.lines[0]->setTopPx(placement.fewerLines[1]);
-        labels.lines[1]->setTopPx(placement.fewerLines[2]);
+        fill.setTopPx(*labels.salutation, placement.fewerLines[0]);
+        fill.setTopPx(*labels.lines[0], placement.fewerLines[1]);
+        fill.setTopPx(*labels.lines[1], placement.fewerLines[2]);
     }
-}
-
-void BalanceCertificate::bindHoldings(job::DetailTable* table) {
-    QRSubDetail1->dataSet = table;
-    QRSubDetail2->dataSet = table;
-    QRDBText1->bind(table, "c_col3");
-    QRDBText5->bind(table, "c_col3");
-    QRDBText2->bind(table, "c_col6");
-    QRDBText6->bind(table, "c_col6");
-    QRDBText3->bind(table, "c_col10");
-    QRDBText7->bind(table, "c_col10");
-    QRDBText4->bind(table, "c_col12");
-    QRDBText8->bind(table, "c_col12");
 }
 
 } // namespace slipforge::documents

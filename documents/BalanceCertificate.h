@@ -3,12 +3,11 @@
 #include "docframe/Band.h"
 #include "docframe/FontSpec.h"
 #include "documents/SlipDocument.h"
-#include "job/DetailTable.h"
+#include "job/WrappingBox.h"
 
 #include <QString>
 
 #include <array>
-#include <memory>
 #include <string>
 
 namespace slipforge::documents {
@@ -21,9 +20,7 @@ namespace slipforge::documents {
 class BalanceCertificate : public SlipDocument {
 public:
     // The fill-in, at the start of every generation.
-    void QuickRepBeforePrint(bool& printReport);
-    // After a generation sent to the printer: releases that generation's table.
-    void QuickRepAfterPrint();
+    void QuickRepBeforePrint(docframe::Fill& fill, bool& printReport);
 
     // Elements the fill-in sets; each certificate's layout creates them.
     docframe::Label* lbl5 = nullptr;        // Chinese salutation
@@ -38,14 +35,6 @@ public:
     docframe::Label* lbl10 = nullptr;       // English date
     docframe::SubDetailBand* QRSubDetail1 = nullptr;
     docframe::SubDetailBand* QRSubDetail2 = nullptr;
-    docframe::DataText* QRDBText1 = nullptr;
-    docframe::DataText* QRDBText2 = nullptr;
-    docframe::DataText* QRDBText3 = nullptr;
-    docframe::DataText* QRDBText4 = nullptr;
-    docframe::DataText* QRDBText5 = nullptr;
-    docframe::DataText* QRDBText6 = nullptr;
-    docframe::DataText* QRDBText7 = nullptr;
-    docframe::DataText* QRDBText8 = nullptr;
 
 protected:
     // The values a certifying sentence is made of, in one language.
@@ -65,7 +54,8 @@ protected:
         std::array<int, 3> fewerLines;
     };
 
-    BalanceCertificate(SentencePattern chinese, SentencePattern english, SentencePlacement englishPlacement);
+    BalanceCertificate(JobContext job, SentencePattern chinese, SentencePattern english,
+                       SentencePlacement englishPlacement);
 
     // The holdings rows of the Chinese (QRSubDetail1: QRShape5-8, QRDBText1-4)
     // and of the English section (QRSubDetail2: QRShape13-16, QRDBText5-8),
@@ -95,19 +85,16 @@ private:
     };
 
     docframe::SubDetailBand* addHoldingsRows(const QString& name, docframe::Band* header, int firstShape,
-                                             int firstDataText,
-                                             const std::array<docframe::DataText**, 4>& dataTexts);
+                                             int firstDataText);
     static std::string formatSentence(const SentencePattern& pattern, const SentenceValues& values);
-    void breakSentence(const std::string& sentence, const SentenceLabels& labels,
+    void breakSentence(docframe::Fill& fill, const std::string& sentence, const SentenceLabels& labels,
                        const SentencePlacement& placement);
-    void bindHoldings(job::DetailTable* table);
 
     SentencePattern chinese_;
     SentencePattern english_;
     SentencePlacement englishPlacement_;
-    // The holdings of the latest fill-in, bound to both sections until the next
-    // fill-in, the after-print release or the document's end.
-    std::unique_ptr<job::DetailTable> mdtTemp2;
+    // Breaks the certifying sentences into the lines of their labels.
+    job::WrappingBox sentenceBox_;
 };
 
 } // namespace slipforge::documents

@@ -13,9 +13,18 @@ constexpr double BannerHeightMm = 16.93;
 
 } // namespace
 
-void SlipDocument::setFooterContacts(const FooterContacts& contacts) {
-    hotlineLabel_->caption = HotlineCaption + contacts.hotline;
-    websiteLabel_->caption = WebsiteCaption + contacts.website;
+SlipDocument::SlipDocument(JobContext job) : job_(std::move(job)) {}
+
+void SlipDocument::fillCommonValues(docframe::Fill& fill) const {
+    fill.setCaption(*hotlineLabel_, HotlineCaption + job_.footer.hotline);
+    fill.setCaption(*websiteLabel_, WebsiteCaption + job_.footer.website);
+    fill.setImage(*banner_, job_.pictures.banner);
+    for (const docframe::Picture* seal : seals_) fill.setImage(*seal, job_.pictures.seal);
+}
+
+void SlipDocument::addSeal(docframe::Band* band, const QString& name, double leftMm, double topMm) {
+    constexpr double SealSideMm = 34.40;
+    seals_.push_back(band->addPicture(name, {leftMm, topMm, SealSideMm, SealSideMm}, docframe::PictureFit::Stretch));
 }
 
 void SlipDocument::describe(const QString& title, const QString& issuer, const QString& kind) {
@@ -28,17 +37,13 @@ void SlipDocument::nameCustomer(const QString& customer) {
 }
 
 std::vector<job::RecordField> SlipDocument::headerRecordFields() {
-    job::FindHeaderRecord(*JobLines, FirstRecordLine, LastLine, HeaderLine);
-    return job::SplitRecord(JobLines->line(HeaderLine), Delimiter, QuoteChar);
-}
-
-job::RecordSource SlipDocument::recordSource() const {
-    return job::RecordSource{JobLines, FirstRecordLine, LastLine, Delimiter, QuoteChar};
+    job::FindHeaderRecord(*job_.lines, JobContext::FirstRecordLine, job_.LastLine(), HeaderLine);
+    return job::SplitRecord(job_.lines->line(HeaderLine), job_.delimiter, job_.quote);
 }
 
 docframe::Band* SlipDocument::addBannerBand(const QString& bandName) {
     docframe::Band* banner = addBand(docframe::BandKind::PageHeader, bandName, BannerHeightMm);
-    banner->addPicture(QStringLiteral("QRImage3"), {0.00, 0.00, 200.03, BannerHeightMm},
+    banner_ = banner->addPicture(QStringLiteral("QRImage3"), {0.00, 0.00, 200.03, BannerHeightMm},
                        docframe::PictureFit::CentreNatural);
     return banner;
 }

@@ -7,8 +7,9 @@ using docframe::BandKind;
 using docframe::PictureFit;
 using docframe::Sizing;
 
-TfrmSlipforgeGMYEZM::TfrmSlipforgeGMYEZM()
+TfrmSlipforgeGMYEZM::TfrmSlipforgeGMYEZM(JobContext job)
     : BalanceCertificate(
+          std::move(job),
           {QStringLiteral("　　兹证明截止%s，投资者%s，（身份证号：%s)，持有的澄川基金管理有限公司的基金份额及该等份额的"
                           "资产总值如下："),
            {Slot::Date, Slot::Name, Slot::IdNumber}},
@@ -49,7 +50,7 @@ TfrmSlipforgeGMYEZM::TfrmSlipforgeGMYEZM()
     QRBand3->addLabel("lbl4", {146.84, 32.54, 39.95, 4.50}, Song11, Align::Left, Sizing::Auto, "澄川基金管理有限公司");
     lbl8 = QRBand3->addLabel("lbl8", {157.69, 40.48, 29.10, 4.50}, Song11, Align::Right, Sizing::Auto, "");
     QRBand3->addShape("QRShape17", {8.47, -0.26, 183.89, 0.26});
-    QRBand3->addPicture("QRImage2", {148.70, 46.83, 34.40, 34.40}, PictureFit::Stretch);
+    addSeal(QRBand3, QStringLiteral("QRImage2"), 148.70, 46.83);
 
     auto* QRBand4 = addBand(BandKind::GroupHeader, QStringLiteral("QRBand4"), 52.12);
     QRBand4->forceNewPage = true;
@@ -96,7 +97,7 @@ TfrmSlipforgeGMYEZM::TfrmSlipforgeGMYEZM()
     QRBand5->addLabel("QRLabel17", {172.77, 42.33, 16.40, 5.29}, Times12, Align::Left, Sizing::Auto, "Issued by:");
     lbl10 = QRBand5->addLabel("lbl10", {166.16, 55.56, 23.02, 5.29}, Times12, Align::Right, Sizing::Auto, "");
     QRBand5->addShape("QRShape18", {8.47, -0.26, 183.89, 0.26});
-    QRBand5->addPicture("QRImage1", {148.70, 62.71, 34.40, 34.40}, PictureFit::Stretch);
+    addSeal(QRBand5, QStringLiteral("QRImage1"), 148.70, 62.71);
 
     auto* QRBand6 = addBand(BandKind::PageFooter, QStringLiteral("QRBand6"), 10.05);
     addFooterLines(QRBand6, 2.91);

@@ -9,7 +9,7 @@ namespace slipforge::documents {
 // section that starts a page of its own.
 class TfrmSlipforgeGMYEZM : public BalanceCertificate {
 public:
-    TfrmSlipforgeGMYEZM();
+    explicit TfrmSlipforgeGMYEZM(JobContext job);
 };
 
 } // namespace slipforge::documents

@@ -4,7 +4,7 @@ namespace slipforge::documents {
 
 using docframe::BandKind;
 
-TfrmSlipforgeGRZHQRS::TfrmSlipforgeGRZHQRS() {
+TfrmSlipforgeGRZHQRS::TfrmSlipforgeGRZHQRS(JobContext job) : SlipDocument(std::move(job)) {
     QRBand2 = addBannerBand(QStringLiteral("QRBand2"));
 
     TitleBand1 = addBand(BandKind::Title, QStringLiteral("TitleBand1"), 142.88);
@@ -55,14 +55,15 @@ TfrmSlipforgeGRZHQRS::TfrmSlipforgeGRZHQRS() {
     };
 
     describe(QStringLiteral("基金账户信息确认书"), QStringLiteral("澄川基金"), QStringLiteral("个人基金账户信息确认书"));
-    BeforePrint = [this](bool& printReport) { QuickRepBeforePrint(printReport); };
+    BeforePrint = [this](docframe::Fill& fill, bool& printReport) { QuickRepBeforePrint(fill, printReport); };
 }
 
-void TfrmSlipforgeGRZHQRS::QuickRepBeforePrint(bool& /*printReport*/) {
+void TfrmSlipforgeGRZHQRS::QuickRepBeforePrint(docframe::Fill& fill, bool& /*printReport*/) {
     // The header record is found first: it sets HeaderLine, which messages name.
     const std::vector<job::RecordField> header = headerRecordFields();
-    fillConfirmationValues(header, HeaderLine, fieldValues_);
-    nameCustomer(lblCustNameValue->caption);
+    fillCommonValues(fill);
+    fillConfirmationValues(fill, header, HeaderLine, fieldValues_);
+    nameCustomer(fill.caption(*lblCustNameValue));
 }
 
 } // namespace slipforge::documents

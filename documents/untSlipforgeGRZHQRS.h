@@ -11,7 +11,7 @@ namespace slipforge::documents {
 // tells an individual investor what is registered for their fund account.
 class TfrmSlipforgeGRZHQRS : public SlipDocument {
 public:
-    TfrmSlipforgeGRZHQRS();
+    explicit TfrmSlipforgeGRZHQRS(JobContext job);
 
     docframe::Band* QRBand2;
     docframe::Band* TitleBand1;
@@ -42,7 +42,7 @@ public:
     docframe::Label* lblFundAccoValue;
     docframe::Band* QRBand1;
 
-    void QuickRepBeforePrint(bool& printReport);
+    void QuickRepBeforePrint(docframe::Fill& fill, bool& printReport);
 
 private:
     std::vector<FieldValue> fieldValues_;

@@ -11,7 +11,7 @@ namespace slipforge::documents {
 // that tells an institutional investor what is registered for its fund account.
 class TfrmSlipforgeJGZHQRS : public SlipDocument {
 public:
-    TfrmSlipforgeJGZHQRS();
+    explicit TfrmSlipforgeJGZHQRS(JobContext job);
 
     docframe::Band* QRBand2;
     docframe::Band* TitleBand1;
@@ -46,7 +46,7 @@ public:
     docframe::Label* lblReceiverValue;
     docframe::Band* QRBand1;
 
-    void QuickRepBeforePrint(bool& printReport);
+    void QuickRepBeforePrint(docframe::Fill& fill, bool& printReport);
 
 private:
     std::vector<FieldValue> fieldValues_;

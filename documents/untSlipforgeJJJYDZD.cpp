@@ -1,8 +1,8 @@
 #include "documents/untSlipforgeJJJYDZD.h"
 
+#include "documents/DetailRows.h"
 #include "job/DateStyle.h"
 #include "job/Gbk.h"
-#include "job/JobError.h"
 
 #include <QColor>
 
@@ -28,7 +28,7 @@ const FontSpec Song18Bold{QStringLiteral("宋体"), 18, true};
 // The pale blue-grey of the table heading cells and the labels on them.
 const QColor HeadingFill(195, 203, 225);
 
-QString dashDate(const std::string& yyyymmdd) {
+QString dashDate(std::string_view yyyymmdd) {
     return job::fromGbk(job::FormatDate(yyyymmdd, job::DateStyle::Dash));
 }
 
@@ -49,9 +49,8 @@ QString withDates(const QString& titleTemplate, std::initializer_list<QString> d
 
 } // namespace
 
-TfrmSlipforgeJJJYDZD::TfrmSlipforgeJJJYDZD() {
+TfrmSlipforgeJJJYDZD::TfrmSlipforgeJJJYDZD(JobContext job) : SlipDocument(std::move(job)) {
     QRBand5 = addBannerBand(QStringLiteral("QRBand5"));
-    QRImage3 = static_cast<docframe::Picture*>(element(QStringLiteral("QRImage3")));
     layOutMailingBlock();
     layOutStatementHeader();
     layOutBalanceRows();
@@ -61,9 +60,10 @@ TfrmSlipforgeJJJYDZD::TfrmSlipforgeJJJYDZD() {
     layOutPageFooter();
 
     describe(QStringLiteral("交易对账单"), QStringLiteral("澄川基金"), QStringLiteral("基金交易对账单"));
-    BeforePrint = [this](bool& printReport) { QuickRepBeforePrint(printReport); };
-    AfterPrint = [this] { QuickRepAfterPrint(); };
-    QRBand4->BeforePrint = [this](docframe::Band& band, bool& printBand) { QRBand4BeforePrint(band, printBand); };
+    BeforePrint = [this](docframe::Fill& fill, bool& printReport) { QuickRepBeforePrint(fill, printReport); };
+    QRBand4->BeforePrint = [this](const docframe::Band& band, const docframe::Fill& fill, bool& printBand) {
+        QRBand4BeforePrint(band, fill, printBand);
+    };
 }
 
 void TfrmSlipforgeJJJYDZD::layOutMailingBlock() {
@@ -122,23 +122,23 @@ void TfrmSlipforgeJJJYDZD::layOutBalanceRows() {
     QRSubDetail1 = addSubDetail(QStringLiteral("QRSubDetail1"), 5.29, qrbndGroupHeaderBand1, GroupFooterBand1);
     auto* b = QRSubDetail1;
     b->addShape("QRShape53", {0.79, -0.26, 15.08, 5.82});
-    QRDBText1 = b->addDataText("QRDBText1", {1.32, 1.06, 14.02, 3.44}, Song9, Align::Centre);
+    b->addDataText("QRDBText1", {1.32, 1.06, 14.02, 3.44}, Song9, Align::Centre, "c_col2");
     b->addShape("QRShape54", {15.61, -0.26, 36.51, 5.82});
-    QRDBText2 = b->addDataText("QRDBText2", {16.67, 1.06, 34.40, 3.44}, Song9, Align::Centre);
+    b->addDataText("QRDBText2", {16.67, 1.06, 34.40, 3.44}, Song9, Align::Centre, "c_col3");
     b->addShape("QRShape55", {51.86, -0.26, 16.40, 5.82});
-    QRDBText3 = b->addDataText("QRDBText3", {52.92, 1.06, 14.29, 3.44}, Song9, Align::Centre);
+    b->addDataText("QRDBText3", {52.92, 1.06, 14.29, 3.44}, Song9, Align::Centre, "c_col13");
     b->addShape("QRShape56", {68.00, -0.26, 19.58, 5.82});
-    QRDBText4 = b->addDataText("QRDBText4", {69.06, 1.06, 17.46, 3.44}, Song9, Align::Centre);
+    b->addDataText("QRDBText4", {69.06, 1.06, 17.46, 3.44}, Song9, Align::Centre, "c_col5");
     b->addShape("QRShape57", {87.31, -0.26, 29.63, 5.82});
-    QRDBText5 = b->addDataText("QRDBText5", {88.37, 1.06, 27.25, 3.44}, Song9, Align::Centre);
+    b->addDataText("QRDBText5", {88.37, 1.06, 27.25, 3.44}, Song9, Align::Centre, "c_col6");
     b->addShape("QRShape58", {116.68, -0.26, 15.88, 5.82});
-    QRDBText6 = b->addDataText("QRDBText6", {117.21, 1.06, 14.82, 3.44}, Song9, Align::Centre);
+    b->addDataText("QRDBText6", {117.21, 1.06, 14.82, 3.44}, Song9, Align::Centre, "c_col10");
     b->addShape("QRShape59", {132.29, -0.26, 21.43, 5.82});
-    QRDBText7 = b->addDataText("QRDBText7", {133.35, 1.06, 19.31, 3.44}, Song9, Align::Centre);
+    b->addDataText("QRDBText7", {133.35, 1.06, 19.31, 3.44}, Song9, Align::Centre, "c_col18");
     b->addShape("QRShape60", {153.46, -0.26, 32.81, 5.82});
-    QRDBText8 = b->addDataText("QRDBText8", {154.52, 1.06, 30.69, 3.44}, Song9, Align::Centre);
+    b->addDataText("QRDBText8", {154.52, 1.06, 30.69, 3.44}, Song9, Align::Centre, "c_col26");
     b->addShape("QRShape61", {186.00, -0.26, 12.96, 5.82});
-    QRDBText9 = b->addDataText("QRDBText9", {187.06, 1.06, 10.85, 3.44}, Song9, Align::Centre);
+    b->addDataText("QRDBText9", {187.06, 1.06, 10.85, 3.44}, Song9, Align::Centre, "c_col27");
 
     GroupFooterBand1->addShape("line1", {0.79, -0.26, 198.17, 0.26});
 }
@@ -171,21 +171,21 @@ void TfrmSlipforgeJJJYDZD::layOutTransactionRows() {
     QRSubDetail2 = addSubDetail(QStringLiteral("QRSubDetail2"), 5.03, QRBand1, QRBand2);
     auto* b = QRSubDetail2;
     b->addShape("QRShape74", {0.53, -0.53, 16.14, 5.82});
-    QRDBText10 = b->addDataText("QRDBText10", {1.85, 0.53, 13.76, 3.44}, Song9, Align::Centre);
+    b->addDataText("QRDBText10", {1.85, 0.53, 13.76, 3.44}, Song9, Align::Centre, "c_col2");
     b->addShape("QRShape76", {16.40, -0.53, 36.51, 5.82});
-    QRDBText12 = b->addDataText("QRDBText12", {17.46, 0.53, 34.40, 3.44}, Song9, Align::Centre);
+    b->addDataText("QRDBText12", {17.46, 0.53, 34.40, 3.44}, Song9, Align::Centre, "c_col11");
     b->addShape("QRShape77", {52.65, -0.53, 21.96, 5.82});
-    QRDBText13 = b->addDataText("QRDBText13", {53.71, 0.53, 19.84, 3.44}, Song9, Align::Centre);
+    b->addDataText("QRDBText13", {53.71, 0.53, 19.84, 3.44}, Song9, Align::Centre, "c_col17");
     b->addShape("QRShape75", {74.35, -0.53, 25.14, 5.82});
-    QRDBText11 = b->addDataText("QRDBText11", {75.41, 0.53, 23.02, 3.44}, Song9, Align::Centre);
+    b->addDataText("QRDBText11", {75.41, 0.53, 23.02, 3.44}, Song9, Align::Centre, "c_col9");
     b->addShape("QRShape78", {99.22, -0.53, 16.40, 5.82});
-    QRDBText14 = b->addDataText("QRDBText14", {100.28, 0.53, 14.29, 3.44}, Song9, Align::Centre);
+    b->addDataText("QRDBText14", {100.28, 0.53, 14.29, 3.44}, Song9, Align::Centre, "c_col16");
     b->addShape("QRShape79", {115.36, -0.53, 30.96, 5.82});
-    QRDBText15 = b->addDataText("QRDBText15", {116.42, 0.53, 28.84, 3.44}, Song9, Align::Centre);
+    b->addDataText("QRDBText15", {116.42, 0.53, 28.84, 3.44}, Song9, Align::Centre, "c_col14");
     b->addShape("QRShape80", {146.05, -0.53, 29.10, 5.82});
-    QRDBText16 = b->addDataText("QRDBText16", {147.11, 0.53, 26.72, 3.44}, Song9, Align::Centre);
+    b->addDataText("QRDBText16", {147.11, 0.53, 26.72, 3.44}, Song9, Align::Centre, "c_col13");
     b->addShape("QRShape84", {174.89, -0.53, 23.81, 5.82});
-    QRDBText19 = b->addDataText("QRDBText19", {175.95, 0.53, 21.43, 3.44}, Song9, Align::Centre);
+    b->addDataText("QRDBText19", {175.95, 0.53, 21.43, 3.44}, Song9, Align::Centre, "c_col15");
 
     QRBand2->addShape("line2", {0.53, -0.26, 198.17, 0.26});
 }
@@ -213,57 +213,59 @@ void TfrmSlipforgeJJJYDZD::layOutColumnHeader() {
 
 void TfrmSlipforgeJJJYDZD::layOutPageFooter() {
     QRBand3 = addBand(BandKind::PageFooter, QStringLiteral("QRBand3"), 45.51);
-    QRImage1 = QRBand3->addPicture("QRImage1", {148.70, 1.32, 34.40, 34.40}, PictureFit::Stretch);
+    addSeal(QRBand3, QStringLiteral("QRImage1"), 148.70, 1.32);
     addFooterLines(QRBand3, 38.63);
 }
 
-void TfrmSlipforgeJJJYDZD::QuickRepBeforePrint(bool& /*printReport: the statement always prints*/) {
-    for (Label* value : {lblZipCodeEx, lblAddressEx, lblNameEx, lblCustNameEx, lblBillDateEx, lblPrintDateEx,
-                         lblFundAcco1, lblFundAcco2, lblFundAcco3})
-        value->caption.clear();
-    lblBillDateEx->caption = dashDate(ParamLine1) + QStringLiteral("至") + dashDate(ParamLine2);
-    fillSectionTitles();
-    fillHeaderFields();
-    nameCustomer(lblNameEx->caption);
-    loadAndBindTables();
+void TfrmSlipforgeJJJYDZD::QuickRepBeforePrint(docframe::Fill& fill,
+                                               bool& /*printReport: the statement always prints*/) {
+    fillCommonValues(fill);
+    // The value labels are laid out with their own names as captions.
+    for (const Label* value : {lblZipCodeEx, lblAddressEx, lblNameEx, lblCustNameEx, lblBillDateEx, lblPrintDateEx,
+                               lblFundAcco1, lblFundAcco2, lblFundAcco3})
+        fill.setCaption(*value, QString());
+    fill.setCaption(*lblBillDateEx,
+                    dashDate(job_.ParamLine1()) + QStringLiteral("至") + dashDate(job_.ParamLine2()));
+    fillSectionTitles(fill);
+    fillHeaderFields(fill);
+    nameCustomer(fill.caption(*lblNameEx));
+    loadTables(fill);
 }
 
-// The titles are filled from their layout captions on the first fill-in of the
-// job; every later generation (a print from the preview) shows them unchanged.
-void TfrmSlipforgeJJJYDZD::fillSectionTitles() {
-    if (sectionTitlesFilled_) return;
-    const QString start = dashDate(ParamLine1);
-    const QString end = dashDate(ParamLine2);
-    lblBalance->caption = withDates(lblBalance->caption, {end});
-    lblDetail->caption = withDates(lblDetail->caption, {start, end});
-    sectionTitlesFilled_ = true;
+// The section titles are templates: the period's dates take the place of their
+// "%s" markers.
+void TfrmSlipforgeJJJYDZD::fillSectionTitles(docframe::Fill& fill) const {
+    const QString start = dashDate(job_.ParamLine1());
+    const QString end = dashDate(job_.ParamLine2());
+    fill.setCaption(*lblBalance, withDates(lblBalance->caption, {end}));
+    fill.setCaption(*lblDetail, withDates(lblDetail->caption, {start, end}));
 }
 
 // A header field counts only when a delimiter follows it; the print date is
 // also taken when it closes the record.
-void TfrmSlipforgeJJJYDZD::fillHeaderFields() {
+void TfrmSlipforgeJJJYDZD::fillHeaderFields(docframe::Fill& fill) {
     for (const job::RecordField& field : headerRecordFields()) {
         if (!field.followedByDelimiter && field.number != 43) continue;
         switch (field.number) {
         case 4:
-            lblNameEx->caption = job::fromGbk(field.value);
-            lblCustNameEx->caption = lblNameEx->caption;
+            fill.setCaption(*lblNameEx, job::fromGbk(field.value));
+            fill.setCaption(*lblCustNameEx, job::fromGbk(field.value));
             break;
         case 5: {
             // Hosts pad addresses with ASCII spaces; ideographic spaces are part of the text.
             std::string address = field.value;
             std::erase(address, ' ');
-            lblAddressEx->caption = job::fromGbk(address);
+            fill.setCaption(*lblAddressEx, job::fromGbk(address));
             break;
         }
         case 6:
-            lblZipCodeEx->caption = job::fromGbk(field.value);
+            fill.setCaption(*lblZipCodeEx, job::fromGbk(field.value));
             break;
         case 42:
-            fillFundAccounts(field.value);
+            fillFundAccounts(fill, field.value);
             break;
         case 43:
-            lblPrintDateEx->caption = dashDate(field.value);
+            fill.setCaption(*lblPrintDateEx, dashDate(field.value));
             break;
         default:
             break;
@@ -273,63 +275,28 @@ void TfrmSlipforgeJJJYDZD::fillHeaderFields() {
 
 // At its design width the box puts each account number on a visual line of its
 // own; the header has room for three, so a longer list shows none of them.
-void TfrmSlipforgeJJJYDZD::fillFundAccounts(const std::string& accounts) {
-    if (!WrappingBox) throw job::JobError("The statement cannot break its fund accounts: no wrapping box was given");
-    job::WrappingBox& box = *WrappingBox;
-    box.clear();
-    box.addLine(accounts);
-    const int count = box.count();
+void TfrmSlipforgeJJJYDZD::fillFundAccounts(docframe::Fill& fill, const std::string& accounts) {
+    mmoFundAcco.clear();
+    mmoFundAcco.addLine(accounts);
+    const int count = mmoFundAcco.count();
     if (count > 3) return;
-    Label* const lines[] = {lblFundAcco1, lblFundAcco2, lblFundAcco3};
-    for (int n = 1; n <= count; ++n) lines[n - 1]->caption = job::fromGbk(box.line(n));
+    const Label* const lines[] = {lblFundAcco1, lblFundAcco2, lblFundAcco3};
+    for (int n = 1; n <= count; ++n) fill.setCaption(*lines[n - 1], job::fromGbk(mmoFundAcco.line(n)));
 }
 
-// Both tables are built in one pass over the job lines and take the place of
-// the previous generation's only once they are complete, so a failing record
-// never leaves the data texts bound to a released table.
-void TfrmSlipforgeJJJYDZD::loadAndBindTables() {
+// Both tables are built in one pass over the job lines.
+void TfrmSlipforgeJJJYDZD::loadTables(docframe::Fill& fill) const {
     auto balances = job::makeDetailTable("mdtTemp2");
     auto transactions = job::makeDetailTable("mdtTemp3");
-    job::LoadDetailTables(recordSource(), *balances, *transactions);
-    mdtTemp2 = std::move(balances);
-    mdtTemp3 = std::move(transactions);
-    bindTables(mdtTemp2.get(), mdtTemp3.get());
+    job::LoadDetailTables(job_.recordSource(), *balances, *transactions);
+    fill.setRows(*QRSubDetail1, std::make_shared<DetailRows>(std::move(balances)));
+    fill.setRows(*QRSubDetail2, std::make_shared<DetailRows>(std::move(transactions)));
 }
 
-void TfrmSlipforgeJJJYDZD::bindTables(job::DetailTable* balances, job::DetailTable* transactions) {
-    QRSubDetail1->dataSet = balances;
-    QRDBText1->bind(balances, "c_col2");
-    QRDBText2->bind(balances, "c_col3");
-    QRDBText3->bind(balances, "c_col13");
-    QRDBText4->bind(balances, "c_col5");
-    QRDBText5->bind(balances, "c_col6");
-    QRDBText6->bind(balances, "c_col10");
-    QRDBText7->bind(balances, "c_col18");
-    QRDBText8->bind(balances, "c_col26");
-    QRDBText9->bind(balances, "c_col27");
-
-    QRSubDetail2->dataSet = transactions;
-    QRDBText10->bind(transactions, "c_col2");
-    QRDBText12->bind(transactions, "c_col11");
-    QRDBText13->bind(transactions, "c_col17");
-    QRDBText11->bind(transactions, "c_col9");
-    QRDBText14->bind(transactions, "c_col16");
-    QRDBText15->bind(transactions, "c_col14");
-    QRDBText16->bind(transactions, "c_col13");
-    QRDBText19->bind(transactions, "c_col15");
-}
-
-void TfrmSlipforgeJJJYDZD::QuickRepAfterPrint() {
-    bindTables(nullptr, nullptr);
-    for (std::unique_ptr<job::DetailTable>* table : {&mdtTemp2, &mdtTemp3}) {
-        if (!*table) continue;
-        (*table)->close();
-        table->reset();
-    }
-}
-
-void TfrmSlipforgeJJJYDZD::QRBand4BeforePrint(docframe::Band& /*band*/, bool& printBand) {
-    if (!mdtTemp3 || mdtTemp3->atEnd()) printBand = false;
+void TfrmSlipforgeJJJYDZD::QRBand4BeforePrint(const docframe::Band& /*band*/, const docframe::Fill& fill,
+                                              bool& printBand) {
+    const docframe::RowSource* transactions = fill.rows(*QRSubDetail2);
+    if (!transactions || transactions->atEnd()) printBand = false;
 }
 
 } // namespace slipforge::documents

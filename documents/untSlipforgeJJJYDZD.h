@@ -1,9 +1,7 @@
 #pragma once
 
 #include "documents/SlipDocument.h"
-#include "job/DetailTable.h"
-
-#include <memory>
+#include "job/WrappingBox.h"
 
 namespace slipforge::documents {
 
@@ -13,14 +11,12 @@ namespace slipforge::documents {
 // type "3"), each table running over as many pages as it needs.
 class TfrmSlipforgeJJJYDZD : public SlipDocument {
 public:
-    TfrmSlipforgeJJJYDZD();
+    explicit TfrmSlipforgeJJJYDZD(JobContext job);
 
     // The fill-in, run at the start of every generation.
-    void QuickRepBeforePrint(bool& printReport);
-    // Runs after a generation sent to the printer: releases its two tables.
-    void QuickRepAfterPrint();
+    void QuickRepBeforePrint(docframe::Fill& fill, bool& printReport);
     // The transaction heading repeats on a page only while transactions remain.
-    void QRBand4BeforePrint(docframe::Band& band, bool& printBand);
+    void QRBand4BeforePrint(const docframe::Band& band, const docframe::Fill& fill, bool& printBand);
 
     // Bands, in the order they print.
     docframe::Band* QRBand5 = nullptr;                // page header: the banner
@@ -34,10 +30,7 @@ public:
     docframe::Band* QRBand4 = nullptr;                // transaction heading on later pages
     docframe::Band* QRBand3 = nullptr;                // page footer: seal and footer lines
 
-    // Elements the fill-in and job control work with.
-    docframe::Picture* QRImage3 = nullptr;  // banner, "JJJYPH.bmp"
-    docframe::Picture* QRImage1 = nullptr;  // seal, "JJJYDZD.bmp"
-
+    // Elements the fill-in works with.
     docframe::Label* lblZipCodeEx = nullptr;
     docframe::Label* lblAddressEx = nullptr;
     docframe::Label* lblNameEx = nullptr;
@@ -50,29 +43,6 @@ public:
     docframe::Label* lblBalance = nullptr;
     docframe::Label* lblDetail = nullptr;
 
-    docframe::DataText* QRDBText1 = nullptr;
-    docframe::DataText* QRDBText2 = nullptr;
-    docframe::DataText* QRDBText3 = nullptr;
-    docframe::DataText* QRDBText4 = nullptr;
-    docframe::DataText* QRDBText5 = nullptr;
-    docframe::DataText* QRDBText6 = nullptr;
-    docframe::DataText* QRDBText7 = nullptr;
-    docframe::DataText* QRDBText8 = nullptr;
-    docframe::DataText* QRDBText9 = nullptr;
-    docframe::DataText* QRDBText10 = nullptr;
-    docframe::DataText* QRDBText11 = nullptr;
-    docframe::DataText* QRDBText12 = nullptr;
-    docframe::DataText* QRDBText13 = nullptr;
-    docframe::DataText* QRDBText14 = nullptr;
-    docframe::DataText* QRDBText15 = nullptr;
-    docframe::DataText* QRDBText16 = nullptr;
-    docframe::DataText* QRDBText19 = nullptr;
-
-    // The current generation's tables; null before the first fill-in and
-    // after a release.
-    const job::DetailTable* balanceTable() const { return mdtTemp2.get(); }
-    const job::DetailTable* transactionTable() const { return mdtTemp3.get(); }
-
 private:
     void layOutMailingBlock();
     void layOutStatementHeader();
@@ -82,15 +52,13 @@ private:
     void layOutColumnHeader();
     void layOutPageFooter();
 
-    void fillSectionTitles();
-    void fillHeaderFields();
-    void fillFundAccounts(const std::string& accounts);
-    void loadAndBindTables();
-    void bindTables(job::DetailTable* balances, job::DetailTable* transactions);
+    void fillSectionTitles(docframe::Fill& fill) const;
+    void fillHeaderFields(docframe::Fill& fill);
+    void fillFundAccounts(docframe::Fill& fill, const std::string& accounts);
+    void loadTables(docframe::Fill& fill) const;
 
-    std::unique_ptr<job::DetailTable> mdtTemp2;  // balances, records of type "2"
-    std::unique_ptr<job::DetailTable> mdtTemp3;  // transactions, records of type "3"
-    bool sectionTitlesFilled_ = false;
+    // Breaks the fund accounts list at its design width, one account a line.
+    job::WrappingBox mmoFundAcco;
 };
 
 } // namespace slipforge::documents

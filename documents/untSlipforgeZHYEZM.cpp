@@ -7,8 +7,9 @@ using docframe::BandKind;
 using docframe::PictureFit;
 using docframe::Sizing;
 
-TfrmSlipforgeZHYEZM::TfrmSlipforgeZHYEZM()
+TfrmSlipforgeZHYEZM::TfrmSlipforgeZHYEZM(JobContext job)
     : BalanceCertificate(
+          std::move(job),
           {QStringLiteral("　　兹证明截止%s，投资者%s女士/先生，（身份证号：%s），持有的澄川财富资产管理有限公司的资产"
                           "管理计划份额及该等份额的资产总值如下："),
            {Slot::Date, Slot::Name, Slot::IdNumber}},
@@ -49,7 +50,7 @@ TfrmSlipforgeZHYEZM::TfrmSlipforgeZHYEZM()
                       "澄川财富资产管理有限公司");
     lbl8 = QRBand3->addLabel("lbl8", {159.81, 40.48, 26.99, 4.50}, Song11, Align::Right, Sizing::Auto, "");
     QRBand3->addShape("QRShape17", {8.47, -0.26, 183.89, 0.26});
-    QRBand3->addPicture("QRImage2", {148.70, 46.57, 34.40, 34.40}, PictureFit::Stretch);
+    addSeal(QRBand3, QStringLiteral("QRImage2"), 148.70, 46.57);
 
     auto* QRBand4 = addBand(BandKind::GroupHeader, QStringLiteral("QRBand4"), 60.33);
     QRBand4->forceNewPage = true;
@@ -96,7 +97,7 @@ TfrmSlipforgeZHYEZM::TfrmSlipforgeZHYEZM()
     QRBand5->addLabel("QRLabel17", {172.77, 42.33, 16.40, 5.29}, Times12, Align::Left, Sizing::Auto, "Issued by:");
     lbl10 = QRBand5->addLabel("lbl10", {166.16, 55.56, 23.02, 5.29}, Times12, Align::Right, Sizing::Auto, "");
     QRBand5->addShape("QRShape18", {8.47, -0.26, 183.89, 0.26});
-    QRBand5->addPicture("QRImage1", {148.70, 62.71, 34.40, 34.40}, PictureFit::Stretch);
+    addSeal(QRBand5, QStringLiteral("QRImage1"), 148.70, 62.71);
 
     auto* QRBand6 = addBand(BandKind::PageFooter, QStringLiteral("QRBand6"), 9.26);
     addFooterLines(QRBand6, 2.91);

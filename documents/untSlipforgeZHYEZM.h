@@ -9,7 +9,7 @@ namespace slipforge::documents {
 // again in an English section that starts a page of its own.
 class TfrmSlipforgeZHYEZM : public BalanceCertificate {
 public:
-    TfrmSlipforgeZHYEZM();
+    explicit TfrmSlipforgeZHYEZM(JobContext job);
 };
 
 } // namespace slipforge::documents

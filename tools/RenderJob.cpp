@@ -8,7 +8,6 @@
 #include "job/JobError.h"
 #include "job/JobLines.h"
 #include "job/Record.h"
-#include "job/WrappingBox.h"
 #include "tools/PdfEncryption.h"
 
 #include <QBuffer>
@@ -39,11 +38,12 @@ RenderedJob writePdf(docframe::Report& document, const QString& file, docframe::
 
 // The open password from the job's header record; a blank one is an error,
 // never an unprotected file.
-QString openPassword(const documents::SlipDocument& document, const job::JobLines& lines, const OpenPassword& rule) {
-    int headerLine = document.HeaderLine;
-    job::FindHeaderRecord(lines, document.FirstRecordLine, document.LastLine, headerLine);
+QString openPassword(const documents::SlipDocument& document, const job::JobLines& lines,
+                     const app::JobSettings& settings, const OpenPassword& rule) {
+    int headerLine = document.headerLine();
+    job::FindHeaderRecord(lines, documents::JobContext::FirstRecordLine, lines.count(), headerLine);
     QString value;
-    for (const job::RecordField& field : job::SplitRecord(lines.line(headerLine), document.Delimiter, document.QuoteChar))
+    for (const job::RecordField& field : job::SplitRecord(lines.line(headerLine), settings.delimiter, settings.quote))
         if (field.number == rule.field) value = job::fromGbk(field.value);
     if (value.isEmpty())
         throw job::JobError(QStringLiteral("header field %1, the PDF's password, is blank; no PDF was written. "
@@ -93,12 +93,11 @@ RenderedJob writeJson(docframe::Report& document, const QString& file) {
 RenderedJob renderJob(const JobOutput& job, const RenderSettings& settings) {
     const job::JobLines lines = job::JobLines::load(QFile::encodeName(job.jobFile).toStdString());
     const app::DocumentEntry& entry = documentFor(lines);
-    job::WrappingBox box;
-    const auto document = app::prepareDocument(entry, lines, settings.job, box);
+    const auto document = app::prepareDocument(entry, lines, settings.job);
     switch (settings.format) {
     case OutputFormat::Pdf:
         if (settings.password)
-            return writeEncryptedPdf(*document, job.output, openPassword(*document, lines, *settings.password),
+            return writeEncryptedPdf(*document, job.output, openPassword(*document, lines, settings.job, *settings.password),
                                      settings.ownerPassword);
         return writePdf(*document, job.output, {settings.pdfA});
     case OutputFormat::Png: return writePng(*document, job.output, settings.dpi);
