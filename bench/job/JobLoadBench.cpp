@@ -3,6 +3,7 @@
 #include "job/Gbk.h"
 #include "job/JobLines.h"
 #include "job/Record.h"
+#include "tests/support/JobBuilder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -25,7 +27,8 @@ std::string recordLine(int n) {
     static const std::string fundName = toGbk(QStringLiteral("澄川成长精选混合"));
     static const std::string agency = toGbk(QStringLiteral("招商银行"));
     static const std::string business = toGbk(QStringLiteral("定期定额申购"));
-    const std::string values[] = {n % 2 == 0 ? "2" : "3",
+    const char type = n % 2 == 0 ? '2' : '3';
+    const std::string values[] = {std::string(1, type),
                                   std::to_string(100000 + n % 900),
                                   fundName,
                                   "",
@@ -35,20 +38,17 @@ std::string recordLine(int n) {
                                   "20140" + std::to_string(1 + n % 9) + "15",
                                   agency,
                                   "1.0" + std::to_string(100 + n % 900)};
-    std::string line;
-    for (int field = 0; field < FieldsPerRecord; ++field) {
-        if (field > 0) line += ',';
-        line += '"' + values[field % std::size(values)] + '"';
-    }
-    return line;
+    std::vector<std::string> fields;
+    for (int field = 2; field <= FieldsPerRecord; ++field) fields.push_back(values[(field - 1) % std::size(values)]);
+    return slipforge::testing::gbkRecord(type, fields);
 }
 
 // The job file, written once and removed when the benchmark program ends.
 struct JobFile {
     JobFile() : path((std::filesystem::temp_directory_path() / ("slipforge-bench-" + std::to_string(::getpid()) + ".job")).string()) {
         std::ofstream out(path, std::ios::binary);
-        out << "3\r\n0\r\n20140101\r\n20141231\r\n";
-        for (int n = 1; n <= RecordLines; ++n) out << recordLine(n) << "\r\n";
+        out << slipforge::testing::gbkJob({"3", "0", "20140101", "20141231"}, {});
+        for (int n = 1; n <= RecordLines; ++n) out << slipforge::testing::gbkJob(std::vector{recordLine(n)});
         out.close();
         bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
     }

@@ -1,10 +1,9 @@
 #pragma once
 
-// Fixtures for the job-run tests: job files written the way hosts write them
-// (GBK, CR LF), bitmaps for the picture folder, and bounded runs of the two
-// programs.
+// Fixtures for the job-run tests: job files written the way hosts write them,
+// bitmaps for the picture folder, and bounded runs of the two programs.
 
-#include "job/Gbk.h"
+#include "tests/support/JobBuilder.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -19,68 +18,57 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <string>
 
 namespace slipforge::testing {
 
 // Writes a job file: the lines in GBK, each ended by CR LF.
 inline void writeJob(const QString& path, const QStringList& lines) {
-    std::string bytes;
-    for (const QString& line : lines) bytes += job::toGbk(line) + "\r\n";
+    const std::string bytes = gbkJob(lines);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes.data(), qint64(bytes.size()));
-}
-
-// A quoted, comma-delimited record of `count` fields: field 1 is the type,
-// field n (n >= 2) is values[n] when given, empty otherwise.
-inline QString record(char type, int count, const std::map<int, QString>& values = {}) {
-    QStringList fields{QStringLiteral("\"%1\"").arg(QChar(type))};
-    for (int n = 2; n <= count; ++n) {
-        const auto value = values.find(n);
-        fields << QStringLiteral("\"%1\"").arg(value == values.end() ? QString() : value->second);
-    }
-    return fields.join(QLatin1Char(','));
+    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size())) << path.toStdString();
 }
 
 // The customer every confirmation test job is about.
 const QString CustomerName = QStringLiteral("陈思远");
 
 // A complete job for a confirmation (type code "0" or "4"): output mode,
-// the two parameter lines and a header record of 46 fields.
-inline QStringList confirmationJob(const QString& typeCode, const QString& outputMode = QStringLiteral("2")) {
-    return {typeCode, outputMode, QString(), QString(),
-            record('1', 46,
-                   {{4, QStringLiteral("陈思远")},
-                    {5, QStringLiteral("上海市浦东新区世纪大道100号")},
-                    {7, CustomerName},
-                    {10, QStringLiteral("880012345678")},
-                    {11, QStringLiteral("澄川基金直销中心")},
-                    {13, QStringLiteral("身份证")},
-                    {14, QStringLiteral("440106197806124517")},
-                    {15, QStringLiteral("021-58881234")},
-                    {24, QStringLiteral("6222020200112233445")},
-                    {29, QStringLiteral("021-58881235")},
-                    {43, QStringLiteral("20141231")},
-                    {44, QStringLiteral("陈思远")},
-                    {45, QStringLiteral("上海陆家嘴营业部")}})};
+// the two parameter lines and a header record of 46 fields; `changes`
+// replaces header values.
+inline QStringList confirmationJob(const QString& typeCode, const QString& outputMode = QStringLiteral("2"),
+                                   const FieldValues& changes = {}, RecordFormat format = {}) {
+    FieldValues values{{4, QStringLiteral("陈思远")},
+                       {5, QStringLiteral("上海市浦东新区世纪大道100号")},
+                       {7, CustomerName},
+                       {10, QStringLiteral("880012345678")},
+                       {11, QStringLiteral("澄川基金直销中心")},
+                       {13, QStringLiteral("身份证")},
+                       {14, QStringLiteral("440106197806124517")},
+                       {15, QStringLiteral("021-58881234")},
+                       {24, QStringLiteral("6222020200112233445")},
+                       {29, QStringLiteral("021-58881235")},
+                       {43, QStringLiteral("20141231")},
+                       {44, QStringLiteral("陈思远")},
+                       {45, QStringLiteral("上海陆家嘴营业部")}};
+    for (const auto& [number, value] : changes) values[number] = value;
+    return jobLines({typeCode, outputMode}, {record('1', 46, values, format)});
 }
 
 // A fund balance certificate (type code "2") holding `holdings` funds.
 inline QStringList certificateJob(int holdings) {
-    QStringList lines{QStringLiteral("2"), QStringLiteral("2"), QString(), QString(),
-                      record('1', 46,
-                             {{7, CustomerName},
-                              {14, QStringLiteral("440106197806124517")},
-                              {43, QStringLiteral("20141231")},
-                              {46, QStringLiteral("CHEN SIYUAN")}})};
+    QStringList records{record('1', 46,
+                               {{7, CustomerName},
+                                {14, QStringLiteral("440106197806124517")},
+                                {43, QStringLiteral("20141231")},
+                                {46, QStringLiteral("CHEN SIYUAN")}})};
     for (int i = 1; i <= holdings; ++i)
-        lines << record('2', 12,
-                        {{3, QStringLiteral("澄川成长混合%1").arg(i)},
-                         {6, QStringLiteral("%1.00").arg(1000 + i)},
-                         {10, QStringLiteral("1.2345")},
-                         {12, QStringLiteral("%1.35").arg(1234 + i)}});
-    return lines;
+        records << record('2', 12,
+                          {{3, QStringLiteral("澄川成长混合%1").arg(i)},
+                           {6, QStringLiteral("%1.00").arg(1000 + i)},
+                           {10, QStringLiteral("1.2345")},
+                           {12, QStringLiteral("%1.35").arg(1234 + i)}});
+    return jobLines({QStringLiteral("2"), QStringLiteral("2")}, records);
 }
 
 // A picture file that holds a valid Windows bitmap of the given size.

@@ -44,7 +44,7 @@ TEST_F(PictureRule, LoadsTheBannerAndTheSealByRole) {
 TEST_F(PictureRule, EveryPictureOfARoleShowsTheOneImage) {
     writeBitmap(file("GMYEZMPH.bmp"), 756, 64);
     writeBitmap(file("GMYEZM.bmp"), 130, 130);
-    const job::JobLines lines = testing::jobFromLines(testing::certificateJob(1));
+    const job::JobLines lines = testing::loadedJob(testing::certificateJob(1));
     const auto document = prepareDocument(*findDocument("2"), lines, JobSettings{',', '"', dir(), {}});
     docframe::PageCollector collector;
     docframe::generate(*document, collector);

@@ -298,8 +298,7 @@ TEST_F(RenderSafety, TheSettingsFileMustBeASmallRegularFile) {
 // ---------------------------------------------------------------- messages
 
 TEST_F(RenderSafety, MessagesNameTheFileTheLineAndTheReason) {
-    QStringList badDate = confirmationJob(QStringLiteral("0"));
-    badDate[4].replace(QLatin1String("\"20141231\""), QLatin1String("\"201412\""));
+    const QStringList badDate = confirmationJob(QStringLiteral("0"), QStringLiteral("2"), {{43, QStringLiteral("201412")}});
     QStringList tooManyFields = certificateJob(2);
     tooManyFields << record('2', 41);
     const QString brokenPictures = path(QStringLiteral("broken-pictures"));

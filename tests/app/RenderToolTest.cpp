@@ -83,11 +83,8 @@ TEST_F(RenderTool, RendersPreviewJobsAndFillsInLikeSlipforge) {
 }
 
 TEST_F(RenderTool, TakesTheRecordSettingsFromItsOptions) {
-    QStringList lines = confirmationJob(QStringLiteral("4"));
-    lines[4].replace(QLatin1String("\",\""), QLatin1String("';'"));
-    lines[4].front() = QLatin1Char('\'');
-    lines[4].back() = QLatin1Char('\'');
-    const QString confirmation = job(QStringLiteral("semicolons.job"), lines);
+    const QString confirmation = job(QStringLiteral("semicolons.job"),
+                                     confirmationJob(QStringLiteral("4"), QStringLiteral("2"), {}, {';', '\''}));
 
     const ProcessResult result = render({QStringLiteral("--format=json"), QStringLiteral("--delimiter"),
                                          QStringLiteral(";"), QStringLiteral("--quote"), QStringLiteral("'"),
@@ -140,8 +137,7 @@ TEST_F(RenderTool, ReadsTheFooterContactsBesideItself) {
 class RenderToolProcesses : public RenderTool, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RenderToolProcesses, NamesEveryFailingJobAndStillRendersTheOthers) {
-    QStringList bad = confirmationJob(QStringLiteral("0"));
-    bad[4].replace(QLatin1String("\"20141231\""), QLatin1String("\"2014AB31\""));
+    const QStringList bad = confirmationJob(QStringLiteral("0"), QStringLiteral("2"), {{43, QStringLiteral("2014AB31")}});
     const QStringList jobs{
         job(QStringLiteral("personal.job"), confirmationJob(QStringLiteral("0"))),
         job(QStringLiteral("unknown.job"), {QStringLiteral("7")}),

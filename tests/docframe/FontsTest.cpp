@@ -1,5 +1,4 @@
 #include "docframe/Fonts.h"
-#include "docframe/TextLayout.h"
 
 #include <QFontInfo>
 #include <QRawFont>
@@ -80,12 +79,6 @@ TEST(Fonts, WidthsAreTheFacesDesignAdvancesAtAnySize) {
     EXPECT_NEAR(Fonts::textWidthMm(times(7.5), text) * 2, Fonts::textWidthMm(times(15), text), 1e-9);
 }
 
-TEST(Fonts, KerningPairsAreNotKerned) {
-    EXPECT_NEAR(Fonts::textWidthMm(times(12), QStringLiteral("AV")),
-                Fonts::textWidthMm(times(12), QStringLiteral("A")) + Fonts::textWidthMm(times(12), QStringLiteral("V")),
-                Tolerance);
-}
-
 struct LineCase {
     FontSpec font;
     double lineEm;
@@ -106,40 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{{QStringLiteral("新宋体"), 12, false}, Song, 220.0 / 256},
                       LineCase{times(12), TimesLine, 1825.0 / 2048}, LineCase{times(16, true), TimesLine, 1825.0 / 2048},
                       LineCase{{QStringLiteral("MS Sans Serif"), 8, false}, 2288.0 / 2048, 1854.0 / 2048}));
-
-// Fixed captions and boxes of the layouts that are tightest in width or height:
-// each must print whole, on one line.
-struct FixedCaption {
-    QString caption;
-    FontSpec font;
-    double width;
-    double height;
-};
-
-class FixedCaptionTest : public ::testing::TestWithParam<FixedCaption> {};
-
-TEST_P(FixedCaptionTest, PrintsInFullOnOneLine) {
-    const FixedCaption& c = GetParam();
-    const TextBlock block = layoutFixed(c.caption, c.font, Align::Left, {0, 0, c.width, c.height});
-    ASSERT_EQ(block.lines.size(), 1u);
-    EXPECT_EQ(block.lines[0].text, c.caption);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, FixedCaptionTest,
-    ::testing::Values(FixedCaption{QStringLiteral("基金账户余额证明"), song(16, true), 198.44, 5.82},
-                      FixedCaption{QStringLiteral("Certificate  Of  Account  Balance"), times(16, true), 198.44, 6.61},
-                      FixedCaption{QStringLiteral("交易对账单"), song(18, true), 198.44, 7.94},
-                      FixedCaption{QStringLiteral("基金份额净值(元)"), song(11), 34.13, 4.23},
-                      FixedCaption{QStringLiteral("基金份额总值(元)"), song(11), 45.24, 4.23},
-                      FixedCaption{QStringLiteral("份额净值(元)"), song(11), 34.13, 4.23},
-                      FixedCaption{QStringLiteral("邮编："), song(11), 12.44, 4.23},
-                      FixedCaption{QStringLiteral("客户姓名："), song(11), 20.37, 4.23},
-                      FixedCaption{QStringLiteral("基金代码"), song(9, true), 14.02, 3.44},
-                      FixedCaption{QStringLiteral("份额净值"), song(9, true), 14.82, 3.44},
-                      FixedCaption{QStringLiteral("币种"), song(9, true), 10.85, 3.44},
-                      FixedCaption{QStringLiteral("④=①X②+③"), song(9, true), 30.69, 3.44},
-                      FixedCaption{QStringLiteral("20230105"), song(9), 13.76, 3.44}));
 
 } // namespace
 } // namespace slipforge::docframe

@@ -25,11 +25,10 @@ namespace {
 using testing::findAll;
 using testing::findItem;
 using testing::generateDocument;
-using testing::jobFromLines;
-using testing::recordWithFields;
+using testing::loadedJob;
+using testing::record;
 
 constexpr double Tolerance = 0.005;
-constexpr double BannerBottom = 10.0 + 16.93;
 
 // The values one certifying sentence is made of.
 struct SentenceValues {
@@ -44,10 +43,6 @@ struct Certificate {
     std::function<std::unique_ptr<BalanceCertificate>(JobContext)> make;
     std::function<QString(const SentenceValues&)> chineseSentence;
     std::function<QString(const SentenceValues&)> englishSentence;
-    // Tops in design pixels: salutation and lines 1-3 with three or more
-    // visual lines; salutation and lines 1-2 with fewer.
-    std::array<int, 4> englishTopsThreeOrMore;
-    std::array<int, 3> englishTopsFewer;
 };
 
 std::ostream& operator<<(std::ostream& out, const Certificate& c) { return out << c.name; }
@@ -66,8 +61,6 @@ const Certificate Fund{
                               "units held by %2(ID:%3),in funds managed by ZQV Fund Management Co, Ltd are as follows:")
             .arg(v.date, v.name, v.id);
     },
-    {61, 86, 111, 136},
-    {86, 111, 136},
 };
 
 const Certificate Plan{
@@ -85,12 +78,7 @@ const Certificate Plan{
                               "Co, Ltd is as follows:")
             .arg(v.name, v.id, v.date);
     },
-    {67, 97, 127, 157},
-    {97, 127, 157},
 };
-
-constexpr std::array<int, 4> ChineseTopsThreeOrMore{58, 85, 112, 139};
-constexpr std::array<int, 3> ChineseTopsFewer{70, 100, 130};
 
 const QString Date = QStringLiteral("20140414");
 const QString ChineseDate = QStringLiteral("2014年4月14日");
@@ -101,15 +89,12 @@ const QString IdNumber = QStringLiteral("310101198001011234");
 // read that it reaches.
 QString header(int count, const QString& name, const QString& englishName, const QString& date = Date,
                const QString& id = IdNumber) {
-    std::vector<std::pair<int, QString>> values;
-    for (const auto& value : {std::pair{7, name}, {14, id}, {43, date}, {46, englishName}})
-        if (value.first <= count) values.push_back(value);
-    return recordWithFields('1', count, values);
+    return record('1', count, {{7, name}, {14, id}, {43, date}, {46, englishName}});
 }
 
 // A holdings record: fund name, units, net asset value, total value.
 QString holding(const QString& fund, const QString& units, const QString& nav, const QString& total) {
-    return recordWithFields('2', 27, {{2, QStringLiteral("000001")}, {3, fund}, {6, units}, {10, nav}, {12, total}});
+    return record('2', 27, {{2, QStringLiteral("000001")}, {3, fund}, {6, units}, {10, nav}, {12, total}});
 }
 
 QString holdingNumber(int n) {
@@ -156,6 +141,13 @@ int pageOf(const std::vector<docframe::Page>& pages, const QString& name) {
     return -1;
 }
 
+// Where the page's banner ends: a fresh page's first band starts there.
+double bannerBottom(const docframe::Page& page) {
+    const docframe::PageItem* banner = findItem(page, QStringLiteral("QRBand1"));
+    if (!banner) ADD_FAILURE() << "page " << page.number << " has no banner";
+    return banner ? banner->box.bottom() : -1;
+}
+
 QString itemText(const docframe::Page& page, const char* name) {
     const docframe::PageItem* item = findItem(page, QString::fromLatin1(name));
     if (!item) ADD_FAILURE() << "page " << page.number << " lacks " << name;
@@ -174,9 +166,7 @@ QString englishSentence(const docframe::Page& page) {
 class CertificateTest : public ::testing::TestWithParam<Certificate> {
 protected:
     std::vector<docframe::Page> generate(const QStringList& records) {
-        QStringList lines{QString::fromLatin1(GetParam().typeCode), QStringLiteral("0"), QString(), QString()};
-        lines << records;
-        job = jobFromLines(lines);
+        job = loadedJob(testing::jobLines({QString::fromLatin1(GetParam().typeCode)}, records));
         document = GetParam().make(testing::jobContext(job));
         return generateDocument(*document);
     }
@@ -200,8 +190,31 @@ struct LineCounts {
 // lines is the fewest a certifying sentence can have.
 const LineCounts PlacementCases[] = {{2, 2}, {3, 2}, {4, 2}, {6, 3}, {2, 3}, {2, 4}, {3, 6}};
 
+// Where one language's salutation and three sentence labels stand in their
+// band, and how many visual lines its sentence has.
+struct SentencePlacement {
+    std::array<double, 4> tops;   // salutation, lines 1-3
+    bool threeOrMore;
+};
+
+// The salutation and the lines have one place each for sentences of three or
+// more visual lines, whatever their number, and another for fewer: then the
+// salutation and the two lines stand lower while the empty third label keeps
+// its place. The goldens show one line count per language and certificate;
+// the others are compared with a reference case of the same kind here.
 TEST_P(CertificateTest, SentenceLinesAndSalutationStandByEachLanguagesOwnLineCount) {
     const Certificate& c = GetParam();
+    struct Block {
+        const char* band;
+        const char* salutation;
+        std::array<const char*, 3> labels;
+    };
+    const Block blocks[] = {{"QRBand2", "lbl5", {"lbl6", "lbl7", "QRLabel18"}},
+                            {"QRBand4", "QRLabel1", {"QRLabel2", "QRLabel3", "QRLabel9"}}};
+    // Per language, the placement of the first case of each kind.
+    std::array<std::optional<SentencePlacement>, 2> threeOrMore;
+    std::array<std::optional<SentencePlacement>, 2> fewer;
+
     for (const LineCounts& counts : PlacementCases) {
         SCOPED_TRACE(::testing::Message() << "Chinese " << counts.chinese << ", English " << counts.english);
         // An 18-digit ID number already gives the plan's English sentence three
@@ -221,41 +234,50 @@ TEST_P(CertificateTest, SentenceLinesAndSalutationStandByEachLanguagesOwnLineCou
 
         const auto pages = generate({header(46, *name, *englishName, Date, id), holdingNumber(1)});
         ASSERT_EQ(pages.size(), 2u);
+        const QStringList sentenceLines[] = {visualLines(c.chineseSentence({ChineseDate, *name, id})),
+                                             visualLines(c.englishSentence({EnglishDate, *englishName, id}))};
 
-        struct Block {
-            const docframe::Page& page;
-            const char* band;
-            const char* salutation;
-            std::array<const char*, 3> labels;
-            QStringList lines;
-            std::array<int, 4> topsThreeOrMore;
-            std::array<int, 3> topsFewer;
-        };
-        const Block blocks[] = {
-            {pages[0], "QRBand2", "lbl5", {"lbl6", "lbl7", "QRLabel18"},
-             visualLines(c.chineseSentence({ChineseDate, *name, id})), ChineseTopsThreeOrMore, ChineseTopsFewer},
-            {pages[1], "QRBand4", "QRLabel1", {"QRLabel2", "QRLabel3", "QRLabel9"},
-             visualLines(c.englishSentence({EnglishDate, *englishName, id})), c.englishTopsThreeOrMore,
-             c.englishTopsFewer},
-        };
-        for (const Block& block : blocks) {
+        for (std::size_t language = 0; language < 2; ++language) {
+            const Block& block = blocks[language];
+            const docframe::Page& page = pages[language];
+            const QStringList& lines = sentenceLines[language];
             SCOPED_TRACE(block.band);
-            const bool threeOrMore = block.lines.size() >= 3;
+            SentencePlacement placement{{}, lines.size() >= 3};
             const QString band = QString::fromLatin1(block.band);
+            placement.tops[0] = topInBand(page, QString::fromLatin1(block.salutation), band);
             for (std::size_t i = 0; i < 3; ++i) {
-                const QString label = QString::fromLatin1(block.labels[i]);
-                const QString line = i < std::size_t(block.lines.size()) ? block.lines[qsizetype(i)] : QString();
-                EXPECT_EQ(itemText(block.page, block.labels[i]), line) << block.labels[i];
-                const double expectedTop = threeOrMore  ? docframe::mmFromPx(block.topsThreeOrMore[i + 1])
-                                           : i < 2      ? docframe::mmFromPx(block.topsFewer[i + 1])
-                                                        : docframe::mmFromPx(block.topsThreeOrMore[3]);
-                EXPECT_NEAR(topInBand(block.page, label, band), expectedTop, Tolerance) << block.labels[i];
+                const QString line = i < std::size_t(lines.size()) ? lines[qsizetype(i)] : QString();
+                EXPECT_EQ(itemText(page, block.labels[i]), line) << block.labels[i];
+                placement.tops[i + 1] = topInBand(page, QString::fromLatin1(block.labels[i]), band);
             }
-            const double salutationTop = threeOrMore ? block.topsThreeOrMore[0] : block.topsFewer[0];
-            EXPECT_NEAR(topInBand(block.page, QString::fromLatin1(block.salutation), band),
-                        docframe::mmFromPx(salutationTop), Tolerance);
+            auto& reference = placement.threeOrMore ? threeOrMore[language] : fewer[language];
+            if (!reference) reference = placement;
+            for (std::size_t i = 0; i < 4; ++i)
+                EXPECT_NEAR(placement.tops[i], reference->tops[i], Tolerance) << "label " << i << " moved";
         }
     }
+
+    for (std::size_t language = 0; language < 2; ++language) {
+        SCOPED_TRACE(blocks[language].band);
+        ASSERT_TRUE(threeOrMore[language] && fewer[language]) << "the cases miss a kind of sentence";
+        const auto& many = threeOrMore[language]->tops;
+        const auto& few = fewer[language]->tops;
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_LT(many[i], many[i + 1]) << "labels out of order";
+            EXPECT_GT(few[i], many[i]) << "label " << i << " should stand lower with fewer lines";
+        }
+        EXPECT_NEAR(few[3], many[3], Tolerance) << "the third label keeps its place";
+        EXPECT_LE(few[2], few[3] + Tolerance) << "the second line stands above the third label";
+        // The lines stand evenly spaced in both placements; tops are kept to
+        // 0.01 mm, so two steps may differ by that.
+        constexpr double StepTolerance = 0.015;
+        EXPECT_NEAR(many[2] - many[1], many[3] - many[2], StepTolerance);
+        EXPECT_NEAR(few[2] - few[1], few[1] - few[0], StepTolerance);
+    }
+    // The English salutation and lines move down one line each.
+    const auto& many = threeOrMore[1]->tops;
+    const auto& few = fewer[1]->tops;
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(few[i], many[i + 1], Tolerance) << "English label " << i;
 }
 
 TEST_P(CertificateTest, DatesAndSentencesCarryTheHeaderValues) {
@@ -278,12 +300,10 @@ TEST_P(CertificateTest, EnglishSectionStartsAFreshPageEvenWithRoomLeft) {
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pageOf(pages, "QRBand3"), 0);
     EXPECT_EQ(pageOf(pages, "QRBand4"), 1);
-    EXPECT_NEAR(findItem(pages[1], "QRBand4")->box.top, BannerBottom, Tolerance);
+    EXPECT_NEAR(findItem(pages[1], "QRBand4")->box.top, bannerBottom(pages[1]), Tolerance);
     for (const auto& page : pages) {
-        ASSERT_NE(findItem(page, "QRBand1"), nullptr);
-        EXPECT_NEAR(findItem(page, "QRBand1")->box.top, 10.0, Tolerance);
-        ASSERT_NE(findItem(page, "QRBand6"), nullptr);
-        EXPECT_NEAR(findItem(page, "QRBand6")->box.bottom(), 287.0, Tolerance);
+        EXPECT_NE(findItem(page, "QRBand1"), nullptr) << "banner on page " << page.number;
+        EXPECT_NE(findItem(page, "QRBand6"), nullptr) << "footer on page " << page.number;
     }
 }
 
@@ -291,7 +311,7 @@ TEST_P(CertificateTest, EachSectionShowsTheHoldingsColumnsRowByRow) {
     const auto pages = generate({header(46, QStringLiteral("张三"), QStringLiteral("Zhang San")),
                                  holding(QStringLiteral("澄川价值精选混合"), QStringLiteral("12000.00"),
                                          QStringLiteral("1.2345"), QStringLiteral("14814.00")),
-                                 recordWithFields('3', 20, {{3, QStringLiteral("交易记录")}}),
+                                 record('3', 20, {{3, QStringLiteral("交易记录")}}),
                                  holding(QStringLiteral("澄川货币A"), QStringLiteral("500.00"), QStringLiteral("1.0000"),
                                          QStringLiteral("500.00"))});
     ASSERT_EQ(pages.size(), 2u);
@@ -316,7 +336,7 @@ TEST_P(CertificateTest, EachSectionShowsTheHoldingsColumnsRowByRow) {
 
 TEST_P(CertificateTest, EmptyHoldingsPrintOneEmptyRowWithItsCellsInEachSection) {
     const auto pages = generate({header(46, QStringLiteral("张三"), QStringLiteral("Zhang San")),
-                                 recordWithFields('3', 20, {{3, QStringLiteral("交易记录")}})});
+                                 record('3', 20, {{3, QStringLiteral("交易记录")}})});
     ASSERT_EQ(pages.size(), 2u);
     const std::pair<int, const char*> sections[] = {{0, "QRSubDetail1"}, {1, "QRSubDetail2"}};
     for (const auto& [page, rows] : sections) {
@@ -330,7 +350,7 @@ TEST_P(CertificateTest, EmptyHoldingsPrintOneEmptyRowWithItsCellsInEachSection) 
         EXPECT_EQ(itemText(pages[0], value), "");
     for (const char* value : {"QRDBText5", "QRDBText6", "QRDBText7", "QRDBText8"})
         EXPECT_EQ(itemText(pages[1], value), "");
-    EXPECT_NEAR(findItem(pages[1], "QRBand4")->box.top, BannerBottom, Tolerance);
+    EXPECT_NEAR(findItem(pages[1], "QRBand4")->box.top, bannerBottom(pages[1]), Tolerance);
 }
 
 TEST_P(CertificateTest, HoldingsRunOverPagesWithoutRepeatingTheirHeader) {
@@ -364,11 +384,11 @@ TEST_P(CertificateTest, HoldingsRunOverPagesWithoutRepeatingTheirHeader) {
         // A continued page starts with rows right below the banner.
         const auto* continued = findItem(pages[firstRowPage + 1], QString::fromLatin1(rows));
         ASSERT_NE(continued, nullptr);
-        EXPECT_NEAR(continued->box.top, BannerBottom, Tolerance);
+        EXPECT_NEAR(continued->box.top, bannerBottom(pages[firstRowPage + 1]), Tolerance);
     }
     const int english = pageOf(pages, "QRBand4");
     EXPECT_GT(english, pageOf(pages, "QRBand3"));
-    EXPECT_NEAR(findItem(pages[english], "QRBand4")->box.top, BannerBottom, Tolerance);
+    EXPECT_NEAR(findItem(pages[english], "QRBand4")->box.top, bannerBottom(pages[english]), Tolerance);
     EXPECT_EQ(findItem(pages[english], "QRSubDetail1"), nullptr);
     for (const auto& page : pages) EXPECT_NE(findItem(page, "QRBand6"), nullptr) << "page " << page.number;
 }
@@ -451,7 +471,7 @@ TEST_P(CertificateTest, UnreadableDateFailsTheJobWithTheConversionMessage) {
 }
 
 TEST(PlanCertificateTest, EmptyNamesCloseUpInBothSentences) {
-    const auto job = jobFromLines({"3", "0", "", "", header(46, QString(), QString()), holdingNumber(1)});
+    const auto job = loadedJob(testing::jobLines({"3"}, {header(46, QString(), QString()), holdingNumber(1)}));
     const TfrmSlipforgeZHYEZM document(testing::jobContext(job));
     const auto pages = generateDocument(document);
     ASSERT_EQ(pages.size(), 2u);

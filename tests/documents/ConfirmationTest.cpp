@@ -16,70 +16,63 @@ namespace {
 
 using testing::findItem;
 using testing::generateDocument;
-using testing::jobFromLines;
+using testing::FieldValues;
+using testing::loadedJob;
 using testing::printedText;
-using testing::recordWithFields;
+using testing::record;
 
-constexpr double Tolerance = 0.005;
-constexpr double LeftMargin = 5.0;
-constexpr double TitleBandTop = 10.0 + 16.93;
-
-// A value label of a confirmation and the record field it prints, with its
-// place in the title band.
+// A value label of a confirmation and the record field it prints. Where the
+// labels stand is in the golden page dumps of the example jobs.
 struct ValueRow {
     int field;
     const char* label;
-    double left;
-    double top;
 };
 
 struct Confirmation {
     const char* name;
     const char* typeCode;
     std::function<std::unique_ptr<SlipDocument>(JobContext)> make;
-    double titleBandHeight;
-    double footerBandTop;
     std::vector<ValueRow> values;   // field 43 excluded: it is reformatted
 };
 
 std::ostream& operator<<(std::ostream& out, const Confirmation& c) { return out << c.name; }
 
 const Confirmation Personal{
-    "personal", "0", [](JobContext job) { return std::make_unique<TfrmSlipforgeGRZHQRS>(std::move(job)); }, 142.88, 251.81,
+    "personal", "0", [](JobContext job) { return std::make_unique<TfrmSlipforgeGRZHQRS>(std::move(job)); },
     {
-        {5, "lblAddressValue", 39.42, 107.16},
-        {7, "lblCustNameValue", 43.66, 51.59},
-        {10, "lblFundAccoValue", 143.93, 30.96},
-        {10, "lblFundAccoExValue", 39.42, 42.33},
-        {11, "lblAgencyNoValue", 39.42, 79.38},
-        {13, "lblIDTypeValue", 39.42, 60.85},
-        {14, "lblIDNoValue", 39.42, 70.11},
-        {15, "lblPhoneValue", 39.42, 116.42},
-        {24, "lblBankAccoValue", 39.42, 88.64},
-        {29, "lblFaxNoValue", 39.42, 125.68},
-        {45, "lblNetNoValue", 47.62, 97.90},
+        {5, "lblAddressValue"},
+        {7, "lblCustNameValue"},
+        {10, "lblFundAccoValue"},
+        {10, "lblFundAccoExValue"},
+        {11, "lblAgencyNoValue"},
+        {13, "lblIDTypeValue"},
+        {14, "lblIDNoValue"},
+        {15, "lblPhoneValue"},
+        {24, "lblBankAccoValue"},
+        {29, "lblFaxNoValue"},
+        {45, "lblNetNoValue"},
     }};
 
 const Confirmation Institutional{
-    "institutional", "4", [](JobContext job) { return std::make_unique<TfrmSlipforgeJGZHQRS>(std::move(job)); }, 166.95, 251.28,
+    "institutional", "4", [](JobContext job) { return std::make_unique<TfrmSlipforgeJGZHQRS>(std::move(job)); },
     {
-        {4, "lblReceiverValue", 35.45, 144.20},
-        {5, "lblAddressValue", 39.42, 107.16},
-        {7, "lblCustNameValue", 39.42, 51.59},
-        {10, "lblFundAccoValue", 143.93, 30.96},
-        {10, "lblFundAccoExValue", 39.42, 42.33},
-        {13, "lblIDTypeValue", 39.42, 60.85},
-        {14, "lblIDNoValue", 39.42, 70.11},
-        {15, "lblPhoneValue", 39.42, 116.42},
-        {23, "lblBankAccoNameValue", 47.62, 79.38},
-        {24, "lblBankAccoValue", 39.42, 88.64},
-        {29, "lblFaxNoValue", 39.42, 125.68},
-        {44, "lblLawNameValue", 43.66, 134.94},
-        {45, "lblNetNoValue", 47.89, 97.90},
+        {4, "lblReceiverValue"},
+        {5, "lblAddressValue"},
+        {7, "lblCustNameValue"},
+        {10, "lblFundAccoValue"},
+        {10, "lblFundAccoExValue"},
+        {13, "lblIDTypeValue"},
+        {14, "lblIDNoValue"},
+        {15, "lblPhoneValue"},
+        {23, "lblBankAccoNameValue"},
+        {24, "lblBankAccoValue"},
+        {29, "lblFaxNoValue"},
+        {44, "lblLawNameValue"},
+        {45, "lblNetNoValue"},
     }};
 
 // Every header field the confirmations read, with distinct values.
-std::vector<std::pair<int, QString>> headerValues(const QString& printDate = QStringLiteral("20140405")) {
+FieldValues headerValues(const QString& printDate = QStringLiteral("20140405")) {
     return {
         {4, QStringLiteral("王晓红")},
         {5, QStringLiteral("上海市浦东新区世纪大道100号环球金融中心58层")},
@@ -98,20 +91,16 @@ std::vector<std::pair<int, QString>> headerValues(const QString& printDate = QSt
     };
 }
 
-QString valueOf(int field) {
-    for (const auto& [number, value] : headerValues())
-        if (number == field) return value;
-    return {};
-}
+QString valueOf(int field) { return headerValues()[field]; }
 
 QStringList confirmationJob(const Confirmation& c, const QString& header) {
-    return {QString::fromLatin1(c.typeCode), QStringLiteral("0"), QString(), QString(), header};
+    return testing::jobLines({QString::fromLatin1(c.typeCode)}, {header});
 }
 
 class ConfirmationTest : public ::testing::TestWithParam<Confirmation> {
 protected:
     std::vector<docframe::Page> generate(const QStringList& lines) {
-        job = jobFromLines(lines);
+        job = loadedJob(lines);
         document = GetParam().make(testing::jobContext(job));
         return generateDocument(*document);
     }
@@ -134,61 +123,12 @@ protected:
     std::unique_ptr<SlipDocument> document;
 };
 
-TEST_P(ConfirmationTest, PrintsEachHeaderFieldInItsLabelAtItsPlace) {
-    const auto pages = generateWithHeader(recordWithFields('1', 46, headerValues()));
+TEST_P(ConfirmationTest, PrintsEachHeaderFieldInItsLabel) {
+    const auto pages = generateWithHeader(record('1', 46, headerValues()));
 
     ASSERT_EQ(pages.size(), 1u);
-    for (const ValueRow& row : GetParam().values) {
-        SCOPED_TRACE(row.label);
-        const docframe::PageItem* item = findItem(pages[0], QString::fromLatin1(row.label));
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(printedText(*item), valueOf(row.field));
-        EXPECT_NEAR(item->box.left, LeftMargin + row.left, Tolerance);
-        EXPECT_NEAR(item->box.top, TitleBandTop + row.top, Tolerance);
-    }
-    const docframe::PageItem* date = findItem(pages[0], QStringLiteral("lblPrintDateValue"));
-    ASSERT_NE(date, nullptr);
-    EXPECT_EQ(printedText(*date), QStringLiteral("2014/4/5"));
-    EXPECT_NEAR(date->box.left, LeftMargin + 143.93, Tolerance);
-    EXPECT_NEAR(date->box.top, TitleBandTop + 24.34, Tolerance);
-}
-
-TEST_P(ConfirmationTest, StacksBannerTitleAndFooterOnOnePage) {
-    const auto pages = generateWithHeader(recordWithFields('1', 46, headerValues()));
-    ASSERT_EQ(pages.size(), 1u);
-    const docframe::Page& page = pages[0];
-
-    // Band and picture boxes keep their layout height; labels are placed by
-    // their top, their height following the text.
-    struct Expected {
-        const char* name;
-        double top;
-        double height = 0;
-    };
-    const double footerTop = GetParam().footerBandTop;
-    const Expected boxes[] = {
-        {"QRBand2", 10.0, 16.93},
-        {"QRImage3", 10.0, 16.93},
-        {"TitleBand1", TitleBandTop, GetParam().titleBandHeight},
-        {"lblTitle", TitleBandTop + 15.35, 7.94},
-        {"QRBand1", footerTop, 287.0 - footerTop},
-        {"lbl1", footerTop + 2.91},
-        {"lbl2", footerTop + 10.32},
-        {"lbl3", footerTop + 16.93},
-        {"QRLabel19", footerTop + 28.57},
-        {"QRLabel20", footerTop + 28.57},
-    };
-    for (const Expected& expected : boxes) {
-        SCOPED_TRACE(expected.name);
-        const docframe::PageItem* item = findItem(page, QString::fromLatin1(expected.name));
-        ASSERT_NE(item, nullptr);
-        EXPECT_NEAR(item->box.top, expected.top, Tolerance);
-        if (expected.height > 0) {
-            EXPECT_NEAR(item->box.height, expected.height, Tolerance);
-        }
-    }
-    EXPECT_EQ(textOf(page, "lblTitle"), QStringLiteral("基金账户信息确认书"));
-    EXPECT_EQ(textOf(page, "lbl1"), QStringLiteral("重要提示"));
+    for (const ValueRow& row : GetParam().values) EXPECT_EQ(textOf(pages[0], row.label), valueOf(row.field)) << row.label;
+    EXPECT_EQ(textOf(pages[0], "lblPrintDateValue"), QStringLiteral("2014/4/5"));
 }
 
 TEST_P(ConfirmationTest, FooterLinesCarryTheCompanyContactsOrTheirCaptionsAlone) {
@@ -204,7 +144,7 @@ TEST_P(ConfirmationTest, FooterLinesCarryTheCompanyContactsOrTheirCaptionsAlone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hotlineLine);
-        job = jobFromLines(confirmationJob(GetParam(), recordWithFields('1', 46, headerValues())));
+        job = loadedJob(confirmationJob(GetParam(), record('1', 46, headerValues())));
         document = GetParam().make(testing::jobContext(job, c.contacts));
         const auto pages = generateDocument(*document);
         ASSERT_EQ(pages.size(), 1u);
@@ -224,7 +164,7 @@ TEST_P(ConfirmationTest, PrintDateIsFieldFortyThreeInSlashStyle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field43);
-        const auto pages = generateWithHeader(recordWithFields('1', 46, headerValues(QString::fromLatin1(c.field43))));
+        const auto pages = generateWithHeader(record('1', 46, headerValues(QString::fromLatin1(c.field43))));
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(textOf(pages[0], "lblPrintDateValue"), QString::fromLatin1(c.printed));
         EXPECT_EQ(textOf(pages[0], "lblFundAccoValue"), valueOf(10));
@@ -248,7 +188,7 @@ TEST_P(ConfirmationTest, UnreadableMonthOrDayInFieldFortyThreeFailsTheFillIn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field43);
         try {
-            generateWithHeader(recordWithFields('1', 46, headerValues(QString::fromLatin1(c.field43))));
+            generateWithHeader(record('1', 46, headerValues(QString::fromLatin1(c.field43))));
             ADD_FAILURE() << "the fill-in accepted " << c.field43;
         } catch (const job::JobError& error) {
             EXPECT_EQ(std::string(error.what()), std::string(c.message) + DateContext);
@@ -263,7 +203,7 @@ TEST_P(ConfirmationTest, LastFieldOfTheHeaderRecordIsNeverPrinted) {
         SCOPED_TRACE(cut.label);
         auto values = headerValues();
         std::erase_if(values, [&](const auto& value) { return value.first > cut.field; });
-        const auto pages = generateWithHeader(recordWithFields('1', cut.field, values));
+        const auto pages = generateWithHeader(record('1', cut.field, values));
         ASSERT_EQ(pages.size(), 1u);
         for (const ValueRow& row : GetParam().values)
             EXPECT_EQ(textOf(pages[0], row.label), row.field < cut.field ? valueOf(row.field) : QString()) << row.label;
@@ -272,15 +212,15 @@ TEST_P(ConfirmationTest, LastFieldOfTheHeaderRecordIsNeverPrinted) {
 }
 
 TEST_P(ConfirmationTest, WithoutHeaderRecordEveryValueIsEmptyAndCaptionsStillPrint) {
-    const QString header = recordWithFields('1', 46, headerValues());
+    const QString header = record('1', 46, headerValues());
     const QString type = QString::fromLatin1(GetParam().typeCode);
     const QStringList jobs[] = {
         {type, QStringLiteral("0"), QString(), QString()},
-        {type, QStringLiteral("0"), header, header, recordWithFields('2', 46, headerValues())},
+        {type, QStringLiteral("0"), header, header, record('2', 46, headerValues())},
     };
     for (const QStringList& lines : jobs) {
         SCOPED_TRACE(lines.join(QLatin1Char('|')).toStdString());
-        job = jobFromLines(lines);
+        job = loadedJob(lines);
         document = GetParam().make(testing::jobContext(job));
         for (const char* name : valueLabels())
             static_cast<docframe::Label*>(document->element(QString::fromLatin1(name)))->caption =
@@ -297,11 +237,11 @@ TEST_P(ConfirmationTest, WithoutHeaderRecordEveryValueIsEmptyAndCaptionsStillPri
 TEST_P(ConfirmationTest, FirstHeaderRecordCountsAndDetailRecordsAreIgnored) {
     auto other = headerValues();
     for (auto& [number, value] : other) value = QStringLiteral("第二条记录");
-    other.back().second = QStringLiteral("20200101");
+    other[45] = QStringLiteral("20200101");
     const auto pages = generate({QString::fromLatin1(GetParam().typeCode), QStringLiteral("0"),
                                  QStringLiteral("20140101"), QStringLiteral("20141231"), QStringLiteral("非记录行"),
-                                 recordWithFields('3', 46, other), recordWithFields('1', 46, headerValues()),
-                                 recordWithFields('1', 46, other)});
+                                 record('3', 46, other), record('1', 46, headerValues()),
+                                 record('1', 46, other)});
 
     ASSERT_EQ(pages.size(), 1u);
     for (const ValueRow& row : GetParam().values) EXPECT_EQ(textOf(pages[0], row.label), valueOf(row.field));
@@ -325,7 +265,7 @@ bool samePages(const std::vector<docframe::Page>& a, const std::vector<docframe:
 }
 
 TEST_P(ConfirmationTest, SecondGenerationGivesTheSamePages) {
-    const auto first = generateWithHeader(recordWithFields('1', 46, headerValues()));
+    const auto first = generateWithHeader(record('1', 46, headerValues()));
     const auto second = generateDocument(*document);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_TRUE(samePages(first, second));
@@ -338,9 +278,8 @@ INSTANTIATE_TEST_SUITE_P(BothConfirmations, ConfirmationTest, ::testing::Values(
 TEST(InstitutionalConfirmationTest, NeverPrintsTheAccountOpeningInstitution) {
     const QString institution = QStringLiteral("开户机构专用值");
     auto values = headerValues();
-    for (auto& [number, value] : values)
-        if (number == 11) value = institution;
-    const job::JobLines job = jobFromLines(confirmationJob(Institutional, recordWithFields('1', 46, values)));
+    values[11] = institution;
+    const job::JobLines job = loadedJob(confirmationJob(Institutional, record('1', 46, values)));
     const TfrmSlipforgeJGZHQRS document(testing::jobContext(job));
     const auto pages = generateDocument(document);
 

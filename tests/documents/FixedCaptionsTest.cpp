@@ -31,7 +31,7 @@ TEST_P(FixedCaptions, PrintInFullOnEveryPage) {
     const LayoutCase& layout = GetParam();
     // A job with no records: every value label is empty, so what prints are the
     // layout's own captions.
-    const auto lines = testing::jobFromLines({QString(QChar(layout.typeCode)), QStringLiteral("0"),
+    const auto lines = testing::loadedJob({QString(QChar(layout.typeCode)), QStringLiteral("0"),
                                               QStringLiteral("20140101"), QStringLiteral("20140331")});
     const auto document = layout.make(
         testing::jobContext(lines, {QStringLiteral("400-888-6688"), QStringLiteral("www.zqvfund.example")}));

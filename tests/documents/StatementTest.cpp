@@ -37,40 +37,37 @@ const QString PrintDate = QStringLiteral("20140414");
 // A header record of `fieldCount` fields carrying the statement's values.
 QString headerRecord(int fieldCount, const QString& address = Address, const QString& accounts = FundAccount,
                      const QString& printDate = PrintDate) {
-    std::vector<std::pair<int, QString>> values;
-    for (const auto& [number, value] : std::vector<std::pair<int, QString>>{
-             {4, CustomerName}, {5, address}, {6, ZipCode}, {42, accounts}, {43, printDate}, {44, "王五"}})
-        if (number <= fieldCount) values.emplace_back(number, value);
-    return recordWithFields('1', fieldCount, values);
+    return record('1', fieldCount,
+                  {{4, CustomerName}, {5, address}, {6, ZipCode}, {42, accounts}, {43, printDate}, {44, "王五"}});
 }
 
 QString balanceCode(int row) { return QStringLiteral("%1").arg(100000 + row); }
 QString transactionAmount(int row) { return QStringLiteral("%1.00").arg(1000 + row); }
 
 QString balanceRecord(int row, const QString& fundName = QStringLiteral("澄川成长混合")) {
-    return recordWithFields('2', 27,
+    return record('2', 27,
                             {{2, balanceCode(row)}, {3, fundName}, {5, "红利再投资"}, {6, "12000.00"}, {10, "1.2345"},
                              {13, "澄川直销"}, {18, "35.20"}, {26, "14849.20"}, {27, "人民币"}});
 }
 
 QString transactionRecord(int row) {
-    return recordWithFields('3', 17,
+    return record('3', 17,
                             {{2, "20140105"}, {9, "申购"}, {11, "澄川货币A"}, {13, transactionAmount(row)},
                              {14, "998.50"}, {15, "1.50"}, {16, "1.0000"}, {17, "招商银行"}});
 }
 
 QStringList statementJob(int balances, int transactions, const QString& header = headerRecord(44),
                          const QString& periodStart = "20140101", const QString& periodEnd = "20140331") {
-    QStringList lines{"1", "0", periodStart, periodEnd, header};
-    for (int row = 1; row <= balances; ++row) lines << balanceRecord(row);
-    for (int row = 1; row <= transactions; ++row) lines << transactionRecord(row);
-    return lines;
+    QStringList records{header};
+    for (int row = 1; row <= balances; ++row) records << balanceRecord(row);
+    for (int row = 1; row <= transactions; ++row) records << transactionRecord(row);
+    return jobLines({"1", "0", periodStart, periodEnd}, records);
 }
 
 // A statement document with its job, handed over the way job control does.
 struct StatementRun {
     explicit StatementRun(const QStringList& jobLines)
-        : lines(jobFromLines(jobLines)), document(testing::jobContext(lines)) {}
+        : lines(loadedJob(jobLines)), document(testing::jobContext(lines)) {}
     std::vector<Page> generate() { return generateDocument(document); }
 
     job::JobLines lines;
@@ -316,7 +313,7 @@ TEST(StatementRows, AValueWiderThanItsCellShowsTheLinesThatFitAndKeepsTheRowHeig
 
 TEST(StatementRows, ADetailRecordWithTooManyFieldsStopsTheGeneration) {
     QStringList job = statementJob(1, 1);
-    job << recordWithFields('2', 41, {});
+    job << record('2', 41, {});
     StatementRun statement(job);
     try {
         statement.generate();

@@ -1,6 +1,7 @@
 #include "job/DetailTable.h"
 #include "job/JobError.h"
 #include "GbkText.h"
+#include "tests/support/JobBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,24 +11,18 @@
 namespace slipforge::job {
 namespace {
 
-// A record line of the given type with the given values, in the host's form.
-std::string record(char type, const std::vector<std::string>& values) {
-    std::string line = std::string("\"") + type + "\"";
-    for (const std::string& value : values) line += ",\"" + value + "\"";
-    return line;
-}
+using slipforge::testing::gbkJob;
+using slipforge::testing::gbkRecord;
 
 std::string numberedValues(char type, int fieldCount) {
     std::vector<std::string> values;
     for (int n = 2; n <= fieldCount; ++n) values.push_back("f" + std::to_string(n));
-    return record(type, values);
+    return gbkRecord(type, values);
 }
 
 // The job lines of a job with the given record lines from line 5 on.
 JobLines job(const std::vector<std::string>& recordLines) {
-    std::string bytes = "1\r\n0\r\n20140101\r\n20141231\r\n";
-    for (const std::string& line : recordLines) bytes += line + "\r\n";
-    return JobLines::fromBytes(bytes);
+    return JobLines::fromBytes(gbkJob({"1", "0", "20140101", "20141231"}, recordLines));
 }
 
 RecordSource sourceOf(const JobLines& lines) { return RecordSource{&lines, 5, lines.count(), ',', '"'}; }
@@ -121,11 +116,11 @@ struct CellCase {
 
 void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name; }
 
-class DetailCell : public testing::TestWithParam<CellCase> {};
+class DetailCell : public ::testing::TestWithParam<CellCase> {};
 
 // A long value keeps at most 300 bytes, and never half a Chinese character.
 TEST_P(DetailCell, KeepsTheLongestWholeCharacterPrefix) {
-    const JobLines lines = job({record('2', {GetParam().value, "next"})});
+    const JobLines lines = job({gbkRecord('2', {GetParam().value, "next"})});
     auto table = LoadDetailTable(sourceOf(lines), "mdtTemp2", '2');
     EXPECT_EQ(column(*table, 2), std::vector<std::string>{GetParam().value.substr(0, GetParam().keptBytes)});
     EXPECT_EQ(column(*table, 3), std::vector<std::string>{"next"});
@@ -138,15 +133,15 @@ std::string chinese(std::size_t characters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ColumnSize, DetailCell,
-                         testing::Values(CellCase{"Short", "abc", 3}, CellCase{"Exactly300", std::string(300, 'x'), 300},
+                         ::testing::Values(CellCase{"Short", "abc", 3}, CellCase{"Exactly300", std::string(300, 'x'), 300},
                                          CellCase{"Over300", std::string(301, 'x'), 300},
                                          CellCase{"ChineseEndingOn300", chinese(151), 300},
                                          CellCase{"ChineseAcross300", "x" + chinese(151), 299}),
-                         [](const testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
 
 TEST(LoadDetailTable, TakesTheRecordsOfItsTypeInJobLineOrder) {
-    const JobLines lines = job({record('1', {"header"}), record('2', {"b1", "x"}), record('3', {"t1"}), "",
-                                "no record", record('2', {gbk("基金"), "y", "last"}), record('3', {"t2"})});
+    const JobLines lines = job({gbkRecord('1', {"header"}), gbkRecord('2', {"b1", "x"}), gbkRecord('3', {"t1"}), "",
+                                "no record", gbkRecord('2', {gbk("基金"), "y", "last"}), gbkRecord('3', {"t2"})});
     auto balances = LoadDetailTable(sourceOf(lines), "mdtTemp2", '2');
     EXPECT_EQ(balances->name(), "mdtTemp2");
     EXPECT_EQ(balances->rowCount(), 2);
@@ -162,16 +157,16 @@ TEST(LoadDetailTable, TakesTheRecordsOfItsTypeInJobLineOrder) {
 }
 
 TEST(LoadDetailTable, NoRecordOfItsTypeGivesAnEmptyTableAtItsEnd) {
-    const JobLines lines = job({record('1', {"header"}), record('3', {"t"})});
+    const JobLines lines = job({gbkRecord('1', {"header"}), gbkRecord('3', {"t"})});
     auto table = LoadDetailTable(sourceOf(lines), "mdtTemp2", '2');
     EXPECT_EQ(table->rowCount(), 0);
     EXPECT_TRUE(table->atEnd());
 }
 
 TEST(LoadDetailTable, ReadsOnlyFromTheFirstRecordLineToTheLastLine) {
-    std::string bytes = "2\r\n" + record('2', {"line2"}) + "\r\n" + record('2', {"line3"}) + "\r\n";
-    bytes += record('2', {"line4"}) + "\r\n" + record('2', {"line5"}) + "\r\n" + record('2', {"line6"}) + "\r\n";
-    const JobLines lines = JobLines::fromBytes(bytes);
+    std::vector<std::string> fileLines{"2"};
+    for (const char* value : {"line2", "line3", "line4", "line5", "line6"}) fileLines.push_back(gbkRecord('2', {value}));
+    const JobLines lines = JobLines::fromBytes(gbkJob(fileLines));
     auto table = LoadDetailTable(RecordSource{&lines, 5, 5, ',', '"'}, "mdtTemp2", '2');
     EXPECT_EQ(column(*table, 2), std::vector<std::string>{"line5"});
 }
@@ -187,8 +182,8 @@ TEST(LoadDetailTable, FortyFieldsFitFortyOneFail) {
 }
 
 TEST(LoadDetailTables, OnePassFillsBothTablesAsSeparateLoadsDo) {
-    const JobLines lines = job({record('2', {"b1"}), record('3', {"t1", "a"}), record('1', {"h"}),
-                                record('3', {"t2", "b"}), record('2', {"b2", "c", "d"}), record('4', {"x"})});
+    const JobLines lines = job({gbkRecord('2', {"b1"}), gbkRecord('3', {"t1", "a"}), gbkRecord('1', {"h"}),
+                                gbkRecord('3', {"t2", "b"}), gbkRecord('2', {"b2", "c", "d"}), gbkRecord('4', {"x"})});
     auto balances = makeDetailTable("mdtTemp2");
     auto transactions = makeDetailTable("mdtTemp3");
     LoadDetailTables(sourceOf(lines), *balances, *transactions);
@@ -204,7 +199,7 @@ TEST(LoadDetailTables, OnePassFillsBothTablesAsSeparateLoadsDo) {
 
 // The fields before the failing one are already in the row being built.
 TEST(LoadDetailTables, FailureKeepsTheFieldsStoredBeforeIt) {
-    const JobLines lines = job({record('3', {"t1"}), numberedValues('3', 41), record('2', {"never"})});
+    const JobLines lines = job({gbkRecord('3', {"t1"}), numberedValues('3', 41), gbkRecord('2', {"never"})});
     auto balances = makeDetailTable("mdtTemp2");
     auto transactions = makeDetailTable("mdtTemp3");
     EXPECT_EQ(failureOf([&] { LoadDetailTables(sourceOf(lines), *balances, *transactions); }),

@@ -2,6 +2,7 @@
 #include "job/JobFile.h"
 #include "job/JobLines.h"
 #include "GbkText.h"
+#include "tests/support/JobBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ struct LineCase {
 
 void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
-class JobLinesSplit : public testing::TestWithParam<LineCase> {};
+class JobLinesSplit : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(JobLinesSplit, GivesTheLinesOfTheFile) {
     EXPECT_EQ(allLines(JobLines::fromBytes(GetParam().bytes)), GetParam().lines);
@@ -36,7 +37,7 @@ TEST_P(JobLinesSplit, GivesTheLinesOfTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     LineEnds, JobLinesSplit,
-    testing::Values(
+    ::testing::Values(
         LineCase{"EmptyFile", "", {}},
         LineCase{"NoFinalLineEnd", "0", {"0"}},
         LineCase{"CrLf", "0\r\n1\r\n", {"0", "1"}},
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LfThenCrAreTwoLineEnds", "a\n\rb", {"a", "", "b"}},
         LineCase{"ByteOrderMarkIsText", "\xEF\xBB\xBF" "0\r\n1", {"\xEF\xBB\xBF" "0", "1"}},
         LineCase{"BlanksAreKept", " 1 \r\n\t", {" 1 ", "\t"}}),
-    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 // Only every 32nd line's start is indexed: lines read backwards, by leaps and
 // again after others must be the same as read in order.
@@ -81,7 +82,7 @@ struct LimitCase {
 
 void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 
-class JobLinesLimit : public testing::TestWithParam<LimitCase> {};
+class JobLinesLimit : public ::testing::TestWithParam<LimitCase> {};
 
 // A long line keeps its first 4096 bytes, less one when the 4096th byte would
 // be the first half of a Chinese character; the next line is not disturbed.
@@ -103,15 +104,15 @@ std::string repeated(const std::string& piece, std::size_t times) {
 
 INSTANTIATE_TEST_SUITE_P(
     MaxLineBytes, JobLinesLimit,
-    testing::Values(LimitCase{"ExactlyTheLimit", std::string(4096, 'x'), 4096},
+    ::testing::Values(LimitCase{"ExactlyTheLimit", std::string(4096, 'x'), 4096},
                     LimitCase{"OneByteOver", std::string(4097, 'x'), 4096},
                     LimitCase{"ChineseEndingOnTheLimit", repeated(Zhong, 2100), 4096},
                     LimitCase{"ChineseAcrossTheLimit", "x" + repeated(Zhong, 2100), 4095},
                     LimitCase{"EuroSignIsOneByte", repeated("\x80", 4000) + repeated(Zhong, 100), 4096},
                     LimitCase{"LeadByteWithoutTrailIsOneByte", repeated("\x81 ", 2100), 4096}),
-    [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
-class JobLinesFile : public testing::Test {
+class JobLinesFile : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path()
@@ -131,7 +132,8 @@ protected:
 };
 
 TEST_F(JobLinesFile, LoadsTheBytesOfTheFile) {
-    const std::string content = "2\r\n1\r\n\r\n\r\n" + gbk("\"1\",\"张三\"") + "\r\n";
+    const std::string content =
+        slipforge::testing::gbkJob(slipforge::testing::jobLines({"2", "1"}, {slipforge::testing::record('1', {"张三"})}));
     const JobLines lines = JobLines::load(write("job.txt", content));
     EXPECT_EQ(allLines(lines), allLines(JobLines::fromBytes(content)));
     EXPECT_EQ(lines.count(), 5);

@@ -1,5 +1,6 @@
 #include "job/Record.h"
 #include "GbkText.h"
+#include "tests/support/JobBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ struct HeaderCase {
 
 void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
 
-class HeaderSearch : public testing::TestWithParam<HeaderCase> {};
+class HeaderSearch : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderSearch, FindsTheFirstHeaderAmongTheRecordLines) {
     const JobLines lines = JobLines::fromBytes(GetParam().job);
@@ -36,7 +37,7 @@ TEST_P(HeaderSearch, FindsTheFirstHeaderAmongTheRecordLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Jobs, HeaderSearch,
-    testing::Values(
+    ::testing::Values(
         HeaderCase{"AfterDetailRecords", "2\n0\n\n\n\"2\",\"a\"\n\"3\",\"b\"\n\"1\",\"h\"\n", 7, 7},
         HeaderCase{"FirstOfTwo", "2\n0\n\n\n\"1\",\"first\"\n\"1\",\"second\"\n", 6, 5},
         HeaderCase{"NoneLeavesItUnchanged", "2\n0\n\n\n\"2\",\"a\"\n\n", 6, 1},
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"PastTheLastLineIsNotRead", "2\n0\n\n\n\"2\",\"a\"\n\"1\",\"h\"\n", 5, 1},
         HeaderCase{"LastLineBeyondTheFile", "2\n0\n\n\n\"1\",\"h\"\n", 1000, 5},
         HeaderCase{"FirstByteIsNotExamined", "2\n0\n\n\nx1\n", 5, 5}),
-    [](const testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 struct SplitCase {
     const char* name;
@@ -57,7 +58,7 @@ struct SplitCase {
 
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
-class Split : public testing::TestWithParam<SplitCase> {};
+class Split : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(Split, GivesNumberedFieldsAndTheLastFieldMark) {
     const SplitCase& c = GetParam();
@@ -76,7 +77,7 @@ const std::vector<std::string> none;
 
 INSTANTIATE_TEST_SUITE_P(
     WellFormed, Split,
-    testing::Values(
+    ::testing::Values(
         SplitCase{"Header", R"("1","a","b")", ',', '"', {"1", "a", "b"}, true},
         SplitCase{"EmptyLine", "", ',', '"', none, false},
         SplitCase{"EmptyValues", R"("1","","")", ',', '"', {"1", "", ""}, true},
@@ -86,11 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"OtherDelimiterAndQuote", "'1'|'a'|'b'", '|', '\'', {"1", "a", "b"}, true},
         SplitCase{"ChineseValues", gbk(R"("1","张三","北京市")"), ',', '"', {"1", gbk("张三"), gbk("北京市")}, true},
         SplitCase{"NoDelimiterAtAll", "1", ',', '"', {""}, true}),
-    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, Split,
-    testing::Values(
+    ::testing::Values(
         // Without quotes every value loses its last character and every later
         // value also its first one.
         SplitCase{"Unquoted", "abc,defg,hij", ',', '"', {"ab", "ef", "i"}, true},
@@ -110,13 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"UnquotedChinese", gbk("中文,天地"), ',', '"', {gbk("中"), ""}, true},
         SplitCase{"UnquotedChineseLastField", gbk("\"1\",\"中文"), ',', '"', {"1", gbk("中")}, true},
         SplitCase{"QuoteByteInsideAChineseCharacterIsKept", "Q1Q,Q\x81QxQ,QbQ", ',', 'Q', {"1", "\x81Qx", "b"}, true}),
-    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 // A header record longer than a job line keeps the fields before the cut; the
 // field cut there becomes the last field and loses its final character.
 TEST(Split, LineCutAtTheLimitEndsInALastField) {
     const std::string longValue(5000, 'v');
-    const JobLines lines = JobLines::fromBytes(R"("1","a",")" + longValue + R"(","b")");
+    const JobLines lines = JobLines::fromBytes(slipforge::testing::gbkRecord('1', {"a", longValue, "b"}));
     const std::vector<RecordField> fields = SplitRecord(lines.line(1), ',', '"');
     ASSERT_EQ(fields.size(), 3u);
     EXPECT_EQ(fields[1].value, "a");
@@ -125,9 +126,9 @@ TEST(Split, LineCutAtTheLimitEndsInALastField) {
 }
 
 TEST(Split, FortySixFieldHeader) {
-    std::string line = "\"1\"";
-    for (int n = 2; n <= 46; ++n) line += ",\"v" + std::to_string(n) + "\"";
-    const std::vector<RecordField> fields = SplitRecord(line, ',', '"');
+    std::vector<std::string> values;
+    for (int n = 2; n <= 46; ++n) values.push_back("v" + std::to_string(n));
+    const std::vector<RecordField> fields = SplitRecord(slipforge::testing::gbkRecord('1', values), ',', '"');
     ASSERT_EQ(fields.size(), 46u);
     EXPECT_EQ(fields[42].value, "v43");
     EXPECT_TRUE(fields[42].followedByDelimiter);
