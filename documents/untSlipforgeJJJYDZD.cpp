@@ -58,16 +58,25 @@ struct TextSpan {
     double widthMm = 0;
 };
 
-// The layout names of one cell: its shape and the text on it.
-struct CellNames {
-    const char* shape = nullptr;
-    const char* text = nullptr;
+// A heading caption: one line, or two when the second numbers the column.
+struct Caption {
+    const char* line1;
+    const char* line2 = nullptr;
 };
 
-// The second line of a two-line heading caption: its label's name and text.
-struct SecondLine {
+// The layout names of a heading cell: its shape and its caption's labels.
+struct HeadingCell {
+    const char* shape = nullptr;
     const char* label = nullptr;
-    const char* caption = nullptr;
+    const char* line2Label = nullptr;
+};
+
+// The layout names of a row cell: its shape and its data text, with the data
+// text's place where it differs from the caption's.
+struct RowCell {
+    const char* shape;
+    const char* dataText;
+    std::optional<TextSpan> text = std::nullopt;
 };
 
 // One column of a statement table, in layout order: a heading cell over a cell
@@ -75,15 +84,13 @@ struct SecondLine {
 struct TableColumn {
     double leftMm;
     double widthMm;
-    const char* caption;
-    SecondLine secondLine = {};
+    Caption caption;
     const char* column;       // the row's column its data text shows, "c_colN"
     Align alignment;          // of the data text; heading captions are centred
-    TextSpan text;            // of the caption, and of the data text unless rowText is given
-    std::optional<TextSpan> rowText = std::nullopt;
-    CellNames heading;
-    CellNames row;
-    CellNames repeatedHeading = {};   // the heading again on later pages, for tables that repeat it
+    TextSpan text;            // of the caption, and of the data text unless its row cell says otherwise
+    HeadingCell heading;
+    RowCell row;
+    HeadingCell repeatedHeading = {};   // the heading again on later pages, for tables that repeat it
 };
 
 // Where a table's cells and texts sit down their bands, the same in every column.
@@ -92,8 +99,8 @@ struct TableRows {
     double captionDropMm;      // a one-line caption's top below its heading cell's top
     double rowCellTopMm;       // above the row's band where negative, so that rows share their rules
     double rowTextTopMm;
-    double firstLineDropMm = 0;   // the lines of a two-line caption
-    double secondLineDropMm = 0;
+    double line1DropMm = 0;    // the lines of a two-line caption
+    double line2DropMm = 0;
 };
 
 // Every row cell is this high, overlapping the next row's; every text this high.
@@ -104,35 +111,22 @@ const TableRows BalanceRows{.headingHeightMm = 9.53,
                             .captionDropMm = 3.44,
                             .rowCellTopMm = -0.26,
                             .rowTextTopMm = 1.06,
-                            .firstLineDropMm = 1.32,
-                            .secondLineDropMm = 5.56};
+                            .line1DropMm = 1.32,
+                            .line2DropMm = 5.56};
 
 // The balances at the end of the period. The second caption lines number the
 // columns that make up the assets.
 const TableColumn BalanceColumns[] = {
-    {.leftMm = 0.79, .widthMm = 15.08, .caption = "基金代码", .column = "c_col2", .alignment = Align::Centre,
-     .text = {.insetMm = 0.80, .widthMm = 14.02}, .rowText = TextSpan{.insetMm = 0.53, .widthMm = 14.02},
-     .heading = {"QRShape44", "QRLabel24"}, .row = {"QRShape53", "QRDBText1"}},
-    {.leftMm = 15.61, .widthMm = 36.51, .caption = "基金名称", .column = "c_col3", .alignment = Align::Centre,
-     .text = {.widthMm = 34.40}, .heading = {"QRShape45", "QRLabel26"}, .row = {"QRShape54", "QRDBText2"}},
-    {.leftMm = 51.86, .widthMm = 16.40, .caption = "销售机构", .column = "c_col13", .alignment = Align::Centre,
-     .text = {.widthMm = 14.29}, .heading = {"QRShape46", "QRLabel28"}, .row = {"QRShape55", "QRDBText3"}},
-    {.leftMm = 68.00, .widthMm = 19.58, .caption = "分红方式", .column = "c_col5", .alignment = Align::Centre,
-     .text = {.widthMm = 17.46}, .heading = {"QRShape47", "QRLabel30"}, .row = {"QRShape56", "QRDBText4"}},
-    {.leftMm = 87.31, .widthMm = 29.63, .caption = "期末份额", .secondLine = {"lblOne", "①"}, .column = "c_col6",
-     .alignment = Align::Centre, .text = {.widthMm = 27.25}, .heading = {"QRShape51", "QRLabel38"},
-     .row = {"QRShape57", "QRDBText5"}},
-    {.leftMm = 116.68, .widthMm = 15.88, .caption = "份额净值", .secondLine = {"lblTwo", "②"}, .column = "c_col10",
-     .alignment = Align::Centre, .text = {.insetMm = 0.53, .widthMm = 14.82}, .heading = {"QRShape48", "QRLabel32"},
-     .row = {"QRShape58", "QRDBText6"}},
-    {.leftMm = 132.29, .widthMm = 21.43, .caption = "未分配红利", .secondLine = {"lblThree", "③"}, .column = "c_col18",
-     .alignment = Align::Centre, .text = {.widthMm = 19.31}, .heading = {"QRShape49", "QRLabel34"},
-     .row = {"QRShape59", "QRDBText7"}},
-    {.leftMm = 153.46, .widthMm = 32.81, .caption = "期末资产总值", .secondLine = {"QRLabel60", "④=①X②+③"},
-     .column = "c_col26", .alignment = Align::Centre, .text = {.widthMm = 30.69},
-     .heading = {"QRShape52", "QRLabel40"}, .row = {"QRShape60", "QRDBText8"}},
-    {.leftMm = 186.00, .widthMm = 12.96, .caption = "币种", .column = "c_col27", .alignment = Align::Centre,
-     .text = {.widthMm = 10.85}, .heading = {"QRShape50", "QRLabel36"}, .row = {"QRShape61", "QRDBText9"}},
+    // left  width  caption                      column     alignment      text (inset, width) heading cell                             row cell
+    {0.79,   15.08, {"基金代码"},                "c_col2",  Align::Centre, {0.80, 14.02},      {"QRShape44", "QRLabel24"},              {"QRShape53", "QRDBText1", TextSpan{0.53, 14.02}}},
+    {15.61,  36.51, {"基金名称"},                "c_col3",  Align::Centre, {.widthMm = 34.40}, {"QRShape45", "QRLabel26"},              {"QRShape54", "QRDBText2"}},
+    {51.86,  16.40, {"销售机构"},                "c_col13", Align::Centre, {.widthMm = 14.29}, {"QRShape46", "QRLabel28"},              {"QRShape55", "QRDBText3"}},
+    {68.00,  19.58, {"分红方式"},                "c_col5",  Align::Centre, {.widthMm = 17.46}, {"QRShape47", "QRLabel30"},              {"QRShape56", "QRDBText4"}},
+    {87.31,  29.63, {"期末份额", "①"},           "c_col6",  Align::Centre, {.widthMm = 27.25}, {"QRShape51", "QRLabel38", "lblOne"},    {"QRShape57", "QRDBText5"}},
+    {116.68, 15.88, {"份额净值", "②"},           "c_col10", Align::Centre, {0.53, 14.82},      {"QRShape48", "QRLabel32", "lblTwo"},    {"QRShape58", "QRDBText6"}},
+    {132.29, 21.43, {"未分配红利", "③"},         "c_col18", Align::Centre, {.widthMm = 19.31}, {"QRShape49", "QRLabel34", "lblThree"},  {"QRShape59", "QRDBText7"}},
+    {153.46, 32.81, {"期末资产总值", "④=①X②+③"}, "c_col26", Align::Centre, {.widthMm = 30.69}, {"QRShape52", "QRLabel40", "QRLabel60"}, {"QRShape60", "QRDBText8"}},
+    {186.00, 12.96, {"币种"},                    "c_col27", Align::Centre, {.widthMm = 10.85}, {"QRShape50", "QRLabel36"},              {"QRShape61", "QRDBText9"}},
 };
 
 const TableRows TransactionRows{.headingHeightMm = 8.73,
@@ -142,52 +136,36 @@ const TableRows TransactionRows{.headingHeightMm = 8.73,
 
 // The transactions of the period; their heading repeats on the pages they run on to.
 const TableColumn TransactionColumns[] = {
-    {.leftMm = 0.53, .widthMm = 16.14, .caption = "申请日期", .column = "c_col2", .alignment = Align::Centre,
-     .text = {.widthMm = 14.02}, .rowText = TextSpan{.insetMm = 1.32, .widthMm = 13.76},
-     .heading = {"QRShape62", "QRLabel43"}, .row = {"QRShape74", "QRDBText10"},
-     .repeatedHeading = {"QRShape2", "QRLabel1"}},
-    {.leftMm = 16.40, .widthMm = 36.51, .caption = "基金名称", .column = "c_col11", .alignment = Align::Centre,
-     .text = {.widthMm = 34.40}, .heading = {"QRShape64", "QRLabel45"}, .row = {"QRShape76", "QRDBText12"},
-     .repeatedHeading = {"QRShape4", "QRLabel3"}},
-    {.leftMm = 52.65, .widthMm = 21.96, .caption = "销售机构", .column = "c_col17", .alignment = Align::Centre,
-     .text = {.widthMm = 19.84}, .heading = {"QRShape65", "QRLabel46"}, .row = {"QRShape77", "QRDBText13"},
-     .repeatedHeading = {"QRShape5", "QRLabel4"}},
-    {.leftMm = 74.35, .widthMm = 25.14, .caption = "业务类型", .column = "c_col9", .alignment = Align::Centre,
-     .text = {.widthMm = 23.02}, .heading = {"QRShape63", "QRLabel44"}, .row = {"QRShape75", "QRDBText11"},
-     .repeatedHeading = {"QRShape3", "QRLabel2"}},
-    {.leftMm = 99.22, .widthMm = 16.40, .caption = "当日净值", .column = "c_col16", .alignment = Align::Centre,
-     .text = {.widthMm = 14.29}, .heading = {"QRShape69", "QRLabel50"}, .row = {"QRShape78", "QRDBText14"},
-     .repeatedHeading = {"QRShape1", "QRLabel7"}},
-    {.leftMm = 115.36, .widthMm = 30.96, .caption = "确认份额", .column = "c_col14", .alignment = Align::Centre,
-     .text = {.widthMm = 28.84}, .heading = {"QRShape66", "QRLabel47"}, .row = {"QRShape79", "QRDBText15"},
-     .repeatedHeading = {"QRShape6", "QRLabel5"}},
-    {.leftMm = 146.05, .widthMm = 29.10, .caption = "确认金额", .column = "c_col13", .alignment = Align::Centre,
-     .text = {.widthMm = 26.72}, .heading = {"QRShape67", "QRLabel48"}, .row = {"QRShape80", "QRDBText16"},
-     .repeatedHeading = {"QRShape7", "QRLabel6"}},
-    {.leftMm = 174.89, .widthMm = 23.81, .caption = "交易费用", .column = "c_col15", .alignment = Align::Centre,
-     .text = {.widthMm = 21.43}, .heading = {"QRShape83", "QRLabel53"}, .row = {"QRShape84", "QRDBText19"},
-     .repeatedHeading = {"QRShape8", "QRLabel8"}},
+    // left  width  caption       column     alignment      text (inset, width) heading cell                row cell                                            repeated heading cell
+    {0.53,   16.14, {"申请日期"}, "c_col2",  Align::Centre, {.widthMm = 14.02}, {"QRShape62", "QRLabel43"}, {"QRShape74", "QRDBText10", TextSpan{1.32, 13.76}}, {"QRShape2", "QRLabel1"}},
+    {16.40,  36.51, {"基金名称"}, "c_col11", Align::Centre, {.widthMm = 34.40}, {"QRShape64", "QRLabel45"}, {"QRShape76", "QRDBText12"},                        {"QRShape4", "QRLabel3"}},
+    {52.65,  21.96, {"销售机构"}, "c_col17", Align::Centre, {.widthMm = 19.84}, {"QRShape65", "QRLabel46"}, {"QRShape77", "QRDBText13"},                        {"QRShape5", "QRLabel4"}},
+    {74.35,  25.14, {"业务类型"}, "c_col9",  Align::Centre, {.widthMm = 23.02}, {"QRShape63", "QRLabel44"}, {"QRShape75", "QRDBText11"},                        {"QRShape3", "QRLabel2"}},
+    {99.22,  16.40, {"当日净值"}, "c_col16", Align::Centre, {.widthMm = 14.29}, {"QRShape69", "QRLabel50"}, {"QRShape78", "QRDBText14"},                        {"QRShape1", "QRLabel7"}},
+    {115.36, 30.96, {"确认份额"}, "c_col14", Align::Centre, {.widthMm = 28.84}, {"QRShape66", "QRLabel47"}, {"QRShape79", "QRDBText15"},                        {"QRShape6", "QRLabel5"}},
+    {146.05, 29.10, {"确认金额"}, "c_col13", Align::Centre, {.widthMm = 26.72}, {"QRShape67", "QRLabel48"}, {"QRShape80", "QRDBText16"},                        {"QRShape7", "QRLabel6"}},
+    {174.89, 23.81, {"交易费用"}, "c_col15", Align::Centre, {.widthMm = 21.43}, {"QRShape83", "QRLabel53"}, {"QRShape84", "QRDBText19"},                        {"QRShape8", "QRLabel8"}},
 };
 
-// Adds each column's heading cell with its caption, named by `names`. The
+// Adds each column's heading cell with its caption, named by `cells`. The
 // heading closes the band: its cells end at the band's bottom.
 void addHeadingCells(docframe::Band* band, std::span<const TableColumn> columns, const TableRows& rows,
-                     CellNames TableColumn::*names) {
+                     HeadingCell TableColumn::*cells) {
     const double cellTop = band->height - rows.headingHeightMm;
     for (const TableColumn& column : columns) {
-        const CellNames& cell = column.*names;
+        const HeadingCell& cell = column.*cells;
         band->addShape(cell.shape, {column.leftMm, cellTop, column.widthMm, rows.headingHeightMm}, HeadingFill);
-        const double textLeft = column.leftMm + column.text.insetMm;
-        auto addCaption = [&](const char* name, const char* caption, double dropMm) {
-            band->addLabel(name, {textLeft, cellTop + dropMm, column.text.widthMm, TextHeightMm}, Song9Bold,
-                           Align::Centre, Sizing::Fixed, caption, HeadingFill);
+        auto addCaption = [&](const char* label, const char* caption, double dropMm) {
+            const docframe::RectMm box{column.leftMm + column.text.insetMm, cellTop + dropMm, column.text.widthMm,
+                                       TextHeightMm};
+            band->addLabel(label, box, Song9Bold, Align::Centre, Sizing::Fixed, caption, HeadingFill);
         };
-        if (!column.secondLine.label) {
-            addCaption(cell.text, column.caption, rows.captionDropMm);
+        if (!column.caption.line2) {
+            addCaption(cell.label, column.caption.line1, rows.captionDropMm);
             continue;
         }
-        addCaption(cell.text, column.caption, rows.firstLineDropMm);
-        addCaption(column.secondLine.label, column.secondLine.caption, rows.secondLineDropMm);
+        addCaption(cell.label, column.caption.line1, rows.line1DropMm);
+        addCaption(cell.line2Label, column.caption.line2, rows.line2DropMm);
     }
 }
 
@@ -195,9 +173,9 @@ void addHeadingCells(docframe::Band* band, std::span<const TableColumn> columns,
 void addRowCells(docframe::SubDetailBand* band, std::span<const TableColumn> columns, const TableRows& rows) {
     for (const TableColumn& column : columns) {
         band->addShape(column.row.shape, {column.leftMm, rows.rowCellTopMm, column.widthMm, RowCellHeightMm});
-        const TextSpan text = column.rowText.value_or(column.text);
+        const TextSpan text = column.row.text.value_or(column.text);
         const docframe::RectMm box{column.leftMm + text.insetMm, rows.rowTextTopMm, text.widthMm, TextHeightMm};
-        band->addDataText(column.row.text, box, Song9, column.alignment, column.column);
+        band->addDataText(column.row.dataText, box, Song9, column.alignment, column.column);
     }
 }
 
