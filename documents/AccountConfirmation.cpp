@@ -45,6 +45,7 @@ QString printedValue(const job::RecordField& field, int headerLine, FieldValue::
 
 void fillConfirmationValues(docframe::Fill& fill, const std::vector<job::RecordField>& header, int headerLine,
                             const std::vector<FieldValue>& values) {
+    for (const FieldValue& value : values) fill.setCaption(*value.label, QString());
     for (const FieldValue& value : values) {
         const auto index = static_cast<std::size_t>(value.field - 1);
         if (index >= header.size() || !header[index].followedByDelimiter) continue;

@@ -34,7 +34,7 @@ struct FieldValue {
     Style style = Style::AsRecorded;
 };
 
-// The confirmations' fill-in: every value label is laid out empty and takes its
+// The confirmations' fill-in: every value label starts empty, then takes its
 // field's value when a delimiter follows that field on the header record; the
 // record's last field is never printed. Throws the date's JobError when a
 // SlashDate field holds no readable month or day.
