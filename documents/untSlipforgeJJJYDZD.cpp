@@ -7,6 +7,8 @@
 #include <QColor>
 
 #include <initializer_list>
+#include <optional>
+#include <span>
 
 namespace slipforge::documents {
 
@@ -45,6 +47,136 @@ QString withDates(const QString& titleTemplate, std::initializer_list<QString> d
         from = at + date.size();
     }
     return title;
+}
+
+// Where a text sits across its cell: how far right of the cell's left edge it
+// starts, and how wide it is.
+struct TextSpan {
+    // The distance most texts keep from their cell's left edge.
+    static constexpr double UsualInsetMm = 1.06;
+    double insetMm = UsualInsetMm;
+    double widthMm = 0;
+};
+
+// A heading caption: one line, or two when the second numbers the column.
+struct Caption {
+    const char* line1;
+    const char* line2 = nullptr;
+};
+
+// The layout names of a heading cell: its shape and its caption's labels.
+struct HeadingCell {
+    const char* shape = nullptr;
+    const char* label = nullptr;
+    const char* line2Label = nullptr;
+};
+
+// The layout names of a row cell: its shape and its data text, with the data
+// text's place where it differs from the caption's.
+struct RowCell {
+    const char* shape;
+    const char* dataText;
+    std::optional<TextSpan> text = std::nullopt;
+};
+
+// One column of a statement table, in layout order: a heading cell over a cell
+// in every row, all as wide as the column.
+struct TableColumn {
+    double leftMm;
+    double widthMm;
+    Caption caption;
+    const char* column;       // the row's column its data text shows, "c_colN"
+    Align alignment;          // of the data text; heading captions are centred
+    TextSpan text;            // of the caption, and of the data text unless its row cell says otherwise
+    HeadingCell heading;
+    RowCell row;
+    HeadingCell repeatedHeading = {};   // the heading again on later pages, for tables that repeat it
+};
+
+// Where a table's cells and texts sit down their bands, the same in every column.
+struct TableRows {
+    double headingHeightMm;
+    double captionDropMm;      // a one-line caption's top below its heading cell's top
+    double rowCellTopMm;       // above the row's band where negative, so that rows share their rules
+    double rowTextTopMm;
+    double line1DropMm = 0;    // the lines of a two-line caption
+    double line2DropMm = 0;
+};
+
+// Every row cell is this high, overlapping the next row's; every text this high.
+constexpr double RowCellHeightMm = 5.82;
+constexpr double TextHeightMm = 3.44;
+
+const TableRows BalanceRows{.headingHeightMm = 9.53,
+                            .captionDropMm = 3.44,
+                            .rowCellTopMm = -0.26,
+                            .rowTextTopMm = 1.06,
+                            .line1DropMm = 1.32,
+                            .line2DropMm = 5.56};
+
+// The balances at the end of the period. The second caption lines number the
+// columns that make up the assets.
+const TableColumn BalanceColumns[] = {
+    // left  width  caption                      column     alignment      text (inset, width) heading cell                             row cell
+    {0.79,   15.08, {"基金代码"},                "c_col2",  Align::Centre, {0.80, 14.02},      {"QRShape44", "QRLabel24"},              {"QRShape53", "QRDBText1", TextSpan{0.53, 14.02}}},
+    {15.61,  36.51, {"基金名称"},                "c_col3",  Align::Centre, {.widthMm = 34.40}, {"QRShape45", "QRLabel26"},              {"QRShape54", "QRDBText2"}},
+    {51.86,  16.40, {"销售机构"},                "c_col13", Align::Centre, {.widthMm = 14.29}, {"QRShape46", "QRLabel28"},              {"QRShape55", "QRDBText3"}},
+    {68.00,  19.58, {"分红方式"},                "c_col5",  Align::Centre, {.widthMm = 17.46}, {"QRShape47", "QRLabel30"},              {"QRShape56", "QRDBText4"}},
+    {87.31,  29.63, {"期末份额", "①"},           "c_col6",  Align::Centre, {.widthMm = 27.25}, {"QRShape51", "QRLabel38", "lblOne"},    {"QRShape57", "QRDBText5"}},
+    {116.68, 15.88, {"份额净值", "②"},           "c_col10", Align::Centre, {0.53, 14.82},      {"QRShape48", "QRLabel32", "lblTwo"},    {"QRShape58", "QRDBText6"}},
+    {132.29, 21.43, {"未分配红利", "③"},         "c_col18", Align::Centre, {.widthMm = 19.31}, {"QRShape49", "QRLabel34", "lblThree"},  {"QRShape59", "QRDBText7"}},
+    {153.46, 32.81, {"期末资产总值", "④=①X②+③"}, "c_col26", Align::Centre, {.widthMm = 30.69}, {"QRShape52", "QRLabel40", "QRLabel60"}, {"QRShape60", "QRDBText8"}},
+    {186.00, 12.96, {"币种"},                    "c_col27", Align::Centre, {.widthMm = 10.85}, {"QRShape50", "QRLabel36"},              {"QRShape61", "QRDBText9"}},
+};
+
+const TableRows TransactionRows{.headingHeightMm = 8.73,
+                                .captionDropMm = 2.91,
+                                .rowCellTopMm = -0.53,
+                                .rowTextTopMm = 0.53};
+
+// The transactions of the period; their heading repeats on the pages they run on to.
+const TableColumn TransactionColumns[] = {
+    // left  width  caption       column     alignment      text (inset, width) heading cell                row cell                                            repeated heading cell
+    {0.53,   16.14, {"申请日期"}, "c_col2",  Align::Centre, {.widthMm = 14.02}, {"QRShape62", "QRLabel43"}, {"QRShape74", "QRDBText10", TextSpan{1.32, 13.76}}, {"QRShape2", "QRLabel1"}},
+    {16.40,  36.51, {"基金名称"}, "c_col11", Align::Centre, {.widthMm = 34.40}, {"QRShape64", "QRLabel45"}, {"QRShape76", "QRDBText12"},                        {"QRShape4", "QRLabel3"}},
+    {52.65,  21.96, {"销售机构"}, "c_col17", Align::Centre, {.widthMm = 19.84}, {"QRShape65", "QRLabel46"}, {"QRShape77", "QRDBText13"},                        {"QRShape5", "QRLabel4"}},
+    {74.35,  25.14, {"业务类型"}, "c_col9",  Align::Centre, {.widthMm = 23.02}, {"QRShape63", "QRLabel44"}, {"QRShape75", "QRDBText11"},                        {"QRShape3", "QRLabel2"}},
+    {99.22,  16.40, {"当日净值"}, "c_col16", Align::Centre, {.widthMm = 14.29}, {"QRShape69", "QRLabel50"}, {"QRShape78", "QRDBText14"},                        {"QRShape1", "QRLabel7"}},
+    {115.36, 30.96, {"确认份额"}, "c_col14", Align::Centre, {.widthMm = 28.84}, {"QRShape66", "QRLabel47"}, {"QRShape79", "QRDBText15"},                        {"QRShape6", "QRLabel5"}},
+    {146.05, 29.10, {"确认金额"}, "c_col13", Align::Centre, {.widthMm = 26.72}, {"QRShape67", "QRLabel48"}, {"QRShape80", "QRDBText16"},                        {"QRShape7", "QRLabel6"}},
+    {174.89, 23.81, {"交易费用"}, "c_col15", Align::Centre, {.widthMm = 21.43}, {"QRShape83", "QRLabel53"}, {"QRShape84", "QRDBText19"},                        {"QRShape8", "QRLabel8"}},
+};
+
+// Adds each column's heading cell with its caption, named by `cells`. The
+// heading closes the band: its cells end at the band's bottom.
+void addHeadingCells(docframe::Band* band, std::span<const TableColumn> columns, const TableRows& rows,
+                     HeadingCell TableColumn::*cells) {
+    const double cellTop = band->height - rows.headingHeightMm;
+    for (const TableColumn& column : columns) {
+        const HeadingCell& cell = column.*cells;
+        band->addShape(cell.shape, {column.leftMm, cellTop, column.widthMm, rows.headingHeightMm}, HeadingFill);
+        auto addCaption = [&](const char* label, const char* caption, double dropMm) {
+            const docframe::RectMm box{column.leftMm + column.text.insetMm, cellTop + dropMm, column.text.widthMm,
+                                       TextHeightMm};
+            band->addLabel(label, box, Song9Bold, Align::Centre, Sizing::Fixed, caption, HeadingFill);
+        };
+        if (!column.caption.line2) {
+            addCaption(cell.label, column.caption.line1, rows.captionDropMm);
+            continue;
+        }
+        addCaption(cell.label, column.caption.line1, rows.line1DropMm);
+        addCaption(cell.line2Label, column.caption.line2, rows.line2DropMm);
+    }
+}
+
+// Adds each column's row cell with the data text that shows the column.
+void addRowCells(docframe::SubDetailBand* band, std::span<const TableColumn> columns, const TableRows& rows) {
+    for (const TableColumn& column : columns) {
+        band->addShape(column.row.shape, {column.leftMm, rows.rowCellTopMm, column.widthMm, RowCellHeightMm});
+        const TextSpan text = column.row.text.value_or(column.text);
+        const docframe::RectMm box{column.leftMm + text.insetMm, rows.rowTextTopMm, text.widthMm, TextHeightMm};
+        band->addDataText(column.row.dataText, box, Song9, column.alignment, column.column);
+    }
 }
 
 } // namespace
@@ -93,52 +225,13 @@ void TfrmSlipforgeJJJYDZD::layOutStatementHeader() {
     lblFundAcco3 = b->addLabel("lblFundAcco3", {150.28, 28.84, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblFundAcco3");
     lblBalance = b->addLabel("lblBalance", {3.17, 28.05, 68.53, 4.23}, Song11Bold, Align::Left, Sizing::Auto,
                              "一、本期基金账户余额：（截止%s）");
-    b->addShape("QRShape44", {0.79, 34.66, 15.08, 9.53}, HeadingFill);
-    b->addLabel("QRLabel24", {1.59, 38.10, 14.02, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "基金代码", HeadingFill);
-    b->addShape("QRShape45", {15.61, 34.66, 36.51, 9.53}, HeadingFill);
-    b->addLabel("QRLabel26", {16.67, 38.10, 34.40, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "基金名称", HeadingFill);
-    b->addShape("QRShape46", {51.86, 34.66, 16.40, 9.53}, HeadingFill);
-    b->addLabel("QRLabel28", {52.92, 38.10, 14.29, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "销售机构", HeadingFill);
-    b->addShape("QRShape47", {68.00, 34.66, 19.58, 9.53}, HeadingFill);
-    b->addLabel("QRLabel30", {69.06, 38.10, 17.46, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "分红方式", HeadingFill);
-    b->addShape("QRShape51", {87.31, 34.66, 29.63, 9.53}, HeadingFill);
-    b->addLabel("QRLabel38", {88.37, 35.98, 27.25, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "期末份额", HeadingFill);
-    b->addLabel("lblOne", {88.37, 40.22, 27.25, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "①", HeadingFill);
-    b->addShape("QRShape48", {116.68, 34.66, 15.88, 9.53}, HeadingFill);
-    b->addLabel("QRLabel32", {117.21, 35.98, 14.82, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "份额净值", HeadingFill);
-    b->addLabel("lblTwo", {117.21, 40.22, 14.82, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "②", HeadingFill);
-    b->addShape("QRShape49", {132.29, 34.66, 21.43, 9.53}, HeadingFill);
-    b->addLabel("QRLabel34", {133.35, 35.98, 19.31, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "未分配红利", HeadingFill);
-    b->addLabel("lblThree", {133.35, 40.22, 19.31, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "③", HeadingFill);
-    b->addShape("QRShape52", {153.46, 34.66, 32.81, 9.53}, HeadingFill);
-    b->addLabel("QRLabel40", {154.52, 35.98, 30.69, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "期末资产总值", HeadingFill);
-    b->addLabel("QRLabel60", {154.52, 40.22, 30.69, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "④=①X②+③", HeadingFill);
-    b->addShape("QRShape50", {186.00, 34.66, 12.96, 9.53}, HeadingFill);
-    b->addLabel("QRLabel36", {187.06, 38.10, 10.85, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "币种", HeadingFill);
+    addHeadingCells(b, BalanceColumns, BalanceRows, &TableColumn::heading);
 }
 
 void TfrmSlipforgeJJJYDZD::layOutBalanceRows() {
     GroupFooterBand1 = addBand(BandKind::GroupFooter, QStringLiteral("GroupFooterBand1"), 5.03);
     QRSubDetail1 = addSubDetail(QStringLiteral("QRSubDetail1"), 5.29, qrbndGroupHeaderBand1, GroupFooterBand1);
-    auto* b = QRSubDetail1;
-    b->addShape("QRShape53", {0.79, -0.26, 15.08, 5.82});
-    b->addDataText("QRDBText1", {1.32, 1.06, 14.02, 3.44}, Song9, Align::Centre, "c_col2");
-    b->addShape("QRShape54", {15.61, -0.26, 36.51, 5.82});
-    b->addDataText("QRDBText2", {16.67, 1.06, 34.40, 3.44}, Song9, Align::Centre, "c_col3");
-    b->addShape("QRShape55", {51.86, -0.26, 16.40, 5.82});
-    b->addDataText("QRDBText3", {52.92, 1.06, 14.29, 3.44}, Song9, Align::Centre, "c_col13");
-    b->addShape("QRShape56", {68.00, -0.26, 19.58, 5.82});
-    b->addDataText("QRDBText4", {69.06, 1.06, 17.46, 3.44}, Song9, Align::Centre, "c_col5");
-    b->addShape("QRShape57", {87.31, -0.26, 29.63, 5.82});
-    b->addDataText("QRDBText5", {88.37, 1.06, 27.25, 3.44}, Song9, Align::Centre, "c_col6");
-    b->addShape("QRShape58", {116.68, -0.26, 15.88, 5.82});
-    b->addDataText("QRDBText6", {117.21, 1.06, 14.82, 3.44}, Song9, Align::Centre, "c_col10");
-    b->addShape("QRShape59", {132.29, -0.26, 21.43, 5.82});
-    b->addDataText("QRDBText7", {133.35, 1.06, 19.31, 3.44}, Song9, Align::Centre, "c_col18");
-    b->addShape("QRShape60", {153.46, -0.26, 32.81, 5.82});
-    b->addDataText("QRDBText8", {154.52, 1.06, 30.69, 3.44}, Song9, Align::Centre, "c_col26");
-    b->addShape("QRShape61", {186.00, -0.26, 12.96, 5.82});
-    b->addDataText("QRDBText9", {187.06, 1.06, 10.85, 3.44}, Song9, Align::Centre, "c_col27");
+    addRowCells(QRSubDetail1, BalanceColumns, BalanceRows);
 
     GroupFooterBand1->addShape("line1", {0.79, -0.26, 198.17, 0.26});
 }
@@ -148,67 +241,20 @@ void TfrmSlipforgeJJJYDZD::layOutTransactionHeading() {
     auto* b = QRBand1;
     lblDetail = b->addLabel("lblDetail", {3.17, 1.85, 73.29, 4.23}, Song11Bold, Align::Left, Sizing::Auto,
                             "二、本期基金交易明细表：（%s至%s）");
-    b->addShape("QRShape62", {0.53, 7.94, 16.14, 8.73}, HeadingFill);
-    b->addLabel("QRLabel43", {1.59, 10.85, 14.02, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "申请日期", HeadingFill);
-    b->addShape("QRShape64", {16.40, 7.94, 36.51, 8.73}, HeadingFill);
-    b->addLabel("QRLabel45", {17.46, 10.85, 34.40, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "基金名称", HeadingFill);
-    b->addShape("QRShape65", {52.65, 7.94, 21.96, 8.73}, HeadingFill);
-    b->addLabel("QRLabel46", {53.71, 10.85, 19.84, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "销售机构", HeadingFill);
-    b->addShape("QRShape63", {74.35, 7.94, 25.14, 8.73}, HeadingFill);
-    b->addLabel("QRLabel44", {75.41, 10.85, 23.02, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "业务类型", HeadingFill);
-    b->addShape("QRShape69", {99.22, 7.94, 16.40, 8.73}, HeadingFill);
-    b->addLabel("QRLabel50", {100.28, 10.85, 14.29, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "当日净值", HeadingFill);
-    b->addShape("QRShape66", {115.36, 7.94, 30.96, 8.73}, HeadingFill);
-    b->addLabel("QRLabel47", {116.42, 10.85, 28.84, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "确认份额", HeadingFill);
-    b->addShape("QRShape67", {146.05, 7.94, 29.10, 8.73}, HeadingFill);
-    b->addLabel("QRLabel48", {147.11, 10.85, 26.72, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "确认金额", HeadingFill);
-    b->addShape("QRShape83", {174.89, 7.94, 23.81, 8.73}, HeadingFill);
-    b->addLabel("QRLabel53", {175.95, 10.85, 21.43, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "交易费用", HeadingFill);
+    addHeadingCells(b, TransactionColumns, TransactionRows, &TableColumn::heading);
 }
 
 void TfrmSlipforgeJJJYDZD::layOutTransactionRows() {
     QRBand2 = addBand(BandKind::GroupFooter, QStringLiteral("QRBand2"), 1.59);
     QRSubDetail2 = addSubDetail(QStringLiteral("QRSubDetail2"), 5.03, QRBand1, QRBand2);
-    auto* b = QRSubDetail2;
-    b->addShape("QRShape74", {0.53, -0.53, 16.14, 5.82});
-    b->addDataText("QRDBText10", {1.85, 0.53, 13.76, 3.44}, Song9, Align::Centre, "c_col2");
-    b->addShape("QRShape76", {16.40, -0.53, 36.51, 5.82});
-    b->addDataText("QRDBText12", {17.46, 0.53, 34.40, 3.44}, Song9, Align::Centre, "c_col11");
-    b->addShape("QRShape77", {52.65, -0.53, 21.96, 5.82});
-    b->addDataText("QRDBText13", {53.71, 0.53, 19.84, 3.44}, Song9, Align::Centre, "c_col17");
-    b->addShape("QRShape75", {74.35, -0.53, 25.14, 5.82});
-    b->addDataText("QRDBText11", {75.41, 0.53, 23.02, 3.44}, Song9, Align::Centre, "c_col9");
-    b->addShape("QRShape78", {99.22, -0.53, 16.40, 5.82});
-    b->addDataText("QRDBText14", {100.28, 0.53, 14.29, 3.44}, Song9, Align::Centre, "c_col16");
-    b->addShape("QRShape79", {115.36, -0.53, 30.96, 5.82});
-    b->addDataText("QRDBText15", {116.42, 0.53, 28.84, 3.44}, Song9, Align::Centre, "c_col14");
-    b->addShape("QRShape80", {146.05, -0.53, 29.10, 5.82});
-    b->addDataText("QRDBText16", {147.11, 0.53, 26.72, 3.44}, Song9, Align::Centre, "c_col13");
-    b->addShape("QRShape84", {174.89, -0.53, 23.81, 5.82});
-    b->addDataText("QRDBText19", {175.95, 0.53, 21.43, 3.44}, Song9, Align::Centre, "c_col15");
+    addRowCells(QRSubDetail2, TransactionColumns, TransactionRows);
 
     QRBand2->addShape("line2", {0.53, -0.26, 198.17, 0.26});
 }
 
 void TfrmSlipforgeJJJYDZD::layOutColumnHeader() {
-    QRBand4 = addBand(BandKind::ColumnHeader, QStringLiteral("QRBand4"), 8.73);
-    auto* b = QRBand4;
-    b->addShape("QRShape2", {0.53, 0.00, 16.14, 8.73}, HeadingFill);
-    b->addLabel("QRLabel1", {1.59, 2.91, 14.02, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "申请日期", HeadingFill);
-    b->addShape("QRShape4", {16.40, 0.00, 36.51, 8.73}, HeadingFill);
-    b->addLabel("QRLabel3", {17.46, 2.91, 34.40, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "基金名称", HeadingFill);
-    b->addShape("QRShape5", {52.65, 0.00, 21.96, 8.73}, HeadingFill);
-    b->addLabel("QRLabel4", {53.71, 2.91, 19.84, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "销售机构", HeadingFill);
-    b->addShape("QRShape3", {74.35, 0.00, 25.14, 8.73}, HeadingFill);
-    b->addLabel("QRLabel2", {75.41, 2.91, 23.02, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "业务类型", HeadingFill);
-    b->addShape("QRShape1", {99.22, 0.00, 16.40, 8.73}, HeadingFill);
-    b->addLabel("QRLabel7", {100.28, 2.91, 14.29, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "当日净值", HeadingFill);
-    b->addShape("QRShape6", {115.36, 0.00, 30.96, 8.73}, HeadingFill);
-    b->addLabel("QRLabel5", {116.42, 2.91, 28.84, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "确认份额", HeadingFill);
-    b->addShape("QRShape7", {146.05, 0.00, 29.10, 8.73}, HeadingFill);
-    b->addLabel("QRLabel6", {147.11, 2.91, 26.72, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "确认金额", HeadingFill);
-    b->addShape("QRShape8", {174.89, 0.00, 23.81, 8.73}, HeadingFill);
-    b->addLabel("QRLabel8", {175.95, 2.91, 21.43, 3.44}, Song9Bold, Align::Centre, Sizing::Fixed, "交易费用", HeadingFill);
+    QRBand4 = addBand(BandKind::ColumnHeader, QStringLiteral("QRBand4"), TransactionRows.headingHeightMm);
+    addHeadingCells(QRBand4, TransactionColumns, TransactionRows, &TableColumn::repeatedHeading);
 }
 
 void TfrmSlipforgeJJJYDZD::layOutPageFooter() {

@@ -1,8 +1,10 @@
-// Generation alone, pages discarded as they come: time must grow linearly with
-// the rows, and memory must not grow with the pages.
-#include "RowsReport.h"
+// Generation alone (the fill-in reading the job's records, then the pages),
+// pages discarded as they come: time must grow linearly with the rows, and
+// memory must not grow with the pages.
+#include "StatementJob.h"
 
 #include "docframe/Generator.h"
+#include "documents/untSlipforgeJJJYDZD.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +20,8 @@ public:
 
 void BM_GenerateRows(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
-    auto table = bench::makeRowsTable(rows);
-    bench::RowsReport report(table);
+    const job::JobLines lines = bench::makeStatementJob(rows);
+    documents::TfrmSlipforgeJJJYDZD report(bench::statementContext(lines));
     int pages = 0;
     for (auto _ : state) {
         DiscardingSink sink;

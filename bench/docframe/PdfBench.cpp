@@ -1,4 +1,4 @@
-// Generating a long table report and writing it out as a PDF file (printing
+// Generating a long statement and writing it out as a PDF file (printing
 // sends the same PDF; bench/tools/print-bench.sh times that). Time must grow
 // linearly with the rows, and the memory taken while writing must not grow
 // with the pages, since pages are painted and written one at a time.
@@ -6,10 +6,11 @@
 // Counters: pages, pages/s, pdf_MB (file size), peak_RSS_MB (the process's
 // peak so far, getrusage) and writing_MB (the most the resident memory rose
 // above its level at the start of the run, sampled after every page).
-#include "RowsReport.h"
+#include "StatementJob.h"
 
 #include "docframe/Generator.h"
 #include "docframe/Output.h"
+#include "documents/untSlipforgeJJJYDZD.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -73,13 +74,15 @@ using WriteAll = std::function<int(docframe::Report&, const QString& path, Memor
 // reports the counters.
 void measure(benchmark::State& state, const WriteAll& writeAll) {
     const int rows = static_cast<int>(state.range(0));
+    const job::JobLines lines = bench::makeStatementJob(rows);
     // The banner, as a typical operator's bitmap: 756 x 64 pixels, on every page.
     QImage banner(756, 64, QImage::Format_RGB32);
     banner.fill(QColor(195, 203, 225));
-    bench::RowsReport report(bench::makeRowsTable(rows), std::make_shared<const QImage>(banner));
+    documents::TfrmSlipforgeJJJYDZD report(
+        bench::statementContext(lines, std::make_shared<const QImage>(std::move(banner))));
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("rows.pdf"));
+    const QString path = dir.filePath(QStringLiteral("statement.pdf"));
     int pages = 0;
     double writingMb = 0;
     for (auto _ : state) {
