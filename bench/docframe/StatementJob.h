@@ -7,28 +7,16 @@
 // transactions make about 500 pages.
 
 #include "documents/JobContext.h"
-#include "job/Gbk.h"
 #include "job/JobLines.h"
+#include "tests/support/JobBuilder.h"
 
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace slipforge::bench {
-
-// A quoted, comma-delimited record of `fieldCount` fields, field 1 being its
-// type; `values` gives fields from 2 on, the rest stay empty.
-inline std::string benchRecord(char type, int fieldCount, const std::vector<std::pair<int, QString>>& values) {
-    QStringList fields(fieldCount);
-    fields[0] = QChar::fromLatin1(type);
-    for (const auto& [number, value] : values) fields[number - 1] = value;
-    return job::toGbk(QLatin1Char('"') + fields.join(QStringLiteral("\",\"")) + QLatin1Char('"')) + "\r\n";
-}
 
 // The job lines of a statement for the first quarter of 2023 with a few
 // balances and `transactions` transactions whose values are of the kinds a
@@ -37,25 +25,26 @@ inline std::string benchRecord(char type, int fieldCount, const std::vector<std:
 inline job::JobLines makeStatementJob(int transactions) {
     static const QStringList funds{QStringLiteral("澄川成长精选混合"), QStringLiteral("澄川稳健增长混合型证券投资基金"),
                                    QStringLiteral("澄川货币A")};
-    std::string bytes = "1\r\n0\r\n20230101\r\n20230331\r\n";
-    bytes += benchRecord('1', 44,
+    QStringList records;
+    records << testing::record('1', 44,
                          {{4, QStringLiteral("李明华")}, {5, QStringLiteral("上海市浦东新区世纪大道100号")},
                           {6, QStringLiteral("200120")}, {42, QStringLiteral("101000012345")},
                           {43, QStringLiteral("20230401")}});
     for (int row = 0; row < funds.size(); ++row)
-        bytes += benchRecord('2', 27,
+        records << testing::record('2', 27,
                              {{2, QString::number(100101 + row)}, {3, funds[row]}, {5, QStringLiteral("红利再投资")},
                               {6, QStringLiteral("12000.00")}, {10, QStringLiteral("1.2345")},
                               {13, QStringLiteral("招商银行")}, {18, QStringLiteral("35.20")},
                               {26, QStringLiteral("14849.20")}, {27, QStringLiteral("人民币")}});
     for (int row = 0; row < transactions; ++row)
-        bytes += benchRecord('3', 17,
+        records << testing::record('3', 17,
                              {{2, QString::number(20230101 + row % 28)}, {9, QStringLiteral("定期定额申购")},
                               {11, funds[row % funds.size()]}, {13, QStringLiteral("%1.00").arg(50000 + row * 3)},
                               {14, QStringLiteral("%1.25").arg(1000 + row)},
                               {15, QStringLiteral("%1.50").arg(row % 100)},
                               {16, QStringLiteral("1.0%1").arg(row % 1000)}, {17, QStringLiteral("招商银行")}});
-    return job::JobLines::fromBytes(std::move(bytes));
+    return testing::loadedJob(testing::jobLines(
+        {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("20230101"), QStringLiteral("20230331")}, records));
 }
 
 // What job control hands the statement for `lines`, with the banner given.
