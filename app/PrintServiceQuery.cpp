@@ -1,7 +1,7 @@
-#include "app/PrintServiceStatus.h"
+#include "PrintServiceQuery.h"
 
-#include "docframe/CupsConnection.h"
-#include "docframe/PrintDestinations.h"
+#include "printing/CupsConnection.h"
+#include "printing/PrintDestinations.h"
 
 #include <cups/cups.h>
 
@@ -11,18 +11,18 @@ PrintServiceStatus queryPrintService() {
     PrintServiceStatus status;
     status.server = QString::fromUtf8(cupsServer());
     try {
-        docframe::CupsConnection connection;
-        const std::vector<docframe::PrintDestination> printers = docframe::PrintDestinations(connection).all();
+        printing::CupsConnection connection;
+        const std::vector<printing::PrintDestination> printers = printing::PrintDestinations(connection).all();
         status.reachable = true;
         status.printerCount = int(printers.size());
-        for (const docframe::PrintDestination& printer : printers) {
+        for (const printing::PrintDestination& printer : printers) {
             if (!printer.isDefault) continue;
             status.defaultPrinter = printer.name;
             status.acceptingJobs = printer.acceptingJobs;
             status.stopped = printer.paused;
             status.stateMessage = printer.stateMessage;
         }
-    } catch (const docframe::PrintServiceUnavailable&) {
+    } catch (const printing::PrintServiceUnavailable&) {
         // Every failed connection reads alike, so no reason is given beyond its
         // not answering.
     } catch (const job::JobError& error) {

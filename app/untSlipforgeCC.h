@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/JobArguments.h"
 #include "job/JobFile.h"
 #include "job/JobLines.h"
 #include "job/WrappingBox.h"
+#include "jobrun/JobArguments.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "documents/BalanceCertificate.h"
+#include "BalanceCertificate.h"
 
 #include "job/DateStyle.h"
 #include "job/Gbk.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "SlipDocument.h"
 #include "docframe/Band.h"
 #include "docframe/FontSpec.h"
-#include "documents/SlipDocument.h"
 #include "job/DetailTable.h"
 
 #include <QString>

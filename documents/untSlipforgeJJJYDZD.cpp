@@ -1,4 +1,4 @@
-#include "documents/untSlipforgeJJJYDZD.h"
+#include "untSlipforgeJJJYDZD.h"
 
 #include "job/DateStyle.h"
 #include "job/Gbk.h"

@@ -1,4 +1,4 @@
-#include "app/DispatchTable.h"
+#include "DispatchTable.h"
 
 #include "documents/untSlipforgeGMYEZM.h"
 #include "documents/untSlipforgeGRZHQRS.h"

@@ -1,4 +1,4 @@
-#include "app/DisplayFallback.h"
+#include "DisplayFallback.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
-#include "app/FooterSettings.h"
+#include "FooterSettings.h"
 
-#include "app/SettingsFolder.h"
+#include "SettingsFolder.h"
 #include "job/JobFile.h"
 
 #include <QDir>

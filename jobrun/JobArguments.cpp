@@ -1,4 +1,4 @@
-#include "app/JobArguments.h"
+#include "JobArguments.h"
 
 #include "job/Blanks.h"
 #include "job/JobError.h"

@@ -1,7 +1,7 @@
-#include "app/JobRun.h"
+#include "JobRun.h"
 
-#include "app/PictureRule.h"
-#include "app/SettingsFolder.h"
+#include "PictureRule.h"
+#include "SettingsFolder.h"
 #include "job/JobError.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DispatchTable.h"
+#include "DispatchTable.h"
 #include "documents/SlipDocument.h"
 #include "job/JobLines.h"
 #include "job/WrappingBox.h"

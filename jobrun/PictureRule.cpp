@@ -1,4 +1,4 @@
-#include "app/PictureRule.h"
+#include "PictureRule.h"
 
 #include "docframe/Elements.h"
 

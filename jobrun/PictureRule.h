@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DispatchTable.h"
+#include "DispatchTable.h"
 
 #include <QDir>
 

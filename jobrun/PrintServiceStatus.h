@@ -17,7 +17,4 @@ struct PrintServiceStatus {
     QString stateMessage;         // the queue's own words about its state
 };
 
-// Asks the print service the way printing does, with the same bounded waits.
-PrintServiceStatus queryPrintService();
-
 } // namespace slipforge::app

@@ -1,4 +1,4 @@
-#include "app/SettingsFolder.h"
+#include "SettingsFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "app/SetupCheck.h"
+#include "SetupCheck.h"
 
-#include "app/DispatchTable.h"
-#include "app/FooterSettings.h"
+#include "DispatchTable.h"
+#include "FooterSettings.h"
 #include "docframe/Fonts.h"
 
 #include <QDir>

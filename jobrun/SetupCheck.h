@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PrintServiceStatus.h"
+#include "PrintServiceStatus.h"
 
 #include <QCoreApplication>
 #include <QString>

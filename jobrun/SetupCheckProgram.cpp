@@ -1,10 +1,10 @@
-#include "app/SetupCheckProgram.h"
+#include "SetupCheckProgram.h"
 
-#include "app/Translations.h"
+#include "Translations.h"
 
-#include "app/DisplayFallback.h"
-#include "app/FooterSettings.h"
-#include "app/JobRun.h"
+#include "DisplayFallback.h"
+#include "FooterSettings.h"
+#include "JobRun.h"
 
 #include <QGuiApplication>
 

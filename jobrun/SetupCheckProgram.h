@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SetupCheck.h"
+#include "SetupCheck.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/Translations.h"
+#include "Translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

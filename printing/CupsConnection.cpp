@@ -3,7 +3,7 @@
 #include <cups/cups.h>
 
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
 
 namespace {
 
@@ -63,4 +63,4 @@ void CupsConnection::failUnanswered() const {
             .toStdString());
 }
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

@@ -9,7 +9,7 @@
 
 typedef struct _http_s http_t;
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
 
 // The print service is not running, or does not answer within the bounds.
 class PrintServiceUnavailable : public job::JobError {
@@ -23,6 +23,7 @@ public:
 // While it waits, the connection polls `keepWaiting` a few times a second, so
 // that a cancel or a stop signal ends the wait early.
 class CupsConnection {
+    // The translation context these texts are listed under in translations/.
     Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::CupsConnection)
 
 public:
@@ -60,4 +61,4 @@ private:
     bool interrupted_ = false;
 };
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

@@ -1,10 +1,17 @@
 #include "CupsPrintJob.h"
 
+#include <QCoreApplication>
+
 #include <cups/cups.h>
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
 
 namespace {
+
+// The translation context these texts are listed under in translations/.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::CupsPrintJob)
+};
 
 // Paper shows the layout exactly as the PDF does: A4, never fitted or scaled.
 struct JobOptions {
@@ -37,12 +44,12 @@ CupsPrintJob::CupsPrintJob(CupsConnection& connection, const PrintDestination& d
     jobId_ = cupsCreateJob(connection_.http(), queue.constData(), title.constData(), options.count, options.options);
     if (jobId_ <= 0) {
         jobId_ = 0;
-        fail(tr("creating the job"));
+        fail(Text::tr("creating the job"));
     }
     connection_.startRequest();
     if (cupsStartDocument(connection_.http(), queue.constData(), jobId_, title.constData(), CUPS_FORMAT_PDF, 1) !=
         HTTP_STATUS_CONTINUE)
-        fail(tr("starting the document"));
+        fail(Text::tr("starting the document"));
     open_ = true;
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
@@ -61,14 +68,14 @@ qint64 CupsPrintJob::writeData(const char* data, qint64 length) {
 }
 
 void CupsPrintJob::checkWrites() {
-    if (writeFailed_) fail(tr("sending the document"));
+    if (writeFailed_) fail(Text::tr("sending the document"));
 }
 
 void CupsPrintJob::finish() {
     checkWrites();
     connection_.startRequest();
     const ipp_status_t status = cupsFinishDocument(connection_.http(), destination_.name.toUtf8().constData());
-    if (status > IPP_STATUS_OK_EVENTS_COMPLETE) fail(tr("finishing the document"));
+    if (status > IPP_STATUS_OK_EVENTS_COMPLETE) fail(Text::tr("finishing the document"));
     open_ = false;
     jobId_ = 0;   // the scheduler holds the whole job: nothing left to cancel
     QIODevice::close();
@@ -99,16 +106,16 @@ void CupsPrintJob::fail(const QString& stage) {
     if (interrupted && checkpoint_) checkpoint_();
     if (unanswered || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) connection_.failUnanswered();
     if (isRefusal(status) || status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
-        QString text = tr("The printer \"%1\" refused the job: %2").arg(destination_.name, reason);
+        QString text = Text::tr("The printer \"%1\" refused the job: %2").arg(destination_.name, reason);
         if (!destination_.stateMessage.isEmpty())
-            text += tr(" (the printer says: %1)").arg(destination_.stateMessage);
-        text += tr(". Ask the print administrator to let this printer take the job, or choose another printer, "
+            text += Text::tr(" (the printer says: %1)").arg(destination_.stateMessage);
+        text += Text::tr(". Ask the print administrator to let this printer take the job, or choose another printer, "
                    "and run the job again");
         throw JobRefused(text.toStdString());
     }
-    throw job::JobError(tr("Printing on \"%1\" failed while %2: %3. Check the printer and run the job again")
+    throw job::JobError(Text::tr("Printing on \"%1\" failed while %2: %3. Check the printer and run the job again")
                             .arg(destination_.name, stage, reason)
                             .toStdString());
 }
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QIODevice>
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
 
 // The destination would not take the job (not accepting, not authorised,
 // over its quota).
@@ -55,4 +55,4 @@ private:
     bool writeFailed_ = false;
 };
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

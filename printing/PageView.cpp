@@ -1,6 +1,6 @@
 #include "PageView.h"
 
-#include "Output.h"
+#include "docframe/Output.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
+
+using docframe::PackedPage;
+using docframe::PageGeometry;
 
 namespace {
 
@@ -72,7 +75,7 @@ void PageView::zoomIn() { setZoom(Zoom::Factor, zoomFactor() * ZoomStep); }
 void PageView::zoomOut() { setZoom(Zoom::Factor, zoomFactor() / ZoomStep); }
 
 bool PageView::wholePageIsReadable(double screenPixelsPerMm) {
-    return SmallPrintPoints * MmPerPoint * screenPixelsPerMm >= SmallPrintPixels;
+    return SmallPrintPoints * docframe::MmPerPoint * screenPixelsPerMm >= SmallPrintPixels;
 }
 
 PageView::Zoom PageView::readableZoom() const {
@@ -210,4 +213,4 @@ void PageView::dropPicturesAwayFrom(int first, int last) {
     std::erase_if(pictures_, [&](const auto& entry) { return entry.first < first || entry.first > last; });
 }
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

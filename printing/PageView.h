@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PackedPage.h"
+#include "docframe/PackedPage.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
 
 // Generated pages stacked top to bottom on a grey desk, at a zoom the viewer
 // chooses. Only pages on screen are painted; their pictures are kept for the
@@ -30,7 +30,7 @@ public:
 
     explicit PageView(QWidget* parent = nullptr);
 
-    void addPage(PackedPage page);
+    void addPage(docframe::PackedPage page);
     int pageCount() const { return int(pages_.size()); }
 
     int currentPage() const { return current_; }
@@ -75,7 +75,7 @@ private:
     const QImage& pictureOf(int number);
     void dropPicturesAwayFrom(int first, int last);
 
-    std::vector<PackedPage> pages_;
+    std::vector<docframe::PackedPage> pages_;
     std::map<int, QImage> pictures_;   // by page number, at the present zoom
     Zoom zoom_ = Zoom::Readable;
     double factor_ = 1.0;
@@ -83,4 +83,4 @@ private:
     bool placing_ = false;             // scrolling to a chosen page
 };
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

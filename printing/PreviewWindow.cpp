@@ -1,11 +1,12 @@
 #include "PreviewWindow.h"
 
-#include "BackgroundGeneration.h"
 #include "PrintJob.h"
 #include "PrintProgressWindow.h"
 #include "PrinterSetupDialog.h"
 #include "StopSignals.h"
+#include "docframe/BackgroundGeneration.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -19,9 +20,17 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
+
+using docframe::BackgroundGeneration;
+using docframe::Page;
 
 namespace {
+
+// The translation context these texts are listed under in translations/.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::PreviewWindow)
+};
 
 std::function<void(PreviewWindow&)>& automation() {
     static std::function<void(PreviewWindow&)> act;
@@ -66,11 +75,11 @@ void useRememberedZoom(PageView& view) {
 
 } // namespace
 
-PreviewWindow::PreviewWindow(Report& report, QString jobName, QWidget* parent)
+PreviewWindow::PreviewWindow(docframe::Report& report, QString jobName, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint), report_(report),
       generation_(std::make_unique<BackgroundGeneration>(report)), jobName_(std::move(jobName)),
       view_(new PageView(this)), pageNumber_(new QLabel(this)) {
-    setWindowTitle(tr("Print preview"));
+    setWindowTitle(Text::tr("Print preview"));
     useRememberedZoom(*view_);
 
     auto* layout = new QVBoxLayout(this);
@@ -106,29 +115,29 @@ QAction* PreviewWindow::addAction(QToolBar* bar, const char* objectName, const Q
 QToolBar* PreviewWindow::makeToolBar() {
     auto* bar = new QToolBar(this);
     using Zoom = PageView::Zoom;
-    connect(addAction(bar, "firstPage", tr("First"), tr("First page"), {Qt::Key_Home}), &QAction::triggered, this,
+    connect(addAction(bar, "firstPage", Text::tr("First"), Text::tr("First page"), {Qt::Key_Home}), &QAction::triggered, this,
             [this] { view_->setCurrentPage(1); });
-    connect(addAction(bar, "previousPage", tr("Previous"), tr("Previous page"), {Qt::Key_PageUp}), &QAction::triggered,
+    connect(addAction(bar, "previousPage", Text::tr("Previous"), Text::tr("Previous page"), {Qt::Key_PageUp}), &QAction::triggered,
             this, [this] { view_->setCurrentPage(view_->currentPage() - 1); });
-    connect(addAction(bar, "nextPage", tr("Next"), tr("Next page"), {Qt::Key_PageDown}), &QAction::triggered, this,
+    connect(addAction(bar, "nextPage", Text::tr("Next"), Text::tr("Next page"), {Qt::Key_PageDown}), &QAction::triggered, this,
             [this] { view_->setCurrentPage(view_->currentPage() + 1); });
-    connect(addAction(bar, "lastPage", tr("Last"), tr("Last page"), {Qt::Key_End}), &QAction::triggered, this,
+    connect(addAction(bar, "lastPage", Text::tr("Last"), Text::tr("Last page"), {Qt::Key_End}), &QAction::triggered, this,
             [this] { view_->setCurrentPage(view_->pageCount()); });
     bar->addWidget(pageNumber_);
     bar->addSeparator();
-    connect(addAction(bar, "zoomToFit", tr("Whole page"), tr("Show the whole page")), &QAction::triggered, this,
+    connect(addAction(bar, "zoomToFit", Text::tr("Whole page"), Text::tr("Show the whole page")), &QAction::triggered, this,
             [this] { chooseZoom(Zoom::WholePage); });
-    connect(addAction(bar, "zoomTo100", tr("100 %"), tr("Show the page at its real size")), &QAction::triggered, this,
+    connect(addAction(bar, "zoomTo100", Text::tr("100 %"), Text::tr("Show the page at its real size")), &QAction::triggered, this,
             [this] { chooseZoom(Zoom::Factor, 1.0); });
-    connect(addAction(bar, "zoomToWidth", tr("Page width"), tr("Fit the page width to the window")),
+    connect(addAction(bar, "zoomToWidth", Text::tr("Page width"), Text::tr("Fit the page width to the window")),
             &QAction::triggered, this, [this] { chooseZoom(Zoom::PageWidth); });
-    connect(addAction(bar, "zoomIn", tr("Zoom in"), tr("Zoom in"),
+    connect(addAction(bar, "zoomIn", Text::tr("Zoom in"), Text::tr("Zoom in"),
                       {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
             &QAction::triggered, this, [this] {
                 view_->zoomIn();
                 rememberZoom(view_->zoom(), view_->zoomFactor());
             });
-    connect(addAction(bar, "zoomOut", tr("Zoom out"), tr("Zoom out"), {QKeySequence::ZoomOut}), &QAction::triggered,
+    connect(addAction(bar, "zoomOut", Text::tr("Zoom out"), Text::tr("Zoom out"), {QKeySequence::ZoomOut}), &QAction::triggered,
             this, [this] {
                 view_->zoomOut();
                 rememberZoom(view_->zoom(), view_->zoomFactor());
@@ -136,18 +145,18 @@ QToolBar* PreviewWindow::makeToolBar() {
     bar->addSeparator();
     // After a dialog the clerk is back in the preview, even where no window
     // manager hands the focus back.
-    connect(addAction(bar, "printerSetup", tr("Printer setup..."), tr("Choose the printer, the copies and the pages")),
+    connect(addAction(bar, "printerSetup", Text::tr("Printer setup..."), Text::tr("Choose the printer, the copies and the pages")),
             &QAction::triggered, this, [this] {
                 setUpPrinter();
                 activateWindow();
             });
-    connect(addAction(bar, "print", tr("Print"), tr("Print the document"), {QKeySequence::Print}), &QAction::triggered,
+    connect(addAction(bar, "print", Text::tr("Print"), Text::tr("Print the document"), {QKeySequence::Print}), &QAction::triggered,
             this, [this] {
                 print();
                 activateWindow();
             });
     bar->addSeparator();
-    connect(addAction(bar, "close", tr("Close"), tr("Close the preview"), {Qt::Key_Escape}), &QAction::triggered, this,
+    connect(addAction(bar, "close", Text::tr("Close"), Text::tr("Close the preview"), {Qt::Key_Escape}), &QAction::triggered, this,
             &QDialog::reject);
     return bar;
 }
@@ -167,7 +176,7 @@ void PreviewWindow::chooseZoom(PageView::Zoom zoom, double factor) {
 }
 
 void PreviewWindow::takeNewPages() {
-    for (PackedPage& page : generation_->takePages()) view_->addPage(std::move(page));
+    for (docframe::PackedPage& page : generation_->takePages()) view_->addPage(std::move(page));
 }
 
 void PreviewWindow::generationEnded() {
@@ -182,8 +191,8 @@ void PreviewWindow::generationEnded() {
 void PreviewWindow::showNavigation() {
     const int page = view_->currentPage();
     const int count = view_->pageCount();
-    pageNumber_->setText(QStringLiteral("  %1  ").arg(generationFinished_ ? tr("Page %1 of %2").arg(page).arg(count)
-                                                                           : tr("Page %1 of ?").arg(page)));
+    pageNumber_->setText(QStringLiteral("  %1  ").arg(generationFinished_ ? Text::tr("Page %1 of %2").arg(page).arg(count)
+                                                                           : Text::tr("Page %1 of ?").arg(page)));
     for (const char* name : {"firstPage", "previousPage"}) findChild<QAction*>(QLatin1String(name))->setEnabled(page > 1);
     for (const char* name : {"nextPage", "lastPage"}) findChild<QAction*>(QLatin1String(name))->setEnabled(page < count);
     const bool printable = generationFinished_ && !generationFailure_;
@@ -255,4 +264,4 @@ bool PreviewWindow::canOpen() {
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

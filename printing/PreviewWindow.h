@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PageView.h"
-#include "Report.h"
+#include "docframe/Report.h"
 
 #include <QDialog>
 
@@ -14,8 +14,10 @@ class QLabel;
 class QToolBar;
 
 namespace slipforge::docframe {
-
 class BackgroundGeneration;
+}
+
+namespace slipforge::printing {
 
 // The print preview: the pages of one generation, page navigation, zoom,
 // printer setup, print and close. The window opens as soon as the first page
@@ -34,7 +36,7 @@ public:
     // Starts the generation for the preview and returns once its first page is
     // ready. A generation that has failed by then throws here. Prints from the
     // window are CUPS jobs named `jobName`.
-    PreviewWindow(Report& report, QString jobName, QWidget* parent = nullptr);
+    PreviewWindow(docframe::Report& report, QString jobName, QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
     // Pages generated so far.
@@ -81,9 +83,9 @@ private:
     void showNavigation();
     void chooseZoom(PageView::Zoom zoom, double factor = 1.0);
 
-    Report& report_;
+    docframe::Report& report_;
     // First, so the fill-in runs while the window is set up.
-    std::unique_ptr<BackgroundGeneration> generation_;
+    std::unique_ptr<docframe::BackgroundGeneration> generation_;
     QString jobName_;
     PageView* view_;
     QLabel* pageNumber_;
@@ -95,4 +97,4 @@ private:
     bool automated_ = false;
 };
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

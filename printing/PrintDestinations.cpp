@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
 
 namespace {
 
@@ -88,4 +88,4 @@ PrintDestination PrintDestinations::named(const QString& name) {
     return destination;
 }
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

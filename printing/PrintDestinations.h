@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
 
 // A print queue of the scheduler as the operator needs to know it.
 struct PrintDestination {
@@ -23,6 +23,7 @@ struct PrintDestination {
 // answer: no answer in time throws PrintServiceUnavailable; a cancel or stop
 // signal while waiting throws from `checkpoint`.
 class PrintDestinations {
+    // The translation context these texts are listed under in translations/.
     Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::PrintDestinations)
 
 public:
@@ -44,4 +45,4 @@ private:
     std::function<void()> checkpoint_;
 };
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

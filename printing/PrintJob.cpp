@@ -2,21 +2,26 @@
 
 #include "CupsConnection.h"
 #include "CupsPrintJob.h"
-#include "Generator.h"
-#include "OperatorNote.h"
-#include "Output.h"
 #include "PrintDestinations.h"
 #include "StopSignals.h"
+#include "docframe/Generator.h"
+#include "docframe/OperatorNote.h"
+#include "docframe/Output.h"
 
 #include <QCoreApplication>
 
 #include <optional>
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
+
+using docframe::DocumentInfo;
+using docframe::Page;
+using docframe::PageSink;
 
 namespace {
 
 struct Text {
+    // The translation context these texts are listed under in translations/.
     Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::PrintJob)
 };
 
@@ -65,14 +70,14 @@ private:
     PrintMonitor* monitor_;
     const std::function<void()>& checkpoint_;
     std::optional<CupsPrintJob> job_;
-    std::optional<PdfStreamSink> pdf_;   // after job_: destroyed first
+    std::optional<docframe::PdfStreamSink> pdf_;   // after job_: destroyed first
 };
 
 } // namespace
 
 PrintCancelled::PrintCancelled() : job::JobError(Text::tr("Printing was cancelled").toStdString()) {}
 
-void printReport(Report& report, const QString& destinationName, const QString& jobName, PrintMonitor* monitor) {
+void printReport(docframe::Report& report, const QString& destinationName, const QString& jobName, PrintMonitor* monitor) {
     const std::function<void()> checkpoint = [monitor] {
         StopSignals::checkpoint();
         if (monitor && monitor->cancelRequested()) throw PrintCancelled();
@@ -85,12 +90,12 @@ void printReport(Report& report, const QString& destinationName, const QString& 
     checkpoint();
 
     PrintJobSink sink(connection, destination, jobName, report.info, monitor, checkpoint);
-    sink.finish(generate(report, sink));
+    sink.finish(docframe::generate(report, sink));
     if (destination.paused)
-        tellOperator(Text::tr("The printer \"%1\" is paused; the job waits in its queue until the printer is resumed "
+        docframe::tellOperator(Text::tr("The printer \"%1\" is paused; the job waits in its queue until the printer is resumed "
                               "(cupsenable %1).")
                          .arg(destination.name));
     if (report.AfterPrint) report.AfterPrint();
 }
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

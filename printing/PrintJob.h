@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Report.h"
+#include "docframe/Report.h"
 #include "job/JobError.h"
 
 #include <QString>
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
 
 // What the operator sees and can do while a report goes to the printer. Every
 // call also lets the window repaint.
@@ -34,7 +34,7 @@ public:
 // throws PrintCancelled, a stop signal Stopped; in each case a job already
 // created is cancelled on the scheduler and AfterPrint does not run. A
 // printer that is paused still takes the job; standard error says so.
-void printReport(Report& report, const QString& destinationName, const QString& jobName,
+void printReport(docframe::Report& report, const QString& destinationName, const QString& jobName,
                  PrintMonitor* monitor = nullptr);
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

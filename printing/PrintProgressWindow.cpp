@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QProgressDialog>
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
 
 PrintProgressWindow::PrintProgressWindow(QWidget* parent) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
@@ -46,4 +46,4 @@ bool PrintProgressWindow::cancelRequested() {
     return dialog_->wasCanceled();
 }
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

@@ -9,7 +9,7 @@
 class QProgressDialog;
 class QWidget;
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
 
 // The small window shown while a report goes to the printer: what is being
 // done (sending page N, of M once the layout has ended; waiting for the print
@@ -17,6 +17,7 @@ namespace slipforge::docframe {
 // bar and a Cancel button that works at every stage. Without a widget
 // application (a command-line tool) nothing is shown and nothing is cancelled.
 class PrintProgressWindow : public PrintMonitor {
+    // The translation context these texts are listed under in translations/.
     Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::PrintProgressWindow)
 
 public:
@@ -35,4 +36,4 @@ private:
     std::unique_ptr<QProgressDialog> dialog_;
 };
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

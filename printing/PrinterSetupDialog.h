@@ -7,7 +7,7 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
 
 // Printer setup for prints from the preview: the print service's queues with
 // their state and whether they take jobs; the confirm button chooses the
@@ -31,4 +31,4 @@ private:
     QPushButton* choose_;
 };
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

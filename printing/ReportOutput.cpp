@@ -1,28 +1,28 @@
-#include "Report.h"
+#include "ReportOutput.h"
 
 #include "PreviewWindow.h"
 #include "PrintJob.h"
 #include "PrintProgressWindow.h"
 #include "StopSignals.h"
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
 
-void Report::Print(const QString& jobName) {
+void printReport(docframe::Report& report, const QString& jobName) {
     PrintProgressWindow progress;
-    printReport(*this, QString(), jobName, &progress);
+    printReport(report, QString(), jobName, &progress);
 }
 
-void Report::Preview(const QString& jobName) {
+void previewReport(docframe::Report& report, const QString& jobName) {
     if (!PreviewWindow::canOpen())
         throw job::JobError(
             QCoreApplication::translate("slipforge::docframe::Report",
                                         "Print preview needs a display; set DISPLAY or print instead")
                 .toStdString());
-    PreviewWindow window(*this, jobName);
+    PreviewWindow window(report, jobName);
     window.exec();
     StopSignals::checkpoint();
     // A print from the window that failed and was not made good keeps the job.
     if (!window.lastPrintError().isEmpty()) throw job::JobError(window.lastPrintError().toStdString());
 }
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
 
 namespace {
 
@@ -53,4 +53,4 @@ Stopped::Stopped(int signalNumber)
                     ::strsignal(signalNumber) + "); the job file is kept"),
       signal_(signalNumber) {}
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

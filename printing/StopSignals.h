@@ -2,7 +2,7 @@
 
 #include "job/JobError.h"
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
 
 // SIGTERM, SIGINT and SIGHUP end a run without losing its job: the handlers
 // only note the signal, and the run stops at its next checkpoint (between
@@ -29,4 +29,4 @@ private:
     int signal_;
 };
 
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

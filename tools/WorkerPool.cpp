@@ -1,7 +1,7 @@
-#include "tools/WorkerPool.h"
+#include "WorkerPool.h"
 
+#include "Interruption.h"
 #include "job/JobError.h"
-#include "tools/Interruption.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,13 +1,13 @@
 // The dispatch table: which line 1 selects which document, and that every
 // picture element it names exists in that document.
 
-#include "app/DispatchTable.h"
 #include "docframe/Elements.h"
 #include "documents/untSlipforgeGMYEZM.h"
 #include "documents/untSlipforgeGRZHQRS.h"
 #include "documents/untSlipforgeJGZHQRS.h"
 #include "documents/untSlipforgeJJJYDZD.h"
 #include "documents/untSlipforgeZHYEZM.h"
+#include "jobrun/DispatchTable.h"
 
 #include <gtest/gtest.h>
 

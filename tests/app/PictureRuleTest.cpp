@@ -2,9 +2,9 @@
 // empty, takes its file when the file is there, a seal file is decoded once
 // for both seal elements, and a damaged file stops the job.
 
-#include "app/PictureRule.h"
 #include "docframe/Elements.h"
 #include "job/JobError.h"
+#include "jobrun/PictureRule.h"
 #include "tests/app/AppFixtures.h"
 
 #include <gtest/gtest.h>

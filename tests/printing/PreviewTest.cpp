@@ -5,8 +5,9 @@
 #include "OutputFixtures.h"
 
 #include "docframe/Generator.h"
-#include "docframe/PreviewWindow.h"
 #include "job/JobError.h"
+#include "printing/PreviewWindow.h"
+#include "printing/ReportOutput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +21,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
 namespace {
 
 using testing::CountingReport;
@@ -45,7 +46,7 @@ protected:
     // Opens the report's preview and lets `act` work the window once it is
     // shown. The window is closed when `act` returns, and after a time bound
     // in any case, so that no test can hang on it.
-    static void preview(Report& report, std::function<void(PreviewWindow&)> act) {
+    static void preview(docframe::Report& report, std::function<void(PreviewWindow&)> act) {
         PreviewWindow::setAutomation([act = std::move(act)](PreviewWindow& window) {
             QTimer::singleShot(60000, &window, [&window] {
                 ADD_FAILURE() << "preview still open";
@@ -55,13 +56,13 @@ protected:
             ASSERT_TRUE(window.waitForAllPages(60000)) << "the pages were not all generated";
             act(window);
         });
-        report.Preview(QStringLiteral("test job"));
+        previewReport(report, QStringLiteral("test job"));
     }
 
     static int pagesOf(int rows) {
         CountingReport report(rows);
-        PageCollector collector;
-        return generate(report, collector);
+        docframe::PageCollector collector;
+        return docframe::generate(report, collector);
     }
 
     QTemporaryDir dir_;
@@ -138,7 +139,7 @@ TEST_F(Preview, NeedsADisplay) {
     const QString platform = QGuiApplication::platformName();
     if (platform != "offscreen" && platform != "minimal") GTEST_SKIP() << "a display is available";
     try {
-        report_.Preview(QStringLiteral("test job"));
+        previewReport(report_, QStringLiteral("test job"));
         FAIL() << "a preview opened where nobody can see it";
     } catch (const job::JobError& error) {
         EXPECT_STREQ(error.what(), "Print preview needs a display; set DISPLAY or print instead");
@@ -147,4 +148,4 @@ TEST_F(Preview, NeedsADisplay) {
 }
 
 } // namespace
-} // namespace slipforge::docframe
+} // namespace slipforge::printing

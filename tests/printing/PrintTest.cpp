@@ -5,8 +5,8 @@
 
 #include "OutputFixtures.h"
 
-#include "docframe/CupsConnection.h"
-#include "docframe/PrintJob.h"
+#include "printing/CupsConnection.h"
+#include "printing/PrintJob.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,7 +21,7 @@
 
 #include <cstring>
 
-namespace slipforge::docframe {
+namespace slipforge::printing {
 namespace {
 
 using testing::CountingReport;
@@ -115,4 +115,4 @@ TEST_F(Print, CancelEndsTheWaitForAServiceThatDoesNotAnswer) {
 }
 
 } // namespace
-} // namespace slipforge::docframe
+} // namespace slipforge::printing
