@@ -25,7 +25,7 @@ PrintServiceStatus queryPrintService() {
     } catch (const printing::PrintServiceUnavailable&) {
         // Every failed connection reads alike, so no reason is given beyond its
         // not answering.
-    } catch (const job::JobError& error) {
+    } catch (const docframe::EngineError& error) {
         status.failure = QString::fromUtf8(error.what());
     }
     return status;

@@ -71,7 +71,7 @@ public:
     ElementKind kind() const override { return ElementKind::Picture; }
 
     void clear() { image_.reset(); }
-    // Loads a Windows bitmap. Throws job::JobError("Bitmap image is not valid
+    // Loads a Windows bitmap. Throws EngineError("Bitmap image is not valid
     // (picture file "<path>")") when the file is no valid bitmap, or claims
     // dimensions too large to load.
     void loadFromFile(const QString& path);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "job/JobError.h"
+#include "docframe/EngineError.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -12,9 +12,9 @@ typedef struct _http_s http_t;
 namespace slipforge::printing {
 
 // The print service is not running, or does not answer within the bounds.
-class PrintServiceUnavailable : public job::JobError {
+class PrintServiceUnavailable : public docframe::EngineError {
 public:
-    using job::JobError::JobError;
+    using docframe::EngineError::EngineError;
 };
 
 // A connection to the CUPS scheduler named by CUPS_SERVER, client.conf or the

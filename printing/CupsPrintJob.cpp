@@ -92,7 +92,7 @@ void CupsPrintJob::cancel() {
         CupsConnection fresh;
         fresh.startRequest();
         cupsCancelJob2(fresh.http(), destination_.name.toUtf8().constData(), id, 0);
-    } catch (const job::JobError&) {
+    } catch (const docframe::EngineError&) {
         // The scheduler is gone; it aborts a job whose document never ended.
     }
 }
@@ -113,7 +113,7 @@ void CupsPrintJob::fail(const QString& stage) {
                    "and run the job again");
         throw JobRefused(text.toStdString());
     }
-    throw job::JobError(Text::tr("Printing on \"%1\" failed while %2: %3. Check the printer and run the job again")
+    throw docframe::EngineError(Text::tr("Printing on \"%1\" failed while %2: %3. Check the printer and run the job again")
                             .arg(destination_.name, stage, reason)
                             .toStdString());
 }

@@ -10,9 +10,9 @@ namespace slipforge::printing {
 
 // The destination would not take the job (not accepting, not authorised,
 // over its quota).
-class JobRefused : public job::JobError {
+class JobRefused : public docframe::EngineError {
 public:
-    using job::JobError::JobError;
+    using docframe::EngineError::EngineError;
 };
 
 // One PDF job on a CUPS queue, written to as a device: the bytes go straight

@@ -69,9 +69,9 @@ PrintDestination PrintDestinations::defaultDestination() {
     }
     checkAnswered();
     if (all().empty())
-        throw job::JobError(
+        throw docframe::EngineError(
             tr("No printer is installed; add one to the print service (CUPS) and run the job again").toStdString());
-    throw job::JobError(
+    throw docframe::EngineError(
         tr("No default printer is set; choose one (lpoptions -d PRINTER) and run the job again").toStdString());
 }
 
@@ -81,7 +81,7 @@ PrintDestination PrintDestinations::named(const QString& name) {
     cups_dest_t* dest = cupsGetNamedDest(connection_.http(), utf8.constData(), nullptr);
     if (!dest) {
         checkAnswered();
-        throw job::JobError(tr("The printer \"%1\" no longer exists; choose another one in Printer setup").arg(name).toStdString());
+        throw docframe::EngineError(tr("The printer \"%1\" no longer exists; choose another one in Printer setup").arg(name).toStdString());
     }
     PrintDestination destination = describe(*dest);
     cupsFreeDests(1, dest);

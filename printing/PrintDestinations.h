@@ -31,10 +31,10 @@ public:
 
     // Every queue, default first then by name.
     std::vector<PrintDestination> all();
-    // The user's default (lpoptions), else the scheduler's. Throws job::JobError
+    // The user's default (lpoptions), else the scheduler's. Throws docframe::EngineError
     // when there is no printer at all, or printers but no default.
     PrintDestination defaultDestination();
-    // The queue of that name; throws job::JobError when it is gone.
+    // The queue of that name; throws docframe::EngineError when it is gone.
     PrintDestination named(const QString& name);
 
 private:

@@ -75,7 +75,7 @@ private:
 
 } // namespace
 
-PrintCancelled::PrintCancelled() : job::JobError(Text::tr("Printing was cancelled").toStdString()) {}
+PrintCancelled::PrintCancelled() : docframe::EngineError(Text::tr("Printing was cancelled").toStdString()) {}
 
 void printReport(docframe::Report& report, const QString& destinationName, const QString& jobName, PrintMonitor* monitor) {
     const std::function<void()> checkpoint = [monitor] {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "docframe/EngineError.h"
 #include "docframe/Report.h"
-#include "job/JobError.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ public:
 };
 
 // The user stopped a print; the job was cancelled on the scheduler.
-class PrintCancelled : public job::JobError {
+class PrintCancelled : public docframe::EngineError {
 public:
     PrintCancelled();
 };
@@ -30,7 +30,7 @@ public:
 // straight into a CUPS job on the destination (empty: the default, looked up
 // now), asking for A4 without scaling. The job is created with the first
 // page, so a fill-in that fails reaches no printer. Only once the scheduler holds the whole job does the report's
-// AfterPrint run. Every failure throws job::JobError with what to do; cancel
+// AfterPrint run. Every failure throws docframe::EngineError with what to do; cancel
 // throws PrintCancelled, a stop signal Stopped; in each case a job already
 // created is cancelled on the scheduler and AfterPrint does not run. A
 // printer that is paused still takes the job; standard error says so.

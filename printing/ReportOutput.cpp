@@ -14,7 +14,7 @@ void printReport(docframe::Report& report, const QString& jobName) {
 
 void previewReport(docframe::Report& report, const QString& jobName) {
     if (!PreviewWindow::canOpen())
-        throw job::JobError(
+        throw docframe::EngineError(
             QCoreApplication::translate("slipforge::docframe::Report",
                                         "Print preview needs a display; set DISPLAY or print instead")
                 .toStdString());
@@ -22,7 +22,7 @@ void previewReport(docframe::Report& report, const QString& jobName) {
     window.exec();
     StopSignals::checkpoint();
     // A print from the window that failed and was not made good keeps the job.
-    if (!window.lastPrintError().isEmpty()) throw job::JobError(window.lastPrintError().toStdString());
+    if (!window.lastPrintError().isEmpty()) throw docframe::EngineError(window.lastPrintError().toStdString());
 }
 
 } // namespace slipforge::printing

@@ -49,7 +49,7 @@ void StopSignals::checkpoint() {
 }
 
 Stopped::Stopped(int signalNumber)
-    : job::JobError(std::string("Stopped by signal ") + std::to_string(signalNumber) + " (" +
+    : docframe::EngineError(std::string("Stopped by signal ") + std::to_string(signalNumber) + " (" +
                     ::strsignal(signalNumber) + "); the job file is kept"),
       signal_(signalNumber) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "job/JobError.h"
+#include "docframe/EngineError.h"
 
 namespace slipforge::printing {
 
@@ -19,7 +19,7 @@ public:
     static void checkpoint();
 };
 
-class Stopped : public job::JobError {
+class Stopped : public docframe::EngineError {
 public:
     explicit Stopped(int signalNumber);
     int signalNumber() const { return signal_; }

@@ -3,7 +3,7 @@
 // for both seal elements, and a damaged file stops the job.
 
 #include "docframe/Elements.h"
-#include "job/JobError.h"
+#include "docframe/EngineError.h"
 #include "jobrun/PictureRule.h"
 #include "tests/app/AppFixtures.h"
 
@@ -80,7 +80,7 @@ TEST_F(PictureRule, FailsOnAFileThatIsNoValidBitmap) {
         try {
             loadPictures(*document, certificate, QDir(own.path()));
             ADD_FAILURE() << "a broken bitmap was accepted";
-        } catch (const job::JobError& error) {
+        } catch (const docframe::EngineError& error) {
             EXPECT_EQ(QString::fromUtf8(error.what()),
                       QStringLiteral("Bitmap image is not valid (picture file \"%1\")")
                           .arg(QDir(own.path()).filePath(QLatin1String(name))));

@@ -2,6 +2,7 @@
 
 #include "OutputFixtures.h"
 
+#include "docframe/EngineError.h"
 #include "docframe/Fonts.h"
 #include "docframe/Generator.h"
 #include "docframe/Output.h"
@@ -150,7 +151,7 @@ TEST(OutputFiles, UnwritablePlaceIsAClearError) {
     try {
         PdfSink sink(missingFolder + ".pdf", NoInfo);
         FAIL() << "no error";
-    } catch (const job::JobError& error) {
+    } catch (const EngineError& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("Cannot write the PDF file \"" + missingFolder + ".pdf\""))
             << error.what();
     }
@@ -158,7 +159,7 @@ TEST(OutputFiles, UnwritablePlaceIsAClearError) {
     try {
         png.addPage(Page{1, {}});
         FAIL() << "no error";
-    } catch (const job::JobError& error) {
+    } catch (const EngineError& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("Cannot write the PNG file \"" + missingFolder + "-1.png\""))
             << error.what();
     }

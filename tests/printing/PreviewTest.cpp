@@ -4,8 +4,8 @@
 
 #include "OutputFixtures.h"
 
+#include "docframe/EngineError.h"
 #include "docframe/Generator.h"
-#include "job/JobError.h"
 #include "printing/PreviewWindow.h"
 #include "printing/ReportOutput.h"
 
@@ -106,7 +106,7 @@ TEST_F(Preview, FailedPrintKeepsTheWindowOpenAndFailsThePreviewCall) {
             EXPECT_EQ(report_.generations, 1);
         });
         FAIL() << "the failed print was not reported";
-    } catch (const job::JobError& error) {
+    } catch (const docframe::EngineError& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(NoPrintService)) << error.what();
     }
     EXPECT_EQ(report_.afterPrints, 0);
@@ -141,7 +141,7 @@ TEST_F(Preview, NeedsADisplay) {
     try {
         previewReport(report_, QStringLiteral("test job"));
         FAIL() << "a preview opened where nobody can see it";
-    } catch (const job::JobError& error) {
+    } catch (const docframe::EngineError& error) {
         EXPECT_STREQ(error.what(), "Print preview needs a display; set DISPLAY or print instead");
     }
     EXPECT_EQ(report_.generations, 0);

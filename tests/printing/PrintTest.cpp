@@ -5,6 +5,7 @@
 
 #include "OutputFixtures.h"
 
+#include "docframe/EngineError.h"
 #include "printing/CupsConnection.h"
 #include "printing/PrintJob.h"
 
@@ -70,7 +71,7 @@ protected:
     std::string failedPrint(PrintMonitor* monitor = nullptr) {
         try {
             printReport(report_, QString(), QStringLiteral("test job"), monitor);
-        } catch (const job::JobError& error) {
+        } catch (const docframe::EngineError& error) {
             return error.what();
         }
         ADD_FAILURE() << "printed";
