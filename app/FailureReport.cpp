@@ -1,4 +1,4 @@
-#include "app/FailureReport.h"
+#include "FailureReport.h"
 
 #include "docframe/OperatorNote.h"
 

@@ -1,12 +1,12 @@
-#include "app/ProgramEntry.h"
+#include "ProgramEntry.h"
 
-#include "app/DisplayFallback.h"
-#include "app/JobArguments.h"
-#include "app/PrintServiceStatus.h"
-#include "app/SetupCheckProgram.h"
-#include "app/Translations.h"
-#include "app/untSlipforgeCC.h"
-#include "docframe/StopSignals.h"
+#include "PrintServiceQuery.h"
+#include "jobrun/DisplayFallback.h"
+#include "jobrun/JobArguments.h"
+#include "jobrun/SetupCheckProgram.h"
+#include "jobrun/Translations.h"
+#include "printing/StopSignals.h"
+#include "untSlipforgeCC.h"
 
 #include <QApplication>
 
@@ -27,7 +27,7 @@ int runProgram(int argc, char** argv) {
     // job run decides when it ends and with which status.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    docframe::StopSignals::install();
+    printing::StopSignals::install();
 
     TfrmSlipforgeCC frmSlipforgeCC(arguments);
     return QApplication::exec();

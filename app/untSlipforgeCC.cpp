@@ -1,12 +1,13 @@
-#include "app/untSlipforgeCC.h"
+#include "untSlipforgeCC.h"
 
-#include "app/FailureReport.h"
-#include "app/FooterSettings.h"
-#include "app/JobRun.h"
+#include "FailureReport.h"
 #include "docframe/OperatorNote.h"
-#include "docframe/StopSignals.h"
 #include "job/Blanks.h"
 #include "job/JobError.h"
+#include "jobrun/FooterSettings.h"
+#include "jobrun/JobRun.h"
+#include "printing/ReportOutput.h"
+#include "printing/StopSignals.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -44,8 +45,8 @@ void TfrmSlipforgeCC::tmrAutoPrintTimer() {
     // entry to hide.
     try {
         runJob();
-        docframe::StopSignals::checkpoint();
-    } catch (const docframe::Stopped& stop) {
+        printing::StopSignals::checkpoint();
+    } catch (const printing::Stopped& stop) {
         docframe::tellOperator(QString::fromUtf8(stop.what()));
         QCoreApplication::exit(stop.exitStatus());
         return;
@@ -85,9 +86,9 @@ void TfrmSlipforgeCC::runJob() {
     const QString jobName = QStringLiteral("%1 — %2").arg(
         QString::fromUtf8(entry->title), QFileInfo(QFile::decodeName(arguments_.loadPath().c_str())).fileName());
     if (job::trimBlanks(MemoContent.line(2)) == "1")
-        document->Preview(jobName);
+        printing::previewReport(*document, jobName);
     else
-        document->Print(jobName);
+        printing::printReport(*document, jobName);
 }
 
 void TfrmSlipforgeCC::DeleteJobFile() {

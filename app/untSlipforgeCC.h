@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/JobArguments.h"
 #include "job/JobFile.h"
 #include "job/JobLines.h"
+#include "jobrun/JobArguments.h"
 
 #include <QObject>
 #include <QTimer>

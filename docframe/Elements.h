@@ -69,7 +69,7 @@ public:
     PictureFit fit;
 };
 
-// Loads a Windows bitmap. Throws job::JobError("Bitmap image is not valid
+// Loads a Windows bitmap. Throws EngineError("Bitmap image is not valid
 // (picture file "<path>")") when the file is no valid bitmap, or claims
 // dimensions too large to load.
 std::shared_ptr<const QImage> loadBitmap(const QString& path);

@@ -2,7 +2,7 @@
 
 #include "Fonts.h"
 #include "PdfInfoUpdate.h"
-#include "job/JobError.h"
+#include "EngineError.h"
 #include "OutputFile.h"
 
 #include <QDateTime>
@@ -128,7 +128,7 @@ struct PdfStreamSink::State {
         writer->setTitle(info.title);
         writer->setCreator(pdfInfo.creator);
         writer->setDocumentXmpMetadata(pdfInfo.xmp());
-        if (!painter.begin(&*writer)) throw job::JobError("The PDF writer could not start");
+        if (!painter.begin(&*writer)) throw EngineError("The PDF writer could not start");
     }
 
     PdfInfoUpdate output;
@@ -157,8 +157,8 @@ void PdfStreamSink::addPage(Page page) {
 void PdfStreamSink::finish() {
     if (!state_->writer) state_->open();
     if (!state_->painter.isActive()) return;
-    if (!state_->painter.end()) throw job::JobError("The PDF writer could not finish");
-    if (!state_->output.append(state_->pdfInfo)) throw job::JobError("The PDF writer could not add the document's information");
+    if (!state_->painter.end()) throw EngineError("The PDF writer could not finish");
+    if (!state_->output.append(state_->pdfInfo)) throw EngineError("The PDF writer could not add the document's information");
 }
 
 int PdfStreamSink::pages() const { return state_->pages; }
@@ -182,7 +182,7 @@ PdfSink::~PdfSink() {
     if (state_->finished || std::uncaught_exceptions() > 0) return;   // unwinding: the file is dropped
     try {
         finish();
-    } catch (const job::JobError& error) {
+    } catch (const EngineError& error) {
         qWarning("%.*s", int(std::strlen(error.what())), error.what());
     }
 }
@@ -194,7 +194,7 @@ void PdfSink::finish() {
     state_->finished = true;
     try {
         state_->pdf->finish();
-    } catch (const job::JobError&) {
+    } catch (const EngineError&) {
         state_->file.throwIfWriteFailed();
         throw;
     }
@@ -212,7 +212,7 @@ PngSink::~PngSink() {
     if (!finished_ && std::uncaught_exceptions() == 0) {
         try {
             finish();
-        } catch (const job::JobError& error) {
+        } catch (const EngineError& error) {
             qWarning("%.*s", int(std::strlen(error.what())), error.what());
         }
     }
@@ -231,7 +231,7 @@ void PngSink::openFolder(int firstPageNumber) {
         QFile::encodeName(QDir(stem.path()).filePath(QStringLiteral(".%1.png-XXXXXX").arg(stem.fileName())))
             .toStdString();
     if (::mkdtemp(pattern.data()) == nullptr)
-        throw job::JobError(cannotWrite(QStringLiteral("PNG"), finalPath(firstPageNumber),
+        throw EngineError(cannotWrite(QStringLiteral("PNG"), finalPath(firstPageNumber),
                                         QString::fromLocal8Bit(std::strerror(errno))));
     folder_ = pattern;
     registration_ = std::make_unique<TemporaryPath>(folder_, TemporaryPath::Kind::PageFolder);
@@ -252,11 +252,11 @@ void PngSink::addPage(Page page) {
     const int number = pages_ + 1;
     const QString shownPath = finalPath(page.number);
     const int fd = ::open(pagePath(number).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode());
-    if (fd < 0) throw job::JobError(cannotWrite(QStringLiteral("PNG"), shownPath, QString::fromLocal8Bit(std::strerror(errno))));
+    if (fd < 0) throw EngineError(cannotWrite(QStringLiteral("PNG"), shownPath, QString::fromLocal8Bit(std::strerror(errno))));
     CheckedFileDevice file(fd, shownPath);
     const bool saved = image.save(&file, "PNG");
     file.finish(QStringLiteral("PNG"));   // a device failure explains a failed save best
-    if (!saved) throw job::JobError(cannotWrite(QStringLiteral("PNG"), shownPath, QStringLiteral("the image could not be encoded")));
+    if (!saved) throw EngineError(cannotWrite(QStringLiteral("PNG"), shownPath, QStringLiteral("the image could not be encoded")));
     pages_ = number;
     pageNumbers_.push_back(page.number);
     registration_->setPageCount(pages_);
@@ -290,7 +290,7 @@ void PngSink::finish() {
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (failure != 0)
-        throw job::JobError(cannotWrite(QStringLiteral("PNG"), finalPath(pageNumbers_[std::size_t(moved - 1)]),
+        throw EngineError(cannotWrite(QStringLiteral("PNG"), finalPath(pageNumbers_[std::size_t(moved - 1)]),
                                         QString::fromLocal8Bit(std::strerror(failure))));
 }
 

@@ -33,7 +33,7 @@ public:
     PdfStreamSink(QIODevice& device, const DocumentInfo& info, PdfSettings settings = {});
     ~PdfStreamSink() override;
     void addPage(Page page) override;
-    // Ends the PDF. Throws job::JobError when the writer could not finish;
+    // Ends the PDF. Throws EngineError when the writer could not finish;
     // whether every byte reached the device is for the device to tell.
     void finish();
     int pages() const;
@@ -44,7 +44,7 @@ private:
 };
 
 // Writes pages into one PDF file under a temporary name and puts it in place
-// only once every byte is written. Throws job::JobError naming the file and the
+// only once every byte is written. Throws EngineError naming the file and the
 // system's reason when it cannot be written. The destructor finishes the file
 // unless an exception is on its way, in which case it drops it.
 class PdfSink : public PageSink {
@@ -64,7 +64,7 @@ private:
 // runs it when no exception is on its way); until then they are kept under
 // temporary names, removed when the sink is dropped. finish() also removes
 // the `<stem>-<n>.png` files of other page numbers, left by an earlier
-// rendering. Throws job::JobError.
+// rendering. Throws EngineError.
 class PngSink : public PageSink {
 public:
     PngSink(QString stem, int dpi);

@@ -1,6 +1,6 @@
 #include "OutputFile.h"
 
-#include "job/JobError.h"
+#include "EngineError.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +67,7 @@ void CheckedFileDevice::finish(const QString& kind) {
 }
 
 void CheckedFileDevice::throwIfFailed(const QString& kind) const {
-    if (error_ != 0) throw job::JobError(cannotWrite(kind, path_, systemReason(error_)));
+    if (error_ != 0) throw EngineError(cannotWrite(kind, path_, systemReason(error_)));
 }
 
 OutputFile::OutputFile(const QString& path, QString kind) : path_(path), kind_(std::move(kind)) {
@@ -75,7 +75,7 @@ OutputFile::OutputFile(const QString& path, QString kind) : path_(path), kind_(s
     std::string pattern =
         QFile::encodeName(QDir(info.path()).filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName()))).toStdString();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) throw job::JobError(cannotWrite(kind_, path, systemReason(errno)));
+    if (fd < 0) throw EngineError(cannotWrite(kind_, path, systemReason(errno)));
     temporary_ = pattern;
     registration_ = std::make_unique<TemporaryPath>(temporary_, TemporaryPath::Kind::File);
     ::fchmod(fd, newFileMode());
@@ -94,7 +94,7 @@ void OutputFile::throwIfWriteFailed() const { device_->throwIfFailed(kind_); }
 void OutputFile::commit() {
     device_->finish(kind_);
     if (::rename(temporary_.c_str(), QFile::encodeName(path_).constData()) != 0)
-        throw job::JobError(cannotWrite(kind_, path_, systemReason(errno)));
+        throw EngineError(cannotWrite(kind_, path_, systemReason(errno)));
     committed_ = true;
 }
 

@@ -20,7 +20,7 @@ public:
     CheckedFileDevice(int fd, QString path);
     ~CheckedFileDevice() override;
 
-    // Flushes the file to disk and closes it. Throws job::JobError naming the
+    // Flushes the file to disk and closes it. Throws EngineError naming the
     // file and the first failure ("No space left on device").
     void finish(const QString& kind);
     // Throws that same error if a write has already failed.
@@ -41,7 +41,7 @@ private:
 // commit() the temporary file is removed; an interrupted run removes it too.
 class OutputFile {
 public:
-    // `kind` names the file in messages ("PDF", "JSON"). Throws job::JobError
+    // `kind` names the file in messages ("PDF", "JSON"). Throws EngineError
     // when the temporary file cannot be created.
     OutputFile(const QString& path, QString kind);
     ~OutputFile();
@@ -49,10 +49,10 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     QIODevice& device();
-    // Throws job::JobError naming the file and the system's reason if a write
+    // Throws EngineError naming the file and the system's reason if a write
     // has failed, so a writer's own complaint can give way to the real cause.
     void throwIfWriteFailed() const;
-    // Throws job::JobError naming the final file and the system's reason.
+    // Throws EngineError naming the final file and the system's reason.
     void commit();
 
 private:

@@ -1,6 +1,6 @@
 #include "Elements.h"
 
-#include "job/JobError.h"
+#include "EngineError.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,7 +73,7 @@ bool withinBounds(const BitmapHeader& header, qint64 fileSize) {
 }
 
 [[noreturn]] void notValid(const QString& path) {
-    throw job::JobError(QStringLiteral("Bitmap image is not valid (picture file \"%1\")")
+    throw EngineError(QStringLiteral("Bitmap image is not valid (picture file \"%1\")")
                             .arg(QDir::toNativeSeparators(path))
                             .toStdString());
 }
@@ -83,7 +83,7 @@ bool withinBounds(const BitmapHeader& header, qint64 fileSize) {
 std::shared_ptr<const QImage> loadBitmap(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw job::JobError(QStringLiteral("Cannot open the picture file \"%1\": %2")
+        throw EngineError(QStringLiteral("Cannot open the picture file \"%1\": %2")
                                 .arg(QDir::toNativeSeparators(path), file.errorString())
                                 .toStdString());
     const std::optional<BitmapHeader> header = readHeader(file);

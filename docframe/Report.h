@@ -33,15 +33,6 @@ public:
     Band* band(const QString& name) const;
     Element* element(const QString& name) const;
 
-    // Generates onto the default printer (the user's lpoptions default, else
-    // the print service's) as the CUPS job `jobName`, with a progress window.
-    // Returns once the print service holds the whole job; throws
-    // job::JobError otherwise (docframe/PrintJob.h).
-    void Print(const QString& jobName);
-    // Generates into a preview window and returns when the window is closed.
-    // Prints from the window are CUPS jobs named `jobName`.
-    void Preview(const QString& jobName);
-
     // Set by the fill-in, read by PDF output when its first page arrives.
     DocumentInfo info;
 

@@ -1,6 +1,6 @@
 #include "TemporaryFiles.h"
 
-#include "job/JobError.h"
+#include "EngineError.h"
 
 #include <array>
 #include <atomic>
@@ -43,7 +43,7 @@ void pagePath(const char* folder, int page, char (&out)[PATH_MAX]) {
 } // namespace
 
 TemporaryPath::TemporaryPath(const std::string& path, Kind kind) : slot_(-1) {
-    if (path.size() >= PATH_MAX) throw job::JobError("The output path is too long: " + path);
+    if (path.size() >= PATH_MAX) throw EngineError("The output path is too long: " + path);
     for (std::size_t i = 0; i < slots.size(); ++i) {
         Slot& slot = slots[i];
         if (slot.used.load()) continue;
@@ -54,7 +54,7 @@ TemporaryPath::TemporaryPath(const std::string& path, Kind kind) : slot_(-1) {
         slot_ = int(i);
         return;
     }
-    throw job::JobError("Too many output files are open at once");
+    throw EngineError("Too many output files are open at once");
 }
 
 TemporaryPath::~TemporaryPath() { slots[std::size_t(slot_)].used.store(false); }

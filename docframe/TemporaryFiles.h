@@ -12,7 +12,7 @@ class TemporaryPath {
 public:
     enum class Kind { File, PageFolder };
 
-    // Throws job::JobError when too many temporaries are open at once.
+    // Throws EngineError when too many temporaries are open at once.
     TemporaryPath(const std::string& path, Kind kind);
     ~TemporaryPath();
     TemporaryPath(const TemporaryPath&) = delete;

@@ -1,6 +1,6 @@
-#include "documents/AccountConfirmation.h"
+#include "AccountConfirmation.h"
 
-#include "documents/SlipDocument.h"
+#include "SlipDocument.h"
 #include "job/DateStyle.h"
 #include "job/Gbk.h"
 

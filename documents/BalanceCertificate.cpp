@@ -1,6 +1,6 @@
-#include "documents/BalanceCertificate.h"
+#include "BalanceCertificate.h"
 
-#include "documents/DetailRows.h"
+#include "DetailRows.h"
 #include "job/DateStyle.h"
 #include "job/Gbk.h"
 #include "job/Record.h"

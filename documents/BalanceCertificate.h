@@ -1,8 +1,9 @@
 #pragma once
 
+#include "SlipDocument.h"
 #include "docframe/Band.h"
 #include "docframe/FontSpec.h"
-#include "documents/SlipDocument.h"
+#include "SlipDocument.h"
 #include "job/WrappingBox.h"
 
 #include <QString>

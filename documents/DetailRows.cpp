@@ -1,4 +1,4 @@
-#include "documents/DetailRows.h"
+#include "DetailRows.h"
 
 #include "job/Gbk.h"
 

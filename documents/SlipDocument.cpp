@@ -1,4 +1,4 @@
-#include "documents/SlipDocument.h"
+#include "SlipDocument.h"
 
 #include "job/JobError.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "docframe/Report.h"
-#include "documents/JobContext.h"
+#include "JobContext.h"
 #include "job/DateStyle.h"
 #include "job/Record.h"
 

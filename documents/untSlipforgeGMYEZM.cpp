@@ -1,4 +1,4 @@
-#include "documents/untSlipforgeGMYEZM.h"
+#include "untSlipforgeGMYEZM.h"
 
 namespace slipforge::documents {
 

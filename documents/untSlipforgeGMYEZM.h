@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/BalanceCertificate.h"
+#include "BalanceCertificate.h"
 
 namespace slipforge::documents {
 

@@ -1,4 +1,4 @@
-#include "documents/untSlipforgeGRZHQRS.h"
+#include "untSlipforgeGRZHQRS.h"
 
 namespace slipforge::documents {
 

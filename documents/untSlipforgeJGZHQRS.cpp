@@ -1,4 +1,4 @@
-#include "documents/untSlipforgeJGZHQRS.h"
+#include "untSlipforgeJGZHQRS.h"
 
 namespace slipforge::documents {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documents/AccountConfirmation.h"
-#include "documents/SlipDocument.h"
+#include "AccountConfirmation.h"
+#include "SlipDocument.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "documents/untSlipforgeJJJYDZD.h"
+#include "untSlipforgeJJJYDZD.h"
 
-#include "documents/DetailRows.h"
+#include "DetailRows.h"
 #include "job/DateStyle.h"
 #include "job/Gbk.h"
 

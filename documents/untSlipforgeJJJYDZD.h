@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/SlipDocument.h"
+#include "SlipDocument.h"
 #include "job/WrappingBox.h"
 
 namespace slipforge::documents {

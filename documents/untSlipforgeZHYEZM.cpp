@@ -1,4 +1,4 @@
-#include "documents/untSlipforgeZHYEZM.h"
+#include "untSlipforgeZHYEZM.h"
 
 namespace slipforge::documents {
 

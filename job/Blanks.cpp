@@ -1,4 +1,4 @@
-#include "job/Blanks.h"
+#include "Blanks.h"
 
 namespace slipforge::job {
 

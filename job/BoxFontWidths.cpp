@@ -1,4 +1,4 @@
-#include "job/BoxFontWidths.h"
+#include "BoxFontWidths.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "job/DateStyle.h"
+#include "DateStyle.h"
 
-#include "job/Blanks.h"
-#include "job/Gbk.h"
-#include "job/JobError.h"
+#include "Blanks.h"
+#include "Gbk.h"
+#include "JobError.h"
 
 #include <array>
 

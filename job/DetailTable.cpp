@@ -1,8 +1,8 @@
-#include "job/DetailTable.h"
+#include "DetailTable.h"
 
-#include "job/Gbk.h"
-#include "job/JobError.h"
-#include "job/Record.h"
+#include "Gbk.h"
+#include "JobError.h"
+#include "Record.h"
 
 #include <algorithm>
 #include <charconv>

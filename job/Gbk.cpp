@@ -1,6 +1,6 @@
-#include "job/Gbk.h"
+#include "Gbk.h"
 
-#include "job/GbkCharacters.h"
+#include "GbkCharacters.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

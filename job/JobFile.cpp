@@ -1,6 +1,6 @@
-#include "job/JobFile.h"
+#include "JobFile.h"
 
-#include "job/JobError.h"
+#include "JobError.h"
 
 #include <cerrno>
 #include <cstring>

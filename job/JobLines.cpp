@@ -1,9 +1,9 @@
-#include "job/JobLines.h"
+#include "JobLines.h"
 
-#include "job/Gbk.h"
-#include "job/JobError.h"
-#include "job/JobFile.h"
-#include "job/LineEnds.h"
+#include "Gbk.h"
+#include "JobError.h"
+#include "JobFile.h"
+#include "LineEnds.h"
 
 #include <limits>
 

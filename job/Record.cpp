@@ -1,7 +1,7 @@
-#include "job/Record.h"
+#include "Record.h"
 
-#include "job/Blanks.h"
-#include "job/GbkCharacters.h"
+#include "Blanks.h"
+#include "GbkCharacters.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "job/WrappingBox.h"
+#include "WrappingBox.h"
 
-#include "job/Blanks.h"
-#include "job/BoxFontWidths.h"
-#include "job/Gbk.h"
-#include "job/GbkCharacters.h"
-#include "job/LineEnds.h"
+#include "Blanks.h"
+#include "BoxFontWidths.h"
+#include "Gbk.h"
+#include "GbkCharacters.h"
+#include "LineEnds.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "tools/BatchRun.h"
+#include "BatchRun.h"
 
-#include "tools/ReportMerge.h"
+#include "ReportMerge.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "tools/JobList.h"
-#include "tools/OutputPlan.h"
-#include "tools/RenderJob.h"
-#include "tools/RenderOptions.h"
-#include "tools/RunReport.h"
-#include "tools/WorkerPool.h"
+#include "JobList.h"
+#include "OutputPlan.h"
+#include "RenderJob.h"
+#include "RenderOptions.h"
+#include "RunReport.h"
+#include "WorkerPool.h"
 
 #include <string>
 #include <vector>

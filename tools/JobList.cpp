@@ -1,6 +1,6 @@
-#include "tools/JobList.h"
+#include "JobList.h"
 
-#include "tools/RenderOptions.h"
+#include "RenderOptions.h"
 
 #include <cstdio>
 

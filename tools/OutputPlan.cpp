@@ -1,4 +1,4 @@
-#include "tools/OutputPlan.h"
+#include "OutputPlan.h"
 
 #include "job/JobFile.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/RenderOptions.h"
+#include "RenderOptions.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "tools/PdfEncryption.h"
+#include "PdfEncryption.h"
 
 #include "job/JobError.h"
 

@@ -1,4 +1,4 @@
-#include "tools/ProgressBar.h"
+#include "ProgressBar.h"
 
 #include <cstdio>
 #include <string>

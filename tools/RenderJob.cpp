@@ -1,5 +1,6 @@
-#include "tools/RenderJob.h"
+#include "RenderJob.h"
 
+#include "PdfEncryption.h"
 #include "docframe/Generator.h"
 #include "docframe/Output.h"
 #include "docframe/OutputFile.h"
@@ -8,7 +9,6 @@
 #include "job/JobError.h"
 #include "job/JobLines.h"
 #include "job/Record.h"
-#include "tools/PdfEncryption.h"
 
 #include <QBuffer>
 #include <QFile>

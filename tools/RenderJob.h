@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/JobRun.h"
-#include "tools/OutputPlan.h"
-#include "tools/RenderOptions.h"
+#include "OutputPlan.h"
+#include "RenderOptions.h"
+#include "jobrun/JobRun.h"
 
 #include <QByteArray>
 #include <QStringList>

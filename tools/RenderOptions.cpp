@@ -1,4 +1,4 @@
-#include "tools/RenderOptions.h"
+#include "RenderOptions.h"
 
 #include <QCommandLineParser>
 

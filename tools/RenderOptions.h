@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/JobList.h"
+#include "JobList.h"
 
 #include <QString>
 #include <QStringList>

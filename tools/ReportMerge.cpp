@@ -1,6 +1,6 @@
-#include "tools/ReportMerge.h"
+#include "ReportMerge.h"
 
-#include "tools/JobList.h"
+#include "JobList.h"
 
 #include <QFile>
 #include <QHash>

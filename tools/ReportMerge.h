@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/RunReport.h"
+#include "RunReport.h"
 
 #include <QIODevice>
 #include <QString>

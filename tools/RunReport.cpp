@@ -1,6 +1,6 @@
-#include "tools/RunReport.h"
+#include "RunReport.h"
 
-#include "tools/RenderOptions.h"
+#include "RenderOptions.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>

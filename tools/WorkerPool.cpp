@@ -1,7 +1,8 @@
-#include "tools/WorkerPool.h"
+#include "WorkerPool.h"
 
+#include "Interruption.h"
+#include "docframe/EngineError.h"
 #include "job/JobError.h"
-#include "tools/Interruption.h"
 
 #include <atomic>
 #include <chrono>
@@ -41,6 +42,8 @@ JobResult attempt(JobRenderer& renderer, int index) {
         result.account = oneLine(renderer.render(index));
         result.rendered = true;
     } catch (const job::JobError& error) {
+        result.message = oneLine(error.message());
+    } catch (const docframe::EngineError& error) {
         result.message = oneLine(error.message());
     } catch (const std::bad_alloc&) {
         result.message = "Not enough memory to render this job";

@@ -1,19 +1,19 @@
 // slipforge-render: renders Slipforge job files to PDF, PNG or a JSON page
 // dump, for archiving, e-statements and tests. See renderUsage().
 
-#include "app/DisplayFallback.h"
-#include "app/FooterSettings.h"
-#include "app/JobRun.h"
-#include "app/SetupCheckProgram.h"
-#include "app/Translations.h"
+#include "BatchRun.h"
+#include "Interruption.h"
+#include "OutputPlan.h"
+#include "ProgressBar.h"
+#include "RenderJob.h"
+#include "RenderOptions.h"
+#include "WorkerPool.h"
 #include "job/JobError.h"
-#include "tools/BatchRun.h"
-#include "tools/Interruption.h"
-#include "tools/OutputPlan.h"
-#include "tools/ProgressBar.h"
-#include "tools/RenderJob.h"
-#include "tools/RenderOptions.h"
-#include "tools/WorkerPool.h"
+#include "jobrun/DisplayFallback.h"
+#include "jobrun/FooterSettings.h"
+#include "jobrun/JobRun.h"
+#include "jobrun/SetupCheckProgram.h"
+#include "jobrun/Translations.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

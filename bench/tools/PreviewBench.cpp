@@ -7,15 +7,15 @@
 // preview-bench.sh, which times whole runs.
 
 #include "app/ProgramEntry.h"
-#include "docframe/PageView.h"
-#include "docframe/PreviewWindow.h"
+#include "printing/PageView.h"
+#include "printing/PreviewWindow.h"
 
 #include <QDateTime>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    using slipforge::docframe::PreviewWindow;
+    using slipforge::printing::PreviewWindow;
     PreviewWindow::setAutomation([](PreviewWindow& window) {
         window.pageView().viewport()->repaint();
         std::printf("first page painted: %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));

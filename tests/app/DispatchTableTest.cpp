@@ -1,12 +1,12 @@
 // The dispatch table: which line 1 selects which document, and which picture
 // files show as its banner and its seal.
 
-#include "app/DispatchTable.h"
 #include "documents/untSlipforgeGMYEZM.h"
 #include "documents/untSlipforgeGRZHQRS.h"
 #include "documents/untSlipforgeJGZHQRS.h"
 #include "documents/untSlipforgeJJJYDZD.h"
 #include "documents/untSlipforgeZHYEZM.h"
+#include "jobrun/DispatchTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The optional settings file with the company's contacts for the footer lines.
 
-#include "app/FooterSettings.h"
+#include "jobrun/FooterSettings.h"
 #include "tests/app/AppFixtures.h"
 
 #include <gtest/gtest.h>

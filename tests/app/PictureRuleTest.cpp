@@ -2,10 +2,10 @@
 // come from their files when the files are there, a seal is decoded once for
 // every seal element, and a damaged file stops the job.
 
-#include "app/JobRun.h"
-#include "app/PictureRule.h"
+#include "docframe/EngineError.h"
 #include "docframe/Generator.h"
-#include "job/JobError.h"
+#include "jobrun/JobRun.h"
+#include "jobrun/PictureRule.h"
 #include "tests/app/AppFixtures.h"
 #include "tests/support/DocumentHarness.h"
 
@@ -81,7 +81,7 @@ TEST_F(PictureRule, FailsOnAFileThatIsNoValidBitmap) {
         try {
             loadPictures(findDocument("3")->pictures, QDir(own.path()));
             ADD_FAILURE() << "a broken bitmap was accepted";
-        } catch (const job::JobError& error) {
+        } catch (const docframe::EngineError& error) {
             EXPECT_EQ(QString::fromUtf8(error.what()),
                       QStringLiteral("Bitmap image is not valid (picture file \"%1\")")
                           .arg(QDir(own.path()).filePath(QLatin1String(name))));

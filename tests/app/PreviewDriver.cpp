@@ -6,7 +6,7 @@
 // end-to-end preview tests.
 
 #include "app/ProgramEntry.h"
-#include "docframe/PreviewWindow.h"
+#include "printing/PreviewWindow.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int prints = std::atoi(argv[1]);
-    slipforge::docframe::PreviewWindow::setAutomation([prints](slipforge::docframe::PreviewWindow& window) {
+    slipforge::printing::PreviewWindow::setAutomation([prints](slipforge::printing::PreviewWindow& window) {
         if (!window.waitForAllPages(60000)) std::puts("preview: the pages were not all generated within 60 s");
         std::printf("preview pages: %d\n", window.pageCount());
         for (int i = 1; i <= prints; ++i) {

@@ -6,12 +6,12 @@
 #include "OutputFixtures.h"
 
 #include "app/FailureReport.h"
-#include "app/Translations.h"
 #include "docframe/Generator.h"
-#include "docframe/PageView.h"
-#include "docframe/PreviewWindow.h"
 #include "docframe/Units.h"
 #include "job/JobError.h"
+#include "jobrun/Translations.h"
+#include "printing/PageView.h"
+#include "printing/PreviewWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -38,8 +38,8 @@
 namespace slipforge::app {
 namespace {
 
-using docframe::PageView;
-using docframe::PreviewWindow;
+using printing::PageView;
+using printing::PreviewWindow;
 using testing::CountingReport;
 
 constexpr int WaitMs = 30000;

@@ -1,8 +1,8 @@
 // Where the programs find their settings and pictures, and which footer
 // contacts are only the examples' placeholders.
 
-#include "app/SettingsFolder.h"
-#include "app/SetupCheck.h"
+#include "jobrun/SettingsFolder.h"
+#include "jobrun/SetupCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Which language the clerk's texts follow, from the locale the environment names.
 
-#include "app/Translations.h"
+#include "jobrun/Translations.h"
 
 #include <QByteArray>
 

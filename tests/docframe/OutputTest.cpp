@@ -2,10 +2,10 @@
 
 #include "OutputFixtures.h"
 
+#include "docframe/EngineError.h"
 #include "docframe/Fonts.h"
 #include "docframe/Generator.h"
 #include "docframe/Output.h"
-#include "job/JobError.h"
 
 #include <QFile>
 #include <QImage>
@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 
 namespace slipforge::docframe {
 namespace {
@@ -132,8 +133,8 @@ TEST(PdfOutput, FailedGenerationLeavesNoFileAndFinishedOneDoes) {
     try {
         PdfSink sink(failed, NoInfo);
         sink.addPage(Page{1, {textItem("half", {QStringLiteral("宋体"), 9, false}, 10, 10)}});
-        throw job::JobError("fill-in failed");
-    } catch (const job::JobError&) {
+        throw std::runtime_error("fill-in failed");
+    } catch (const std::runtime_error&) {
     }
     EXPECT_FALSE(QFile::exists(failed));
 
@@ -150,7 +151,7 @@ TEST(OutputFiles, UnwritablePlaceIsAClearError) {
     try {
         PdfSink sink(missingFolder + ".pdf", NoInfo);
         FAIL() << "no error";
-    } catch (const job::JobError& error) {
+    } catch (const EngineError& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("Cannot write the PDF file \"" + missingFolder + ".pdf\""))
             << error.what();
     }
@@ -158,7 +159,7 @@ TEST(OutputFiles, UnwritablePlaceIsAClearError) {
     try {
         png.addPage(Page{1, {}});
         FAIL() << "no error";
-    } catch (const job::JobError& error) {
+    } catch (const EngineError& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("Cannot write the PNG file \"" + missingFolder + "-1.png\""))
             << error.what();
     }

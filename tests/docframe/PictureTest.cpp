@@ -3,7 +3,7 @@
 // without bound.
 
 #include "docframe/Elements.h"
-#include "job/JobError.h"
+#include "docframe/EngineError.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -112,7 +112,7 @@ TEST_P(InvalidBitmaps, AreRefusedWithOneMessage) {
     try {
         loadBitmap(path);
         FAIL() << "loaded";
-    } catch (const job::JobError& error) {
+    } catch (const EngineError& error) {
         EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Bitmap image is not valid (picture file \"%1\")").arg(path));
     }
 }
@@ -150,7 +150,7 @@ TEST_F(PictureFiles, MissingFileNamesTheFile) {
     try {
         loadBitmap("/nonexistent-slipforge-folder/pic/GMYEZM.bmp");
         FAIL() << "loaded";
-    } catch (const job::JobError& error) {
+    } catch (const EngineError& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("Cannot open the picture file \"/nonexistent-slipforge-folder/pic/GMYEZM.bmp\""))
             << error.what();
     }

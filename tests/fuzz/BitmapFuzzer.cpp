@@ -3,7 +3,7 @@
 // with the size its header claims, within the loader's bounds, or refused with
 // the one message that names the file.
 #include "docframe/Elements.h"
-#include "job/JobError.h"
+#include "docframe/EngineError.h"
 
 #include <QGuiApplication>
 
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(image && !image->isNull(), "a loaded picture has an image");
         require(qint64(image->width()) * image->height() <= 32 * 1024 * 1024,
                 "a loaded picture stays within the pixel bound");
-    } catch (const slipforge::job::JobError& error) {
+    } catch (const slipforge::docframe::EngineError& error) {
         const std::string message = error.what();
         require(message.starts_with("Bitmap image is not valid (picture file \""), "one message, naming the file");
     }

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the reader of slipforge.ini. Besides crashes and
 // sanitizer reports it stops on a broken promise: the contacts come out of the
 // text, as whole values without blanks at their ends.
-#include "app/FooterSettings.h"
+#include "jobrun/FooterSettings.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "jobrun/PrintServiceStatus.h"
+
+namespace slipforge::app {
+
+// Asks the print service the way printing does, with the same bounded waits.
+PrintServiceStatus queryPrintService();
+
+} // namespace slipforge::app

@@ -1,0 +1,66 @@
+#include "CupsConnection.h"
+
+#include <cups/cups.h>
+
+
+namespace slipforge::printing {
+
+namespace {
+
+// How often a wait on the scheduler stops to look at cancel and stop signals.
+constexpr double WaitTickS = 0.25;
+
+} // namespace
+
+CupsConnection::CupsConnection(std::function<bool()> keepWaiting) : keepWaiting_(std::move(keepWaiting)) {
+    const char* server = cupsServer();
+    server_ = QString::fromLocal8Bit(server);
+    int cancelConnect = 0;
+    http_ = httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectTimeoutMs,
+                         &cancelConnect);
+    // libcups keeps no reliable reason for a failed connect (errno is reused
+    // by its clean-up), so the message names the address only.
+    if (!http_)
+        throw PrintServiceUnavailable(
+            tr("The print service (CUPS) is not running or not answering: cannot connect to \"%1\". "
+               "Start it (systemctl start cups) and run the job again")
+                .arg(server_)
+                .toStdString());
+    httpSetTimeout(http_, WaitTickS, &CupsConnection::onWait, this);
+}
+
+CupsConnection::~CupsConnection() { httpClose(http_); }
+
+void CupsConnection::startRequest() {
+    waitedS_ = 0;
+    timedOut_ = false;
+    interrupted_ = false;
+}
+
+int CupsConnection::onWait(http_t*, void* connection) {
+    return static_cast<CupsConnection*>(connection)->keepWaitingAfterTick() ? 1 : 0;
+}
+
+bool CupsConnection::keepWaitingAfterTick() {
+    // Once given up, retries inside libcups give up at once too.
+    if (timedOut_ || interrupted_) return false;
+    if (keepWaiting_ && !keepWaiting_()) {
+        interrupted_ = true;
+        return false;
+    }
+    waitedS_ += WaitTickS;
+    timedOut_ = waitedS_ >= RequestTimeoutS;
+    return !timedOut_;
+}
+
+void CupsConnection::failUnanswered() const {
+    throw PrintServiceUnavailable(
+        tr("The print service (CUPS) is not running or not answering: \"%1\" gave no answer within %2 seconds (%3). "
+           "Restart it (systemctl restart cups) and run the job again")
+            .arg(server_)
+            .arg(RequestTimeoutS)
+            .arg(QString::fromUtf8(cupsLastErrorString()))
+            .toStdString());
+}
+
+} // namespace slipforge::printing

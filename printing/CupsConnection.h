@@ -1,0 +1,64 @@
+#pragma once
+
+#include "docframe/EngineError.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <functional>
+
+typedef struct _http_s http_t;
+
+namespace slipforge::printing {
+
+// The print service is not running, or does not answer within the bounds.
+class PrintServiceUnavailable : public docframe::EngineError {
+public:
+    using docframe::EngineError::EngineError;
+};
+
+// A connection to the CUPS scheduler named by CUPS_SERVER, client.conf or the
+// system default, on which no wait is unbounded: connecting gives up after
+// ConnectTimeoutMs, and each request after RequestTimeoutS without an answer.
+// While it waits, the connection polls `keepWaiting` a few times a second, so
+// that a cancel or a stop signal ends the wait early.
+class CupsConnection {
+    // The translation context these texts are listed under in translations/.
+    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::CupsConnection)
+
+public:
+    static constexpr int ConnectTimeoutMs = 5000;
+    static constexpr double RequestTimeoutS = 10;
+
+    // Throws PrintServiceUnavailable when the scheduler cannot be reached.
+    explicit CupsConnection(std::function<bool()> keepWaiting = {});
+    ~CupsConnection();
+    CupsConnection(const CupsConnection&) = delete;
+    CupsConnection& operator=(const CupsConnection&) = delete;
+
+    http_t* http() const { return http_; }
+    const QString& server() const { return server_; }
+
+    // Starts the time bound of the next request.
+    void startRequest();
+    // Whether the last request ended because the scheduler gave no answer in time.
+    bool timedOut() const { return timedOut_; }
+    // Whether the last request ended because keepWaiting said no.
+    bool interrupted() const { return interrupted_; }
+
+    // The failure for a request that got no answer: "not running or not answering".
+    [[noreturn]] void failUnanswered() const;
+
+private:
+    static int onWait(http_t* http, void* connection);
+    bool keepWaitingAfterTick();
+
+    http_t* http_ = nullptr;
+    QString server_;
+    std::function<bool()> keepWaiting_;
+    double waitedS_ = 0;
+    bool timedOut_ = false;
+    bool interrupted_ = false;
+};
+
+} // namespace slipforge::printing

@@ -1,0 +1,121 @@
+#include "CupsPrintJob.h"
+
+#include <QCoreApplication>
+
+#include <cups/cups.h>
+
+namespace slipforge::printing {
+
+namespace {
+
+// The translation context these texts are listed under in translations/.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::CupsPrintJob)
+};
+
+// Paper shows the layout exactly as the PDF does: A4, never fitted or scaled.
+struct JobOptions {
+    JobOptions() {
+        count = cupsAddOption("media", "iso_a4_210x297mm", count, &options);
+        count = cupsAddOption("print-scaling", "none", count, &options);
+        count = cupsAddOption("fit-to-page", "false", count, &options);
+    }
+    ~JobOptions() { cupsFreeOptions(count, options); }
+    JobOptions(const JobOptions&) = delete;
+    JobOptions& operator=(const JobOptions&) = delete;
+
+    int count = 0;
+    cups_option_t* options = nullptr;
+};
+
+bool isRefusal(ipp_status_t status) {
+    return status >= IPP_STATUS_ERROR_BAD_REQUEST && status < IPP_STATUS_ERROR_INTERNAL;
+}
+
+} // namespace
+
+CupsPrintJob::CupsPrintJob(CupsConnection& connection, const PrintDestination& destination, const QString& jobName,
+                           std::function<void()> checkpoint)
+    : connection_(connection), destination_(destination), checkpoint_(std::move(checkpoint)) {
+    const QByteArray queue = destination_.name.toUtf8();
+    const QByteArray title = jobName.toUtf8();
+    const JobOptions options;
+    connection_.startRequest();
+    jobId_ = cupsCreateJob(connection_.http(), queue.constData(), title.constData(), options.count, options.options);
+    if (jobId_ <= 0) {
+        jobId_ = 0;
+        fail(Text::tr("creating the job"));
+    }
+    connection_.startRequest();
+    if (cupsStartDocument(connection_.http(), queue.constData(), jobId_, title.constData(), CUPS_FORMAT_PDF, 1) !=
+        HTTP_STATUS_CONTINUE)
+        fail(Text::tr("starting the document"));
+    open_ = true;
+    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+CupsPrintJob::~CupsPrintJob() { cancel(); }
+
+qint64 CupsPrintJob::writeData(const char* data, qint64 length) {
+    if (writeFailed_ || !open_) return -1;
+    connection_.startRequest();
+    if (cupsWriteRequestData(connection_.http(), data, static_cast<size_t>(length)) != HTTP_STATUS_CONTINUE) {
+        // The PDF writer does not look at write results; checkWrites() does.
+        writeFailed_ = true;
+        return -1;
+    }
+    return length;
+}
+
+void CupsPrintJob::checkWrites() {
+    if (writeFailed_) fail(Text::tr("sending the document"));
+}
+
+void CupsPrintJob::finish() {
+    checkWrites();
+    connection_.startRequest();
+    const ipp_status_t status = cupsFinishDocument(connection_.http(), destination_.name.toUtf8().constData());
+    if (status > IPP_STATUS_OK_EVENTS_COMPLETE) fail(Text::tr("finishing the document"));
+    open_ = false;
+    jobId_ = 0;   // the scheduler holds the whole job: nothing left to cancel
+    QIODevice::close();
+}
+
+void CupsPrintJob::cancel() {
+    if (jobId_ == 0) return;
+    const int id = jobId_;
+    jobId_ = 0;
+    open_ = false;   // later writes fail quietly
+    // A document still being sent is cut off with the connection; the cancel
+    // goes over a fresh one so it is not lost in the half-sent request.
+    try {
+        CupsConnection fresh;
+        fresh.startRequest();
+        cupsCancelJob2(fresh.http(), destination_.name.toUtf8().constData(), id, 0);
+    } catch (const docframe::EngineError&) {
+        // The scheduler is gone; it aborts a job whose document never ended.
+    }
+}
+
+void CupsPrintJob::fail(const QString& stage) {
+    const ipp_status_t status = cupsLastError();
+    const QString reason = QString::fromUtf8(cupsLastErrorString());
+    const bool interrupted = connection_.interrupted();
+    const bool unanswered = connection_.timedOut();
+    cancel();
+    if (interrupted && checkpoint_) checkpoint_();
+    if (unanswered || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) connection_.failUnanswered();
+    if (isRefusal(status) || status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+        QString text = Text::tr("The printer \"%1\" refused the job: %2").arg(destination_.name, reason);
+        if (!destination_.stateMessage.isEmpty())
+            text += Text::tr(" (the printer says: %1)").arg(destination_.stateMessage);
+        text += Text::tr(". Ask the print administrator to let this printer take the job, or choose another printer, "
+                   "and run the job again");
+        throw JobRefused(text.toStdString());
+    }
+    throw docframe::EngineError(Text::tr("Printing on \"%1\" failed while %2: %3. Check the printer and run the job again")
+                            .arg(destination_.name, stage, reason)
+                            .toStdString());
+}
+
+} // namespace slipforge::printing

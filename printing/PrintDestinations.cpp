@@ -1,0 +1,91 @@
+#include "PrintDestinations.h"
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace slipforge::printing {
+
+namespace {
+
+QString option(const cups_dest_t& dest, const char* name) {
+    return QString::fromUtf8(cupsGetOption(name, dest.num_options, dest.options));
+}
+
+PrintDestination describe(const cups_dest_t& dest) {
+    PrintDestination destination;
+    destination.name = QString::fromUtf8(dest.name);
+    destination.description = option(dest, "printer-info");
+    destination.acceptingJobs = option(dest, "printer-is-accepting-jobs") != QLatin1String("false");
+    destination.paused = option(dest, "printer-state").toInt() == IPP_PSTATE_STOPPED;
+    destination.stateMessage = option(dest, "printer-state-message");
+    destination.isDefault = dest.is_default != 0;
+    return destination;
+}
+
+// A set of cups_dest_t that frees itself.
+struct DestList {
+    cups_dest_t* dests = nullptr;
+    int count = 0;
+    ~DestList() { cupsFreeDests(count, dests); }
+};
+
+} // namespace
+
+PrintDestinations::PrintDestinations(CupsConnection& connection, std::function<void()> checkpoint)
+    : connection_(connection), checkpoint_(std::move(checkpoint)) {}
+
+void PrintDestinations::checkAnswered() {
+    if (connection_.interrupted() && checkpoint_) checkpoint_();
+    const ipp_status_t status = cupsLastError();
+    if (connection_.timedOut() || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
+        status == IPP_STATUS_ERROR_INTERNAL)
+        connection_.failUnanswered();
+}
+
+std::vector<PrintDestination> PrintDestinations::all() {
+    DestList list;
+    connection_.startRequest();
+    list.count = cupsGetDests2(connection_.http(), &list.dests);
+    if (list.count == 0) checkAnswered();
+    std::vector<PrintDestination> destinations;
+    for (int i = 0; i < list.count; ++i)
+        if (!list.dests[i].instance) destinations.push_back(describe(list.dests[i]));
+    std::stable_sort(destinations.begin(), destinations.end(), [](const auto& a, const auto& b) {
+        return a.isDefault != b.isDefault ? a.isDefault : a.name < b.name;
+    });
+    return destinations;
+}
+
+PrintDestination PrintDestinations::defaultDestination() {
+    connection_.startRequest();
+    cups_dest_t* dest = cupsGetNamedDest(connection_.http(), nullptr, nullptr);
+    if (dest) {
+        PrintDestination destination = describe(*dest);
+        destination.isDefault = true;
+        cupsFreeDests(1, dest);
+        return destination;
+    }
+    checkAnswered();
+    if (all().empty())
+        throw docframe::EngineError(
+            tr("No printer is installed; add one to the print service (CUPS) and run the job again").toStdString());
+    throw docframe::EngineError(
+        tr("No default printer is set; choose one (lpoptions -d PRINTER) and run the job again").toStdString());
+}
+
+PrintDestination PrintDestinations::named(const QString& name) {
+    connection_.startRequest();
+    const QByteArray utf8 = name.toUtf8();
+    cups_dest_t* dest = cupsGetNamedDest(connection_.http(), utf8.constData(), nullptr);
+    if (!dest) {
+        checkAnswered();
+        throw docframe::EngineError(tr("The printer \"%1\" no longer exists; choose another one in Printer setup").arg(name).toStdString());
+    }
+    PrintDestination destination = describe(*dest);
+    cupsFreeDests(1, dest);
+    return destination;
+}
+
+} // namespace slipforge::printing

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "CupsConnection.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <vector>
+
+namespace slipforge::printing {
+
+// A print queue of the scheduler as the operator needs to know it.
+struct PrintDestination {
+    QString name;
+    QString description;     // printer-info, may be empty
+    bool acceptingJobs = true;
+    bool paused = false;     // printer-state stopped: jobs wait in the queue
+    QString stateMessage;    // printer-state-message, may be empty
+    bool isDefault = false;
+};
+
+// Looks destinations up on a connection. Every lookup checks the scheduler's
+// answer: no answer in time throws PrintServiceUnavailable; a cancel or stop
+// signal while waiting throws from `checkpoint`.
+class PrintDestinations {
+    // The translation context these texts are listed under in translations/.
+    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::PrintDestinations)
+
+public:
+    PrintDestinations(CupsConnection& connection, std::function<void()> checkpoint = {});
+
+    // Every queue, default first then by name.
+    std::vector<PrintDestination> all();
+    // The user's default (lpoptions), else the scheduler's. Throws docframe::EngineError
+    // when there is no printer at all, or printers but no default.
+    PrintDestination defaultDestination();
+    // The queue of that name; throws docframe::EngineError when it is gone.
+    PrintDestination named(const QString& name);
+
+private:
+    // Throws when a lookup that found nothing failed for want of an answer.
+    void checkAnswered();
+
+    CupsConnection& connection_;
+    std::function<void()> checkpoint_;
+};
+
+} // namespace slipforge::printing

@@ -1,0 +1,101 @@
+#include "PrintJob.h"
+
+#include "CupsConnection.h"
+#include "CupsPrintJob.h"
+#include "PrintDestinations.h"
+#include "StopSignals.h"
+#include "docframe/Generator.h"
+#include "docframe/OperatorNote.h"
+#include "docframe/Output.h"
+
+#include <QCoreApplication>
+
+#include <optional>
+
+namespace slipforge::printing {
+
+using docframe::DocumentInfo;
+using docframe::Page;
+using docframe::PageSink;
+
+namespace {
+
+struct Text {
+    // The translation context these texts are listed under in translations/.
+    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::PrintJob)
+};
+
+// Streams each page into the print job as generation hands it over, so
+// memory does not grow with the document. The job is created with the first
+// page: a fill-in that fails sends nothing to the scheduler.
+class PrintJobSink : public PageSink {
+public:
+    PrintJobSink(CupsConnection& connection, const PrintDestination& destination, const QString& jobName,
+                 const DocumentInfo& info, PrintMonitor* monitor, const std::function<void()>& checkpoint)
+        : connection_(connection), destination_(destination), jobName_(jobName), info_(info), monitor_(monitor),
+          checkpoint_(checkpoint) {}
+    ~PrintJobSink() override {
+        // Unwinding: cancel before the PDF's tail could reach the scheduler.
+        if (job_) job_->cancel();
+    }
+
+    void addPage(Page page) override {
+        if (!job_) {
+            job_.emplace(connection_, destination_, jobName_, checkpoint_);
+            pdf_.emplace(*job_, info_);
+        }
+        pdf_->addPage(std::move(page));
+        job_->checkWrites();
+        if (monitor_) monitor_->sending(pdf_->pages(), 0);
+        checkpoint_();
+    }
+
+    // Ends the PDF and checks that the scheduler holds all of it.
+    void finish(int pageCount) {
+        if (!job_) return;   // a report that printed no page
+        if (monitor_) monitor_->sending(pageCount, pageCount);
+        if (monitor_) monitor_->finishing();
+        checkpoint_();
+        pdf_->finish();
+        pdf_.reset();
+        job_->finish();
+        job_.reset();
+    }
+
+private:
+    CupsConnection& connection_;
+    const PrintDestination& destination_;
+    const QString& jobName_;
+    const DocumentInfo& info_;
+    PrintMonitor* monitor_;
+    const std::function<void()>& checkpoint_;
+    std::optional<CupsPrintJob> job_;
+    std::optional<docframe::PdfStreamSink> pdf_;   // after job_: destroyed first
+};
+
+} // namespace
+
+PrintCancelled::PrintCancelled() : docframe::EngineError(Text::tr("Printing was cancelled").toStdString()) {}
+
+void printReport(docframe::Report& report, const QString& destinationName, const QString& jobName, PrintMonitor* monitor) {
+    const std::function<void()> checkpoint = [monitor] {
+        StopSignals::checkpoint();
+        if (monitor && monitor->cancelRequested()) throw PrintCancelled();
+    };
+    CupsConnection connection(
+        [monitor] { return !StopSignals::pending() && !(monitor && monitor->cancelRequested()); });
+    PrintDestinations destinations(connection, checkpoint);
+    const PrintDestination destination =
+        destinationName.isEmpty() ? destinations.defaultDestination() : destinations.named(destinationName);
+    checkpoint();
+
+    PrintJobSink sink(connection, destination, jobName, report.info, monitor, checkpoint);
+    sink.finish(docframe::generate(report, sink));
+    if (destination.paused)
+        docframe::tellOperator(Text::tr("The printer \"%1\" is paused; the job waits in its queue until the printer is resumed "
+                              "(cupsenable %1).")
+                         .arg(destination.name));
+    if (report.AfterPrint) report.AfterPrint();
+}
+
+} // namespace slipforge::printing

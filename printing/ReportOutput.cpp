@@ -1,0 +1,28 @@
+#include "ReportOutput.h"
+
+#include "PreviewWindow.h"
+#include "PrintJob.h"
+#include "PrintProgressWindow.h"
+#include "StopSignals.h"
+
+namespace slipforge::printing {
+
+void printReport(docframe::Report& report, const QString& jobName) {
+    PrintProgressWindow progress;
+    printReport(report, QString(), jobName, &progress);
+}
+
+void previewReport(docframe::Report& report, const QString& jobName) {
+    if (!PreviewWindow::canOpen())
+        throw docframe::EngineError(
+            QCoreApplication::translate("slipforge::docframe::Report",
+                                        "Print preview needs a display; set DISPLAY or print instead")
+                .toStdString());
+    PreviewWindow window(report, jobName);
+    window.exec();
+    StopSignals::checkpoint();
+    // A print from the window that failed and was not made good keeps the job.
+    if (!window.lastPrintError().isEmpty()) throw docframe::EngineError(window.lastPrintError().toStdString());
+}
+
+} // namespace slipforge::printing

@@ -1,0 +1,56 @@
+#include "StopSignals.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace slipforge::printing {
+
+namespace {
+
+volatile std::sig_atomic_t receivedSignal = 0;
+int wakePipe[2] = {-1, -1};
+
+void noteSignal(int signalNumber) {
+    if (receivedSignal == 0) receivedSignal = signalNumber;
+    const char byte = static_cast<char>(signalNumber);
+    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &byte, 1);
+}
+
+} // namespace
+
+void StopSignals::install() {
+    if (wakePipe[0] >= 0) return;
+    if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    // Wakes the event loop, which may be idle in an open preview.
+    auto* notifier = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char bytes[16];
+        while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {
+        }
+        QCoreApplication::exit(128 + receivedSignal);
+    });
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a wait on the print service returns early and checks.
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) sigaction(signalNumber, &action, nullptr);
+}
+
+int StopSignals::pending() { return receivedSignal; }
+
+void StopSignals::checkpoint() {
+    if (const int signalNumber = pending()) throw Stopped(signalNumber);
+}
+
+Stopped::Stopped(int signalNumber)
+    : docframe::EngineError(std::string("Stopped by signal ") + std::to_string(signalNumber) + " (" +
+                    ::strsignal(signalNumber) + "); the job file is kept"),
+      signal_(signalNumber) {}
+
+} // namespace slipforge::printing
