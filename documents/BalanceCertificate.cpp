@@ -154,6 +154,7 @@ void BalanceCertificate::layChineseSection(const Description& d) {
     QRBand3->addShape("QRShape17", {8.47, -0.26, 183.89, 0.26});
     addSeal(QRBand3, QStringLiteral("QRImage2"), 148.70, d.chineseSealTop);
 }
+
 void BalanceCertificate::layEnglishSection(const Description& d) {
     // Above the English holdings, on a page of its own: salutation, certifying
     // sentence, column headings and title.
@@ -175,6 +176,7 @@ void BalanceCertificate::layEnglishSection(const Description& d) {
                           {column.englishHeadingLeft, tops.firstLines[i], words.width, 4.76}, Times11, Align::Left,
                           Sizing::Auto, words.caption);
     }
+    // The layout paints the title between the headings' first and second lines.
     QRBand4->addLabel("QRLabel8", {0.79, 5.82, 198.44, 6.61}, Times16Bold, Align::Centre, Sizing::Fixed,
                       d.englishTitle);
     for (const HoldingsColumn& column : HoldingsColumns) {
@@ -198,6 +200,7 @@ void BalanceCertificate::layEnglishSection(const Description& d) {
     addNoticeLine("QRLabel11", 5.29, d.englishNotice[0]);
     addNoticeLine("QRLabel12", 11.91, d.englishNotice[1]);
     addNoticeLine("QRLabel13", 18.52, d.englishNotice[2]);
+    // Painted amid the notice, as the layout has it.
     QRBand5->addLabel("QRLabel14", {d.englishSignature.left, 48.95, d.englishSignature.width, 5.29}, Times12,
                       Align::Left, Sizing::Auto, d.englishSignature.caption);
     addNoticeLine("QRLabel15", 25.14, d.englishNotice[3]);
