@@ -10,6 +10,7 @@ namespace slipforge::documents {
 namespace {
 
 using docframe::Align;
+using docframe::BandKind;
 using docframe::FontSpec;
 using docframe::Sizing;
 
@@ -74,7 +75,7 @@ AccountConfirmation::AccountConfirmation(JobContext job, const Description& desc
     addBannerBand(QStringLiteral("QRBand2"));
 
     // The title and the list of registered values, in the layout's painting order.
-    docframe::Band* TitleBand1 = addBand(docframe::BandKind::Title, QStringLiteral("TitleBand1"), description.titleBandHeight);
+    docframe::Band* TitleBand1 = addBand(BandKind::Title, QStringLiteral("TitleBand1"), description.titleBandHeight);
     TitleBand1->addLabel(QStringLiteral("lblTitle"), {0.79, 15.35, 198.44, 7.94},
                          FontSpec{QStringLiteral("宋体"), 14, true}, Align::Centre, Sizing::Fixed, title);
     addCaptions(TitleBand1, CornerRows);
@@ -86,7 +87,7 @@ AccountConfirmation::AccountConfirmation(JobContext job, const Description& desc
     addValues(TitleBand1, description.closingRows);
 
     // The page footer: the important notice and the company's contacts.
-    docframe::Band* QRBand1 = addBand(docframe::BandKind::PageFooter, QStringLiteral("QRBand1"), description.pageFooterHeight);
+    docframe::Band* QRBand1 = addBand(BandKind::PageFooter, QStringLiteral("QRBand1"), description.pageFooterHeight);
     addNotice(QRBand1);
     addFooterLines(QRBand1, 28.57);
 
@@ -110,6 +111,7 @@ void AccountConfirmation::QuickRepBeforePrint(docframe::Fill& fill, bool& /*prin
     // The header record is found first: it sets HeaderLine, which messages name.
     const std::vector<job::RecordField> header = headerRecordFields();
     fillCommonValues(fill);
+    for (const FieldValue& value : fieldValues_) fill.setCaption(*value.label, QString());
     for (const FieldValue& value : fieldValues_) {
         const auto index = static_cast<std::size_t>(value.field - 1);
         if (index >= header.size() || !header[index].followedByDelimiter) continue;

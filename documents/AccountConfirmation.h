@@ -49,10 +49,10 @@ public:
         double pageFooterHeight;
     };
 
-    // The fill-in: every value label takes its field's value when a delimiter
-    // follows that field on the header record; the record's last field is
-    // never printed. Throws the date's JobError when the print date holds no
-    // readable month or day.
+    // The fill-in: every value label starts empty, then takes its field's value
+    // when a delimiter follows that field on the header record; the record's
+    // last field is never printed. Throws the date's JobError when the print
+    // date holds no readable month or day.
     void QuickRepBeforePrint(docframe::Fill& fill, bool& printReport);
 
 protected:

@@ -19,7 +19,7 @@ public:
 void BM_GenerateRows(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     auto table = bench::makeRowsTable(rows);
-    bench::RowsReport report(table.get());
+    bench::RowsReport report(table);
     int pages = 0;
     for (auto _ : state) {
         DiscardingSink sink;

@@ -73,13 +73,10 @@ using WriteAll = std::function<int(docframe::Report&, const QString& path, Memor
 // reports the counters.
 void measure(benchmark::State& state, const WriteAll& writeAll) {
     const int rows = static_cast<int>(state.range(0));
-    auto table = bench::makeRowsTable(rows);
-    bench::RowsReport report(table.get());
     // The banner, as a typical operator's bitmap: 756 x 64 pixels, on every page.
     QImage banner(756, 64, QImage::Format_RGB32);
     banner.fill(QColor(195, 203, 225));
-    static_cast<docframe::Picture*>(report.element(QStringLiteral("QRImage3")))
-        ->setImage(std::make_shared<const QImage>(banner));
+    bench::RowsReport report(bench::makeRowsTable(rows), std::make_shared<const QImage>(banner));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rows.pdf"));

@@ -1,25 +1,24 @@
-// The picture rule as the job run applies it: every picture element starts
-// empty, takes its file when the file is there, a seal file is decoded once
-// for both seal elements, and a damaged file stops the job.
+// The picture rule as the job run applies it: a document's banner and seal
+// come from their files when the files are there, a seal is decoded once for
+// every seal element, and a damaged file stops the job.
 
+#include "app/JobRun.h"
 #include "app/PictureRule.h"
-#include "docframe/Elements.h"
+#include "docframe/Generator.h"
 #include "job/JobError.h"
 #include "tests/app/AppFixtures.h"
+#include "tests/support/DocumentHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 namespace slipforge::app {
 namespace {
 
 using testing::writeBitmap;
 using testing::writeBrokenBitmap;
-
-docframe::Picture& picture(const documents::SlipDocument& document, const char* name) {
-    auto* element = dynamic_cast<docframe::Picture*>(document.element(QLatin1String(name)));
-    if (!element) throw std::logic_error(name);
-    return *element;
-}
 
 class PictureRule : public ::testing::Test {
 protected:
@@ -28,46 +27,50 @@ protected:
     QString file(const char* name) const { return dir().filePath(QLatin1String(name)); }
 };
 
-TEST_F(PictureRule, LoadsTheBannerAndSharesOneSealImageBetweenBothSealElements) {
+TEST_F(PictureRule, LoadsTheBannerAndTheSealByRole) {
     writeBitmap(file("GMYEZMPH.bmp"), 756, 64, Qt::blue);
     writeBitmap(file("GMYEZM.bmp"), 130, 130, Qt::red);
-    const DocumentEntry& certificate = *findDocument("2");
-    const auto document = certificate.create();
 
-    loadPictures(*document, certificate, dir());
+    const documents::DocumentPictures pictures = loadPictures(findDocument("2")->pictures, dir());
 
-    const auto& banner = picture(*document, "QRImage3").image();
-    ASSERT_TRUE(banner);
-    EXPECT_EQ(banner->size(), QSize(756, 64));
-    EXPECT_EQ(QColor(banner->pixel(0, 0)), QColor(Qt::blue));
-    const auto& seal1 = picture(*document, "QRImage1").image();
-    ASSERT_TRUE(seal1);
-    EXPECT_EQ(seal1->size(), QSize(130, 130));
-    EXPECT_EQ(picture(*document, "QRImage2").image(), seal1);
+    ASSERT_TRUE(pictures.banner);
+    EXPECT_EQ(pictures.banner->size(), QSize(756, 64));
+    EXPECT_EQ(QColor(pictures.banner->pixel(0, 0)), QColor(Qt::blue));
+    ASSERT_TRUE(pictures.seal);
+    EXPECT_EQ(pictures.seal->size(), QSize(130, 130));
 }
 
-TEST_F(PictureRule, ClearsElementsWhoseFileIsMissing) {
-    writeBitmap(file("JJJYPH.bmp"), 756, 64);
-    writeBitmap(file("JJJYDZD.bmp"), 130, 130);
-    const DocumentEntry& statement = *findDocument("1");
-    const auto document = statement.create();
-    loadPictures(*document, statement, dir());
-    ASSERT_TRUE(picture(*document, "QRImage1").image());
+// Both seals of a certificate show the one image, decoded once.
+TEST_F(PictureRule, EveryPictureOfARoleShowsTheOneImage) {
+    writeBitmap(file("GMYEZMPH.bmp"), 756, 64);
+    writeBitmap(file("GMYEZM.bmp"), 130, 130);
+    const job::JobLines lines = testing::jobFromLines(testing::certificateJob(1));
+    const auto document = prepareDocument(*findDocument("2"), lines, JobSettings{',', '"', dir(), {}});
+    docframe::PageCollector collector;
+    docframe::generate(*document, collector);
 
-    QFile::remove(file("JJJYPH.bmp"));
-    QFile::remove(file("JJJYDZD.bmp"));
-    loadPictures(*document, statement, dir());
+    std::map<QString, std::set<const QImage*>> imagesByName;
+    for (const docframe::Page& page : collector.pages)
+        for (const docframe::PageItem& item : page.items)
+            if (item.kind == docframe::PageItem::Kind::Picture) imagesByName[item.name].insert(item.image.get());
+    ASSERT_EQ(imagesByName.size(), 3u);
+    EXPECT_EQ(imagesByName["QRImage3"].size(), 1u) << "one banner on every page";
+    EXPECT_EQ(imagesByName["QRImage1"], imagesByName["QRImage2"]);
+    EXPECT_EQ(imagesByName["QRImage1"].size(), 1u);
+    EXPECT_FALSE(imagesByName["QRImage1"].contains(nullptr));
+}
 
-    EXPECT_FALSE(picture(*document, "QRImage3").image());
-    EXPECT_FALSE(picture(*document, "QRImage1").image());
+TEST_F(PictureRule, AMissingFileGivesNoPicture) {
+    const documents::DocumentPictures pictures = loadPictures(findDocument("1")->pictures, dir());
+    EXPECT_FALSE(pictures.banner);
+    EXPECT_FALSE(pictures.seal);
 }
 
 TEST_F(PictureRule, TakesOnlyFilesNotFoldersOfThatName) {
     ASSERT_TRUE(dir().mkdir(QStringLiteral("GRZHQRSPH.bmp")));
-    const DocumentEntry& confirmation = *findDocument("0");
-    const auto document = confirmation.create();
-    EXPECT_NO_THROW(loadPictures(*document, confirmation, dir()));
-    EXPECT_FALSE(picture(*document, "QRImage3").image());
+    documents::DocumentPictures pictures;
+    EXPECT_NO_THROW(pictures = loadPictures(findDocument("0")->pictures, dir()));
+    EXPECT_FALSE(pictures.banner);
 }
 
 TEST_F(PictureRule, FailsOnAFileThatIsNoValidBitmap) {
@@ -75,10 +78,8 @@ TEST_F(PictureRule, FailsOnAFileThatIsNoValidBitmap) {
         SCOPED_TRACE(name);
         QTemporaryDir own;
         writeBrokenBitmap(QDir(own.path()).filePath(QLatin1String(name)));
-        const DocumentEntry& certificate = *findDocument("3");
-        const auto document = certificate.create();
         try {
-            loadPictures(*document, certificate, QDir(own.path()));
+            loadPictures(findDocument("3")->pictures, QDir(own.path()));
             ADD_FAILURE() << "a broken bitmap was accepted";
         } catch (const job::JobError& error) {
             EXPECT_EQ(QString::fromUtf8(error.what()),

@@ -284,7 +284,7 @@ TEST_F(PreviewWindowTest, ShowsTheFirstPageWhileTheRestAreGenerated) {
 
     QSemaphore gate;
     int rows = 0;
-    report_.band(QStringLiteral("SubDetail"))->BeforePrint = [&](docframe::Band&, bool&) {
+    report_.band(QStringLiteral("SubDetail"))->BeforePrint = [&](const docframe::Band&, const docframe::Fill&, bool&) {
         if (++rows == rowsOnPageOne + 2) gate.tryAcquire(1, WaitMs);
     };
     PreviewWindow window(report_, QStringLiteral("test job"));
@@ -309,7 +309,7 @@ TEST_F(PreviewWindowTest, ShowsTheFirstPageWhileTheRestAreGenerated) {
 }
 
 TEST_F(PreviewWindowTest, AGenerationThatFailsClosesTheWindowAndIsReported) {
-    report_.band(QStringLiteral("SubDetail"))->BeforePrint = [rows = 0](docframe::Band&, bool&) mutable {
+    report_.band(QStringLiteral("SubDetail"))->BeforePrint = [rows = 0](const docframe::Band&, const docframe::Fill&, bool&) mutable {
         if (++rows == 60) throw job::JobError("mdtTemp2: Field 'c_col41' not found");
     };
     // A failure that comes before the window is made is thrown from its
@@ -327,7 +327,7 @@ TEST_F(PreviewWindowTest, AGenerationThatFailsClosesTheWindowAndIsReported) {
     }
 
     CountingReport failsAtOnce(10);
-    failsAtOnce.BeforePrint = [](bool&) { throw job::JobError("'2014-1' is not a valid integer value"); };
+    failsAtOnce.BeforePrint = [](docframe::Fill&, bool&) { throw job::JobError("'2014-1' is not a valid integer value"); };
     EXPECT_THROW((PreviewWindow{failsAtOnce, QStringLiteral("test job")}), job::JobError);
 }
 

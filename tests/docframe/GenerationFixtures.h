@@ -7,7 +7,7 @@
 #include "docframe/Generator.h"
 #include "docframe/Page.h"
 #include "docframe/Report.h"
-#include "job/DetailTable.h"
+#include "NumberedRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,17 +20,9 @@
 
 namespace slipforge::docframe::testing {
 
-// A detail table whose column c_col1 holds "r1", "r2", ... in row order; like
-// a freshly loaded table it stands on its last row.
-inline std::unique_ptr<job::DetailTable> tableOfRows(int rows) {
-    auto table = job::makeDetailTable("mdtTest");
-    for (int row = 1; row <= rows; ++row) {
-        table->append();
-        table->setField("c_col1", "r" + std::to_string(row));
-        table->post();
-    }
-    return table;
-}
+using slipforge::testing::NumberedRows;
+
+inline std::shared_ptr<NumberedRows> tableOfRows(int rows) { return std::make_shared<NumberedRows>(rows, "r"); }
 
 inline QString bandsOnPages(const std::vector<Page>& pages) {
     QStringList described;
@@ -44,7 +36,7 @@ inline QString bandsOnPages(const std::vector<Page>& pages) {
     return described.join(QStringLiteral(" | "));
 }
 
-inline std::vector<Page> generatePages(Report& report) {
+inline std::vector<Page> generatePages(const Report& report) {
     PageCollector collector;
     const int count = generate(report, collector);
     EXPECT_EQ(count, static_cast<int>(collector.pages.size()));
@@ -60,15 +52,30 @@ inline std::vector<const PageItem*> itemsNamed(const Page& page, const QString& 
 
 // A report with a 20 mm page header "ph" and a 27 mm page footer "pf": the
 // body runs from 30 to 260 mm on every page, 230 mm.
+// Its fill-in gives each section its rows and each picture its image.
 struct FramedReport {
     Report report;
     Band* pageHeader = report.addBand(BandKind::PageHeader, QStringLiteral("ph"), 20);
     Band* pageFooter = report.addBand(BandKind::PageFooter, QStringLiteral("pf"), 27);
 
+    FramedReport() {
+        report.BeforePrint = [this](Fill& fill, bool&) { fillIn(fill); };
+    }
+
+    void fillIn(Fill& fill) const {
+        for (const auto& [band, rows] : sections_)
+            if (rows) fill.setRows(*band, rows);
+        for (const auto& [picture, image] : images_) fill.setImage(*picture, image);
+    }
+
+    void showImage(const Picture* picture, std::shared_ptr<const QImage> image) {
+        images_.emplace_back(picture, std::move(image));
+    }
+
     // A section "row" of `rowHeight` with optional header "gh" and footer "gf"
     // (height 0: none), showing c_col1 of `table` in the data text "value".
-    SubDetailBand* addSection(double headerHeight, double rowHeight, double footerHeight, job::DetailTable* table,
-                              const QString& prefix = QString()) {
+    SubDetailBand* addSection(double headerHeight, double rowHeight, double footerHeight,
+                              std::shared_ptr<RowSource> table, const QString& prefix = QString()) {
         Band* header = headerHeight > 0
                            ? report.addBand(BandKind::GroupHeader, prefix + QStringLiteral("gh"), headerHeight)
                            : nullptr;
@@ -76,13 +83,16 @@ struct FramedReport {
                            ? report.addBand(BandKind::GroupFooter, prefix + QStringLiteral("gf"), footerHeight)
                            : nullptr;
         SubDetailBand* rows = report.addSubDetail(prefix + QStringLiteral("row"), rowHeight, header, footer);
-        rows->dataSet = table;
+        sections_.emplace_back(rows, std::move(table));
         rows->addShape(prefix + QStringLiteral("cell"), {1, 0, 30, rowHeight});
         rows->addDataText(prefix + QStringLiteral("value"), {2, 1, 28, 4}, {QStringLiteral("宋体"), 9, false},
-                          Align::Left)
-            ->bind(table, "c_col1");
+                          Align::Left, "c_col1");
         return rows;
     }
+
+private:
+    std::vector<std::pair<const SubDetailBand*, std::shared_ptr<RowSource>>> sections_;
+    std::vector<std::pair<const Picture*, std::shared_ptr<const QImage>>> images_;
 };
 
 } // namespace slipforge::docframe::testing

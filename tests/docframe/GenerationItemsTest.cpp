@@ -96,7 +96,8 @@ TEST_P(PicturePlacementTest, PictureIsPlacedAsItsFitSays) {
     FramedReport r;
     Band* title = r.report.addBand(BandKind::Title, QStringLiteral("title"), 40);
     Picture* picture = title->addPicture(QStringLiteral("seal"), {40, 10, 50, 20}, c.fit);
-    if (!c.pixels.isEmpty()) picture->setImage(std::make_shared<const QImage>(c.pixels, QImage::Format_RGB32));
+    const auto image = c.pixels.isEmpty() ? nullptr : std::make_shared<const QImage>(c.pixels, QImage::Format_RGB32);
+    r.showImage(picture, image);
     const auto pages = generatePages(r.report);
     const PageItem& item = only(pages[0], QStringLiteral("seal"));
     EXPECT_EQ(item.kind, PageItem::Kind::Picture);
@@ -106,7 +107,7 @@ TEST_P(PicturePlacementTest, PictureIsPlacedAsItsFitSays) {
         return;
     }
     ASSERT_TRUE(item.image) << c.what;
-    EXPECT_EQ(item.image.get(), picture->image().get()) << "shared, not copied";
+    EXPECT_EQ(item.image.get(), image.get()) << "shared, not copied";
     expectBox(item.imageRect, c.imageRect.left, c.imageRect.top, c.imageRect.width, c.imageRect.height);
 }
 

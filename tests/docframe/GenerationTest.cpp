@@ -1,8 +1,8 @@
 #include "GenerationFixtures.h"
 
-#include "job/JobError.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace slipforge::docframe {
 namespace {
@@ -34,7 +34,7 @@ TEST_P(PaginationTest, BandsGoWhereTheRoomLeftAllows) {
     const PaginationCase& c = GetParam();
     FramedReport r;
     auto table = tableOfRows(c.rows);
-    r.addSection(30, c.rowHeight, c.footerHeight, table.get());
+    r.addSection(30, c.rowHeight, c.footerHeight, table);
     EXPECT_EQ(bandsOnPages(generatePages(r.report)), c.pages) << c.what;
 }
 
@@ -67,8 +67,8 @@ TEST(Generation, TitleOnceThenSectionsInLayoutOrder) {
     r.report.addBand(BandKind::Title, QStringLiteral("title"), 100);
     auto first = tableOfRows(3);
     auto second = tableOfRows(1);
-    r.addSection(0, 50, 0, first.get(), QStringLiteral("a"));
-    r.addSection(10, 50, 5, second.get(), QStringLiteral("b"));
+    r.addSection(0, 50, 0, first, QStringLiteral("a"));
+    r.addSection(10, 50, 5, second, QStringLiteral("b"));
     EXPECT_EQ(bandsOnPages(generatePages(r.report)),
               "1: ph@10 title@30 arow@130 arow@180 pf@260 | 2: ph@10 arow@30 bgh@80 brow@90 bgf@140 pf@260");
 }
@@ -76,7 +76,7 @@ TEST(Generation, TitleOnceThenSectionsInLayoutOrder) {
 TEST(Generation, DataTextsShowTheirRowsInTableOrderAndTheTableEndsAtItsEnd) {
     FramedReport r;
     auto table = tableOfRows(5);
-    r.addSection(0, 100, 0, table.get());
+    r.addSection(0, 100, 0, table);
     const auto pages = generatePages(r.report);
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_EQ(valuesOn(pages[0]), (QStringList{"r1", "r2"}));
@@ -86,24 +86,17 @@ TEST(Generation, DataTextsShowTheirRowsInTableOrderAndTheTableEndsAtItsEnd) {
 }
 
 TEST(Generation, EmptySectionPrintsOneRowWithItsRectanglesAndEmptyDataTexts) {
-    auto rowsElsewhere = tableOfRows(2);
     for (const bool attachEmptyTable : {false, true}) {
         FramedReport r;
-        auto empty = tableOfRows(0);
-        SubDetailBand* rows = r.addSection(30, 50, 10, attachEmptyTable ? empty.get() : nullptr);
-        // Bound to a table that has rows, yet the section has none of its own.
-        rows->addDataText(QStringLiteral("other"), {40, 1, 20, 4}, {QStringLiteral("宋体"), 9, false}, Align::Left)
-            ->bind(rowsElsewhere.get(), "c_col1");
+        r.addSection(30, 50, 10, attachEmptyTable ? tableOfRows(0) : nullptr);
         const auto pages = generatePages(r.report);
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(bandsOnPages(pages), "1: ph@10 gh@30 row@60 gf@110 pf@260");
         ASSERT_EQ(itemsNamed(pages[0], QStringLiteral("cell")).size(), 1u);
-        for (const QString& name : {QStringLiteral("value"), QStringLiteral("other")}) {
-            const auto texts = itemsNamed(pages[0], name);
-            ASSERT_EQ(texts.size(), 1u);
-            EXPECT_TRUE(texts[0]->text.isEmpty());
-            EXPECT_TRUE(texts[0]->lines.empty());
-        }
+        const auto texts = itemsNamed(pages[0], QStringLiteral("value"));
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_TRUE(texts[0]->text.isEmpty());
+        EXPECT_TRUE(texts[0]->lines.empty());
     }
 }
 
@@ -113,8 +106,8 @@ TEST(Generation, ForceNewPageStartsAFreshPageEvenWithRoomLeft) {
     title->forceNewPage = true;   // never honoured on a title
     auto first = tableOfRows(1);
     auto second = tableOfRows(1);
-    r.addSection(0, 20, 0, first.get(), QStringLiteral("a"));
-    r.addSection(10, 20, 0, second.get(), QStringLiteral("b"));
+    r.addSection(0, 20, 0, first, QStringLiteral("a"));
+    r.addSection(10, 20, 0, second, QStringLiteral("b"));
     r.report.band(QStringLiteral("bgh"))->forceNewPage = true;
     EXPECT_EQ(bandsOnPages(generatePages(r.report)),
               "1: ph@10 title@30 arow@50 pf@260 | 2: ph@10 bgh@30 brow@40 pf@260");
@@ -132,7 +125,7 @@ TEST(Generation, ColumnHeaderPrintsBelowThePageHeaderOnEveryPageButTheFirst) {
     FramedReport r;
     r.report.addBand(BandKind::ColumnHeader, QStringLiteral("ch"), 8);
     auto table = tableOfRows(5);
-    r.addSection(0, 100, 0, table.get());
+    r.addSection(0, 100, 0, table);
     EXPECT_EQ(bandsOnPages(generatePages(r.report)),
               "1: ph@10 row@30 row@130 pf@260 | 2: ph@10 ch@30 row@38 row@138 pf@260 | 3: ph@10 ch@30 row@38 pf@260");
 }
@@ -144,10 +137,10 @@ TEST(Generation, ColumnHeaderHandlerDecidesPageByPageAndASkippedBandTakesNoSpace
     Band* columnHeader = r.report.addBand(BandKind::ColumnHeader, QStringLiteral("ch"), 8);
     auto balances = tableOfRows(3);
     auto transactions = tableOfRows(3);
-    r.addSection(0, 100, 0, balances.get(), QStringLiteral("a"));
-    r.addSection(0, 100, 30, transactions.get(), QStringLiteral("b"));
+    r.addSection(0, 100, 0, balances, QStringLiteral("a"));
+    r.addSection(0, 100, 30, transactions, QStringLiteral("b"));
     int offered = 0;
-    columnHeader->BeforePrint = [&](Band&, bool& print) {
+    columnHeader->BeforePrint = [&](const Band&, const Fill&, bool& print) {
         ++offered;
         if (transactions->atEnd()) print = false;
     };
@@ -160,11 +153,11 @@ TEST(Generation, ColumnHeaderHandlerDecidesPageByPageAndASkippedBandTakesNoSpace
 TEST(Generation, BandHandlerRunsBeforeEachPrintAndMaySkipTheBand) {
     FramedReport r;
     auto table = tableOfRows(4);
-    SubDetailBand* rows = r.addSection(0, 20, 0, table.get());
+    SubDetailBand* rows = r.addSection(0, 20, 0, table);
     QStringList seen;
-    rows->BeforePrint = [&](Band& band, bool& print) {
+    rows->BeforePrint = [&](const Band& band, const Fill&, bool& print) {
         EXPECT_EQ(&band, rows);
-        const QString row = QString::fromStdString(table->field("c_col1"));
+        const QString row = table->text("c_col1");
         seen << row;
         if (row == "r2" || row == "r3") print = false;
     };
@@ -177,11 +170,11 @@ TEST(Generation, BandHandlerRunsBeforeEachPrintAndMaySkipTheBand) {
 TEST(Generation, PageHeaderAndFooterHandlersRunOnEveryPage) {
     FramedReport r;
     auto table = tableOfRows(3);
-    r.addSection(0, 200, 0, table.get());
+    r.addSection(0, 200, 0, table);
     int headers = 0;
-    r.pageHeader->BeforePrint = [&](Band&, bool& print) { print = ++headers != 2; };
+    r.pageHeader->BeforePrint = [&](const Band&, const Fill&, bool& print) { print = ++headers != 2; };
     int footers = 0;
-    r.pageFooter->BeforePrint = [&](Band&, bool&) { ++footers; };
+    r.pageFooter->BeforePrint = [&](const Band&, const Fill&, bool&) { ++footers; };
     EXPECT_EQ(bandsOnPages(generatePages(r.report)),
               "1: ph@10 row@30 pf@260 | 2: row@10 pf@260 | 3: ph@10 row@30 pf@260");
     EXPECT_EQ(headers, 3);
@@ -192,12 +185,12 @@ TEST(Generation, ReportHandlerRunsFirstAndMayCancelTheGeneration) {
     for (const bool allow : {true, false}) {
         FramedReport r;
         QStringList calls;
-        r.report.BeforePrint = [&](bool& print) {
+        r.report.BeforePrint = [&](Fill&, bool& print) {
             calls << "report";
             print = allow;
         };
         r.report.AfterPrint = [&] { calls << "after"; };
-        r.pageHeader->BeforePrint = [&](Band&, bool&) { calls << "ph"; };
+        r.pageHeader->BeforePrint = [&](const Band&, const Fill&, bool&) { calls << "ph"; };
         PageCollector collector;
         const int pages = generate(r.report, collector);
         EXPECT_EQ(pages, allow ? 1 : 0);
@@ -208,9 +201,9 @@ TEST(Generation, ReportHandlerRunsFirstAndMayCancelTheGeneration) {
 
 TEST(Generation, ErrorInAHandlerStopsTheGeneration) {
     FramedReport r;
-    r.report.BeforePrint = [](bool&) { throw job::JobError("bad date"); };
+    r.report.BeforePrint = [](Fill&, bool&) { throw std::runtime_error("bad date"); };
     PageCollector collector;
-    EXPECT_THROW(generate(r.report, collector), job::JobError);
+    EXPECT_THROW(generate(r.report, collector), std::runtime_error);
     EXPECT_TRUE(collector.pages.empty());
 }
 
@@ -226,7 +219,7 @@ TEST(Generation, PagesReachTheSinkOneByOne) {
     } sink;
     FramedReport r;
     auto table = tableOfRows(7);
-    r.addSection(0, 100, 0, table.get())->BeforePrint = [&](Band&, bool&) { ++sink.rowsLaidOut; };
+    r.addSection(0, 100, 0, table)->BeforePrint = [&](const Band&, const Fill&, bool&) { ++sink.rowsLaidOut; };
     EXPECT_EQ(generate(r.report, sink), 4);
     // The row that does not fit has been offered when its page is closed.
     EXPECT_EQ(sink.arrivals, (std::vector<std::pair<int, int>>{{1, 3}, {2, 5}, {3, 7}, {4, 7}}));

@@ -3,9 +3,8 @@
 // Small reports and PDF readers for the output tests: painting, printing and
 // the preview.
 
+#include "NumberedRows.h"
 #include "docframe/Report.h"
-#include "job/DetailTable.h"
-#include "job/Gbk.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -24,7 +23,7 @@ namespace slipforge::testing {
 // generations and after-prints.
 class CountingReport : public docframe::Report {
 public:
-    explicit CountingReport(int rows) : table_(job::makeDetailTable("mdtTemp2")) {
+    explicit CountingReport(int rows) : rows_(std::make_shared<NumberedRows>(rows, QStringLiteral("Row "))) {
         using namespace docframe;
         const FontSpec song{QStringLiteral("宋体"), 12, false};
         addBand(BandKind::PageHeader, "PageHeader", 15)
@@ -34,16 +33,13 @@ public:
                        QStringLiteral("基金账户余额证明"));
         SubDetailBand* rowsBand = addSubDetail("SubDetail", 10, nullptr, nullptr);
         rowsBand->addShape("Cell", {5, 1, 90, 8});
-        rowsBand->addDataText("RowText", {10, 2, 80, 6}, song, Align::Left)->bind(table_.get(), "c_col1");
-        rowsBand->dataSet = table_.get();
+        rowsBand->addDataText("RowText", {10, 2, 80, 6}, song, Align::Left, "c_col1");
         addBand(BandKind::PageFooter, "PageFooter", 12)
             ->addLabel("lblFooter", {20, 3, 100, 5}, song, Align::Left, Sizing::Auto, QStringLiteral("公司网站：example"));
-        for (int row = 1; row <= rows; ++row) {
-            table_->append();
-            table_->setField("c_col1", job::toGbk(QStringLiteral("Row %1").arg(row)));
-            table_->post();
-        }
-        BeforePrint = [this](bool&) { ++generations; };
+        BeforePrint = [this, rowsBand](docframe::Fill& fill, bool&) {
+            ++generations;
+            fill.setRows(*rowsBand, rows_);
+        };
         AfterPrint = [this] { ++afterPrints; };
     }
 
@@ -51,7 +47,7 @@ public:
     int afterPrints = 0;
 
 private:
-    std::unique_ptr<job::DetailTable> table_;
+    std::shared_ptr<NumberedRows> rows_;
 };
 
 // Runs a command-line tool with a bound on its run time; fails the test if

@@ -22,11 +22,11 @@ TEST(PageJson, DumpsEveryItemWithKindBoxTextLinesFontAndImage) {
     title->addShape(QStringLiteral("cell"), {1.234, 2.345, 10.005, 3}, QColor(195, 203, 225));
     title->addLabel(QStringLiteral("caption"), {10, 5, 60, 5.29}, {QStringLiteral("Times New Roman"), 12, true},
                     Align::Centre, Sizing::Fixed, QStringLiteral("Units"));
-    title->addPicture(QStringLiteral("banner"), {0, 0, 200.03, 16.93}, PictureFit::CentreNatural)
-        ->setImage(std::make_shared<const QImage>(QSize(96, 10), QImage::Format_RGB32));
+    r.showImage(title->addPicture(QStringLiteral("banner"), {0, 0, 200.03, 16.93}, PictureFit::CentreNatural),
+                std::make_shared<const QImage>(QSize(96, 10), QImage::Format_RGB32));
     title->addPicture(QStringLiteral("seal"), {0, 0, 30, 30}, PictureFit::Stretch);
     auto table = testing::tableOfRows(1);
-    r.addSection(0, 10, 0, table.get());
+    r.addSection(0, 10, 0, table);
 
     const QJsonObject dump = pagesToJsonObject(testing::generatePages(r.report));
     const QJsonArray pages = dump["pages"].toArray();

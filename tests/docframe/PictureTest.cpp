@@ -82,8 +82,6 @@ protected:
         return path;
     }
 
-    Picture picture_{"QRImage1", {0, 0, 50, 20}, PictureFit::Stretch};
-
 private:
     QTemporaryDir dir_;
 };
@@ -91,13 +89,13 @@ private:
 class ValidBitmaps : public PictureFiles, public ::testing::WithParamInterface<PictureFile> {};
 
 TEST_P(ValidBitmaps, LoadWithTheirSizeAndPixels) {
-    picture_.loadFromFile(write("picture.bmp", GetParam().content()));
-    ASSERT_TRUE(picture_.image());
-    EXPECT_EQ(picture_.image()->size(), QSize(30, 20));
+    const auto image = loadBitmap(write("picture.bmp", GetParam().content()));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(30, 20));
     const bool topDown = QString(GetParam().name).contains("top-down");
     // The red row is the top one; read top-down, the rows come the other way up.
-    EXPECT_EQ(picture_.image()->pixelColor(5, topDown ? 19 : 0), QColor(Qt::red));
-    EXPECT_EQ(picture_.image()->pixelColor(5, topDown ? 0 : 19), QColor(Qt::blue));
+    EXPECT_EQ(image->pixelColor(5, topDown ? 19 : 0), QColor(Qt::red));
+    EXPECT_EQ(image->pixelColor(5, topDown ? 0 : 19), QColor(Qt::blue));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,16 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
 class InvalidBitmaps : public PictureFiles, public ::testing::WithParamInterface<PictureFile> {};
 
 TEST_P(InvalidBitmaps, AreRefusedWithOneMessage) {
-    picture_.setImage(std::make_shared<QImage>(1, 1, QImage::Format_RGB32));
     const QString path = write("picture.bmp", GetParam().content());
     try {
-        picture_.loadFromFile(path);
+        loadBitmap(path);
         FAIL() << "loaded";
     } catch (const job::JobError& error) {
         EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Bitmap image is not valid (picture file \"%1\")").arg(path));
     }
-    // The element keeps what it had: the job stops before any output.
-    EXPECT_TRUE(picture_.image());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,20 +135,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The hand-made headers above are sound: at a modest size the same file loads.
 TEST_F(PictureFiles, RunLengthBitmapOfModestSizeLoads) {
-    picture_.loadFromFile(write("banner.bmp", claimedBitmap(756, 64, 8, Rle8, EndOfBitmap)));
-    ASSERT_TRUE(picture_.image());
-    EXPECT_EQ(picture_.image()->size(), QSize(756, 64));
+    const auto image = loadBitmap(write("banner.bmp", claimedBitmap(756, 64, 8, Rle8, EndOfBitmap)));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(756, 64));
 }
 
 TEST_F(PictureFiles, ContentDecidesNotTheFileName) {
-    picture_.loadFromFile(write("seal.png", bitmap24()));
-    ASSERT_TRUE(picture_.image());
-    EXPECT_EQ(picture_.image()->size(), QSize(30, 20));
+    const auto image = loadBitmap(write("seal.png", bitmap24()));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(30, 20));
 }
 
 TEST_F(PictureFiles, MissingFileNamesTheFile) {
     try {
-        picture_.loadFromFile("/nonexistent-slipforge-folder/pic/GMYEZM.bmp");
+        loadBitmap("/nonexistent-slipforge-folder/pic/GMYEZM.bmp");
         FAIL() << "loaded";
     } catch (const job::JobError& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("Cannot open the picture file \"/nonexistent-slipforge-folder/pic/GMYEZM.bmp\""))

@@ -41,7 +41,7 @@ struct SentenceValues {
 struct Certificate {
     const char* name;
     const char* typeCode;
-    std::function<std::unique_ptr<BalanceCertificate>()> make;
+    std::function<std::unique_ptr<BalanceCertificate>(JobContext)> make;
     std::function<QString(const SentenceValues&)> chineseSentence;
     std::function<QString(const SentenceValues&)> englishSentence;
     // Tops in design pixels: salutation and lines 1-3 with three or more
@@ -55,7 +55,7 @@ std::ostream& operator<<(std::ostream& out, const Certificate& c) { return out <
 const Certificate Fund{
     "fund",
     "2",
-    [] { return std::make_unique<TfrmSlipforgeGMYEZM>(); },
+    [](JobContext job) { return std::make_unique<TfrmSlipforgeGMYEZM>(std::move(job)); },
     [](const SentenceValues& v) {
         return QStringLiteral("　　兹证明截止%1，投资者%2，（身份证号：%3)，持有的澄川基金管理有限公司的基金份额及该等份额的"
                               "资产总值如下：")
@@ -73,7 +73,7 @@ const Certificate Fund{
 const Certificate Plan{
     "plan",
     "3",
-    [] { return std::make_unique<TfrmSlipforgeZHYEZM>(); },
+    [](JobContext job) { return std::make_unique<TfrmSlipforgeZHYEZM>(std::move(job)); },
     [](const SentenceValues& v) {
         return QStringLiteral("　　兹证明截止%1，投资者%2女士/先生，（身份证号：%3），持有的澄川财富资产管理有限公司的资产"
                               "管理计划份额及该等份额的资产总值如下：")
@@ -176,14 +176,13 @@ protected:
     std::vector<docframe::Page> generate(const QStringList& records) {
         QStringList lines{QString::fromLatin1(GetParam().typeCode), QStringLiteral("0"), QString(), QString()};
         lines << records;
-        document = GetParam().make();
         job = jobFromLines(lines);
-        return generateDocument(*document, job, box);
+        document = GetParam().make(testing::jobContext(job));
+        return generateDocument(*document);
     }
 
-    std::unique_ptr<BalanceCertificate> document;
     job::JobLines job;
-    job::WrappingBox box;
+    std::unique_ptr<BalanceCertificate> document;
 };
 
 INSTANTIATE_TEST_SUITE_P(Certificates, CertificateTest, ::testing::Values(Fund, Plan),
@@ -452,10 +451,9 @@ TEST_P(CertificateTest, UnreadableDateFailsTheJobWithTheConversionMessage) {
 }
 
 TEST(PlanCertificateTest, EmptyNamesCloseUpInBothSentences) {
-    TfrmSlipforgeZHYEZM document;
-    job::WrappingBox box;
     const auto job = jobFromLines({"3", "0", "", "", header(46, QString(), QString()), holdingNumber(1)});
-    const auto pages = generateDocument(document, job, box);
+    const TfrmSlipforgeZHYEZM document(testing::jobContext(job));
+    const auto pages = generateDocument(document);
     ASSERT_EQ(pages.size(), 2u);
     const QString chinese = chineseSentence(pages[0]);
     const QString english = englishSentence(pages[1]);
@@ -466,19 +464,9 @@ TEST(PlanCertificateTest, EmptyNamesCloseUpInBothSentences) {
 // ---------------------------------------------------------------------------
 // The holdings table's life
 
-TEST_P(CertificateTest, AfterPrintReleasesTheTableAndTheNextFillInRebuildsIt) {
+TEST_P(CertificateTest, EveryGenerationBuildsTheTableAgainAndGivesTheSamePages) {
     const auto first = generate({header(46, QStringLiteral("张三"), QStringLiteral("Zhang San")), holdingNumber(1),
                                  holdingNumber(2)});
-    ASSERT_NE(document->QRSubDetail1->dataSet, nullptr);
-    EXPECT_EQ(document->QRSubDetail1->dataSet, document->QRSubDetail2->dataSet);
-    EXPECT_EQ(document->QRSubDetail1->dataSet->rowCount(), 2);
-
-    document->AfterPrint();
-    EXPECT_EQ(document->QRSubDetail1->dataSet, nullptr);
-    EXPECT_EQ(document->QRSubDetail2->dataSet, nullptr);
-    EXPECT_EQ(document->QRDBText1->dataSet(), nullptr);
-    EXPECT_EQ(document->QRDBText8->dataSet(), nullptr);
-
     docframe::PageCollector again;
     docframe::generate(*document, again);
     EXPECT_EQ(docframe::pagesToJson(again.pages), docframe::pagesToJson(first));

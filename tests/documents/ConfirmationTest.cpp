@@ -36,7 +36,7 @@ struct ValueRow {
 struct Confirmation {
     const char* name;
     const char* typeCode;
-    std::function<std::unique_ptr<SlipDocument>()> make;
+    std::function<std::unique_ptr<SlipDocument>(JobContext)> make;
     double titleBandHeight;
     double footerBandTop;
     std::vector<ValueRow> values;   // field 43 excluded: it is reformatted
@@ -45,7 +45,7 @@ struct Confirmation {
 std::ostream& operator<<(std::ostream& out, const Confirmation& c) { return out << c.name; }
 
 const Confirmation Personal{
-    "personal", "0", [] { return std::make_unique<TfrmSlipforgeGRZHQRS>(); }, 142.88, 251.81,
+    "personal", "0", [](JobContext job) { return std::make_unique<TfrmSlipforgeGRZHQRS>(std::move(job)); }, 142.88, 251.81,
     {
         {5, "lblAddressValue", 39.42, 107.16},
         {7, "lblCustNameValue", 43.66, 51.59},
@@ -61,7 +61,7 @@ const Confirmation Personal{
     }};
 
 const Confirmation Institutional{
-    "institutional", "4", [] { return std::make_unique<TfrmSlipforgeJGZHQRS>(); }, 166.95, 251.28,
+    "institutional", "4", [](JobContext job) { return std::make_unique<TfrmSlipforgeJGZHQRS>(std::move(job)); }, 166.95, 251.28,
     {
         {4, "lblReceiverValue", 35.45, 144.20},
         {5, "lblAddressValue", 39.42, 107.16},
@@ -111,9 +111,9 @@ QStringList confirmationJob(const Confirmation& c, const QString& header) {
 class ConfirmationTest : public ::testing::TestWithParam<Confirmation> {
 protected:
     std::vector<docframe::Page> generate(const QStringList& lines) {
-        document = GetParam().make();
         job = jobFromLines(lines);
-        return generateDocument(*document, job, box);
+        document = GetParam().make(testing::jobContext(job));
+        return generateDocument(*document);
     }
     std::vector<docframe::Page> generateWithHeader(const QString& header) {
         return generate(confirmationJob(GetParam(), header));
@@ -130,9 +130,8 @@ protected:
         return names;
     }
 
-    std::unique_ptr<SlipDocument> document;
     job::JobLines job;
-    job::WrappingBox box;
+    std::unique_ptr<SlipDocument> document;
 };
 
 TEST_P(ConfirmationTest, PrintsEachHeaderFieldInItsLabelAtItsPlace) {
@@ -205,10 +204,9 @@ TEST_P(ConfirmationTest, FooterLinesCarryTheCompanyContactsOrTheirCaptionsAlone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hotlineLine);
-        document = GetParam().make();
-        document->setFooterContacts(c.contacts);
         job = jobFromLines(confirmationJob(GetParam(), recordWithFields('1', 46, headerValues())));
-        const auto pages = generateDocument(*document, job, box);
+        document = GetParam().make(testing::jobContext(job, c.contacts));
+        const auto pages = generateDocument(*document);
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(textOf(pages[0], "QRLabel19"), QString::fromUtf8(c.hotlineLine));
         EXPECT_EQ(textOf(pages[0], "QRLabel20"), QString::fromUtf8(c.websiteLine));
@@ -282,12 +280,12 @@ TEST_P(ConfirmationTest, WithoutHeaderRecordEveryValueIsEmptyAndCaptionsStillPri
     };
     for (const QStringList& lines : jobs) {
         SCOPED_TRACE(lines.join(QLatin1Char('|')).toStdString());
-        document = GetParam().make();
+        job = jobFromLines(lines);
+        document = GetParam().make(testing::jobContext(job));
         for (const char* name : valueLabels())
             static_cast<docframe::Label*>(document->element(QString::fromLatin1(name)))->caption =
                 QStringLiteral("设计时的文字");
-        job = jobFromLines(lines);
-        const auto pages = generateDocument(*document, job, box);
+        const auto pages = generateDocument(*document);
 
         ASSERT_EQ(pages.size(), 1u);
         for (const char* name : valueLabels()) EXPECT_EQ(textOf(pages[0], name), QString()) << name;
@@ -328,7 +326,7 @@ bool samePages(const std::vector<docframe::Page>& a, const std::vector<docframe:
 
 TEST_P(ConfirmationTest, SecondGenerationGivesTheSamePages) {
     const auto first = generateWithHeader(recordWithFields('1', 46, headerValues()));
-    const auto second = generateDocument(*document, job, box);
+    const auto second = generateDocument(*document);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_TRUE(samePages(first, second));
     EXPECT_EQ(textOf(second[0], "lblCustNameValue"), valueOf(7));
@@ -342,10 +340,9 @@ TEST(InstitutionalConfirmationTest, NeverPrintsTheAccountOpeningInstitution) {
     auto values = headerValues();
     for (auto& [number, value] : values)
         if (number == 11) value = institution;
-    TfrmSlipforgeJGZHQRS document;
-    job::WrappingBox box;
     const job::JobLines job = jobFromLines(confirmationJob(Institutional, recordWithFields('1', 46, values)));
-    const auto pages = generateDocument(document, job, box);
+    const TfrmSlipforgeJGZHQRS document(testing::jobContext(job));
+    const auto pages = generateDocument(document);
 
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(document.element(QStringLiteral("lblAgencyNoValue")), nullptr);

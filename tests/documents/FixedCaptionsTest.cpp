@@ -22,21 +22,20 @@ using testing::printedText;
 struct LayoutCase {
     const char* name;
     char typeCode;
-    std::function<std::unique_ptr<SlipDocument>()> make;
+    std::function<std::unique_ptr<SlipDocument>(JobContext)> make;
 };
 
 class FixedCaptions : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(FixedCaptions, PrintInFullOnEveryPage) {
     const LayoutCase& layout = GetParam();
-    auto document = layout.make();
-    document->setFooterContacts({QStringLiteral("400-888-6688"), QStringLiteral("www.zqvfund.example")});
     // A job with no records: every value label is empty, so what prints are the
     // layout's own captions.
     const auto lines = testing::jobFromLines({QString(QChar(layout.typeCode)), QStringLiteral("0"),
                                               QStringLiteral("20140101"), QStringLiteral("20140331")});
-    job::WrappingBox box;
-    const auto pages = testing::generateDocument(*document, lines, box);
+    const auto document = layout.make(
+        testing::jobContext(lines, {QStringLiteral("400-888-6688"), QStringLiteral("www.zqvfund.example")}));
+    const auto pages = testing::generateDocument(*document);
     ASSERT_FALSE(pages.empty());
 
     int labels = 0;
@@ -55,11 +54,11 @@ TEST_P(FixedCaptions, PrintInFullOnEveryPage) {
 INSTANTIATE_TEST_SUITE_P(
     AllLayouts, FixedCaptions,
     ::testing::Values(
-        LayoutCase{"personal_confirmation", '0', [] { return std::make_unique<TfrmSlipforgeGRZHQRS>(); }},
-        LayoutCase{"transaction_statement", '1', [] { return std::make_unique<TfrmSlipforgeJJJYDZD>(); }},
-        LayoutCase{"fund_certificate", '2', [] { return std::make_unique<TfrmSlipforgeGMYEZM>(); }},
-        LayoutCase{"plan_certificate", '3', [] { return std::make_unique<TfrmSlipforgeZHYEZM>(); }},
-        LayoutCase{"institutional_confirmation", '4', [] { return std::make_unique<TfrmSlipforgeJGZHQRS>(); }}),
+        LayoutCase{"personal_confirmation", '0', [](JobContext job) { return std::make_unique<TfrmSlipforgeGRZHQRS>(std::move(job)); }},
+        LayoutCase{"transaction_statement", '1', [](JobContext job) { return std::make_unique<TfrmSlipforgeJJJYDZD>(std::move(job)); }},
+        LayoutCase{"fund_certificate", '2', [](JobContext job) { return std::make_unique<TfrmSlipforgeGMYEZM>(std::move(job)); }},
+        LayoutCase{"plan_certificate", '3', [](JobContext job) { return std::make_unique<TfrmSlipforgeZHYEZM>(std::move(job)); }},
+        LayoutCase{"institutional_confirmation", '4', [](JobContext job) { return std::make_unique<TfrmSlipforgeJGZHQRS>(std::move(job)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -69,11 +69,11 @@ QStringList statementJob(int balances, int transactions, const QString& header =
 
 // A statement document with its job, handed over the way job control does.
 struct StatementRun {
-    explicit StatementRun(const QStringList& jobLines) : lines(jobFromLines(jobLines)) {}
-    std::vector<Page> generate() { return generateDocument(document, lines, box); }
+    explicit StatementRun(const QStringList& jobLines)
+        : lines(jobFromLines(jobLines)), document(testing::jobContext(lines)) {}
+    std::vector<Page> generate() { return generateDocument(document); }
 
     job::JobLines lines;
-    job::WrappingBox box;
     TfrmSlipforgeJJJYDZD document;
 };
 
@@ -411,7 +411,6 @@ TEST_P(StatementFundAccounts, OneAccountALineUpToThree) {
     EXPECT_EQ(textOf(page, "lblFundAcco1"), c.lines[0]);
     EXPECT_EQ(textOf(page, "lblFundAcco2"), c.lines[1]);
     EXPECT_EQ(textOf(page, "lblFundAcco3"), c.lines[2]);
-    EXPECT_EQ(statement.box.width(), job::WrappingBox::DesignWidthPx);
 }
 
 // ---------------------------------------------------------------------------
@@ -464,7 +463,6 @@ TEST(StatementGenerations, PrintFromThePreviewGivesTheSamePages) {
     StatementRun statement(statementJob(30, 70));
     const std::vector<Page> preview = statement.generate();
     const std::vector<Page> printed = statement.generate();
-    statement.document.QuickRepAfterPrint();
     const std::vector<Page> printedAgain = statement.generate();
 
     ASSERT_EQ(preview.size(), 4u);
@@ -472,34 +470,18 @@ TEST(StatementGenerations, PrintFromThePreviewGivesTheSamePages) {
     EXPECT_EQ(dump(printedAgain), dump(preview));
 }
 
-TEST(StatementGenerations, AfterPrintReleasesBothTablesAndUnbindsTheirTexts) {
-    StatementRun statement(statementJob(2, 2));
-    statement.generate();
-    ASSERT_NE(statement.document.balanceTable(), nullptr);
-    ASSERT_NE(statement.document.transactionTable(), nullptr);
-    EXPECT_EQ(statement.document.balanceTable()->name(), "mdtTemp2");
-    EXPECT_EQ(statement.document.transactionTable()->name(), "mdtTemp3");
-    EXPECT_EQ(statement.document.QRDBText19->dataSet(), statement.document.transactionTable());
-
-    statement.document.QuickRepAfterPrint();
-
-    EXPECT_EQ(statement.document.balanceTable(), nullptr);
-    EXPECT_EQ(statement.document.transactionTable(), nullptr);
-    EXPECT_EQ(statement.document.QRSubDetail1->dataSet, nullptr);
-    EXPECT_EQ(statement.document.QRSubDetail2->dataSet, nullptr);
-    EXPECT_EQ(statement.document.QRDBText1->dataSet(), nullptr);
-    EXPECT_EQ(statement.document.QRDBText19->dataSet(), nullptr);
-}
-
 TEST(StatementGenerations, ColumnHeaderIsHeldBackWhileNoTransactionRemains) {
     StatementRun statement(statementJob(1, 0));
     bool printBand = true;
-    statement.document.QRBand4BeforePrint(*statement.document.QRBand4, printBand);
-    EXPECT_FALSE(printBand) << "before any fill-in";
+    statement.document.QRBand4BeforePrint(*statement.document.QRBand4, docframe::Fill(), printBand);
+    EXPECT_FALSE(printBand) << "without a fill-in";
 
-    statement.generate();
+    docframe::Fill fill;
+    bool printReport = true;
+    statement.document.QuickRepBeforePrint(fill, printReport);
+    fill.rows(*statement.document.QRSubDetail2)->first();
     printBand = true;
-    statement.document.QRBand4BeforePrint(*statement.document.QRBand4, printBand);
+    statement.document.QRBand4BeforePrint(*statement.document.QRBand4, fill, printBand);
     EXPECT_FALSE(printBand) << "without transactions";
 }
 

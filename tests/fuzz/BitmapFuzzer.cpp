@@ -43,17 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(::ftruncate(fd, 0) == 0 && ::pwrite(fd, data, size, 0) == ssize_t(size), "the input is written");
     const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
 
-    slipforge::docframe::Picture picture(QStringLiteral("QRImage3"), {0, 0, 200, 17},
-                                         slipforge::docframe::PictureFit::CentreNatural);
     try {
-        picture.loadFromFile(path);
-        require(picture.image() && !picture.image()->isNull(), "a loaded picture has an image");
-        require(qint64(picture.image()->width()) * picture.image()->height() <= 32 * 1024 * 1024,
+        const auto image = slipforge::docframe::loadBitmap(path);
+        require(image && !image->isNull(), "a loaded picture has an image");
+        require(qint64(image->width()) * image->height() <= 32 * 1024 * 1024,
                 "a loaded picture stays within the pixel bound");
     } catch (const slipforge::job::JobError& error) {
         const std::string message = error.what();
         require(message.starts_with("Bitmap image is not valid (picture file \""), "one message, naming the file");
-        require(!picture.image(), "a refused picture leaves the element empty");
     }
     return 0;
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-// Helpers for document tests: build a job from UTF-8 text, hand it to a
-// document the way job control does, generate it and look items up by name.
+// Helpers for document tests: build a job from UTF-8 text, build a document
+// for it the way job control does, generate it and look items up by name.
 
 #include "docframe/Generator.h"
 #include "docframe/Page.h"
 #include "documents/SlipDocument.h"
 #include "job/Gbk.h"
 #include "job/JobLines.h"
-#include "job/WrappingBox.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,17 +45,14 @@ inline QString recordWithFields(char type, int count, const std::vector<std::pai
     return record(type, fields);
 }
 
-// Sets the document contract as job control does and runs one generation.
-inline std::vector<docframe::Page> generateDocument(documents::SlipDocument& document, const job::JobLines& lines,
-                                                    job::WrappingBox& box, char delimiter = ',', char quote = '"') {
-    document.Delimiter = delimiter;
-    document.QuoteChar = quote;
-    document.ParamLine1 = lines.line(3);
-    document.ParamLine2 = lines.line(4);
-    document.JobLines = &lines;
-    document.FirstRecordLine = 5;
-    document.LastLine = lines.count();
-    document.WrappingBox = &box;
+// The job context job control hands a document for `lines`, without pictures.
+inline documents::JobContext jobContext(const job::JobLines& lines, documents::FooterContacts footer = {},
+                                        char delimiter = ',', char quote = '"') {
+    return {&lines, delimiter, quote, std::move(footer), {}};
+}
+
+// Runs one generation.
+inline std::vector<docframe::Page> generateDocument(const docframe::Report& document) {
     docframe::PageCollector collector;
     docframe::generate(document, collector);
     return std::move(collector.pages);
