@@ -6,14 +6,20 @@
 #include "job/Record.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace slipforge::documents {
 
 using docframe::Align;
+using docframe::BandKind;
 using docframe::FontSpec;
+using docframe::Sizing;
 
 namespace {
+
+using Span = BalanceCertificate::Span;
+using Words = BalanceCertificate::Words;
 
 // The wrapping box's width for the certifying sentences, in pixels.
 constexpr int SentenceWidthPx = 550;
@@ -23,50 +29,186 @@ constexpr int SentenceLabelCount = 3;
 const std::string HoldingsTableName = "mdtTemp2";
 constexpr char HoldingsRecordType = '2';
 
-} // namespace
+const FontSpec Song11{QStringLiteral("宋体"), 11};
+const FontSpec Song16Bold{QStringLiteral("宋体"), 16, true};
+const FontSpec Times11{QStringLiteral("Times New Roman"), 11};
+const FontSpec Times12{QStringLiteral("Times New Roman"), 12};
+const FontSpec Times16Bold{QStringLiteral("Times New Roman"), 16, true};
 
-const FontSpec BalanceCertificate::Song11{QStringLiteral("宋体"), 11};
-const FontSpec BalanceCertificate::Song16Bold{QStringLiteral("宋体"), 16, true};
-const FontSpec BalanceCertificate::Times11{QStringLiteral("Times New Roman"), 11};
-const FontSpec BalanceCertificate::Times12{QStringLiteral("Times New Roman"), 12};
-const FontSpec BalanceCertificate::Times16Bold{QStringLiteral("Times New Roman"), 16, true};
+enum Section { Chinese, English };
 
-BalanceCertificate::BalanceCertificate(JobContext job, SentencePattern chinese, SentencePattern english,
-                                       SentencePlacement englishPlacement)
-    : SlipDocument(std::move(job)), chinese_(std::move(chinese)), english_(std::move(english)),
-      englishPlacement_(englishPlacement) {
-    sentenceBox_.setWidth(SentenceWidthPx);
-    BeforePrint = [this](docframe::Fill& fill, bool& printReport) { QuickRepBeforePrint(fill, printReport); };
-}
+// The elements one section gives one holdings column.
+struct ColumnElements {
+    const char* headingShape;
+    const char* headingLabel;
+    const char* rowShape;
+    const char* dataText;
+};
 
-void BalanceCertificate::addChineseHoldings(docframe::Band* header) {
-    QRSubDetail1 = addHoldingsRows(QStringLiteral("QRSubDetail1"), header, 5, 1);
-}
+// A heading's second line, below the first.
+struct SecondHeadingLine {
+    const char* name;
+    Words words;
+};
 
-void BalanceCertificate::addEnglishHoldings(docframe::Band* header) {
-    QRSubDetail2 = addHoldingsRows(QStringLiteral("QRSubDetail2"), header, 13, 5);
+// One column of the holdings table: its cells span the same width in both
+// sections and in both certificates.
+struct HoldingsColumn {
+    Span cell;
+    Span chineseHeading;
+    double englishHeadingLeft;
+    // None for the name column, which each certificate words itself.
+    std::optional<Words> englishHeading;
+    std::optional<SecondHeadingLine> englishSecondLine;
+    Span dataText;
+    Align alignment;
+    const char* dataColumn;
+    std::array<ColumnElements, 2> elements;   // by Section
+};
+
+const std::array<HoldingsColumn, 4> HoldingsColumns{{
+    {{8.47, 53.18}, {9.53, 51.06}, 9.53, std::nullopt, std::nullopt, {9.79, 50.54}, Align::Centre, "c_col3",
+     {{{"QRShape1", "lblFundName", "QRShape5", "QRDBText1"}, {"QRShape9", "QRLabel4", "QRShape13", "QRDBText5"}}}},
+    {{61.38, 47.62}, {62.44, 45.51}, 62.44, Words{8.47, QStringLiteral("Units")}, std::nullopt, {62.71, 44.98},
+     Align::Right, "c_col6",
+     {{{"QRShape2", "lblShares", "QRShape6", "QRDBText2"}, {"QRShape10", "QRLabel5", "QRShape14", "QRDBText6"}}}},
+    {{108.74, 36.25}, {109.80, 34.13}, 110.33, Words{34.13, QStringLiteral("Net Asset Value Per ")},
+     SecondHeadingLine{"lbl9", {18.26, QStringLiteral("Unit(RMB)")}}, {109.80, 33.87}, Align::Centre, "c_col10",
+     {{{"QRShape3", "lblNetValue", "QRShape7", "QRDBText3"}, {"QRShape11", "QRLabel6", "QRShape15", "QRDBText7"}}}},
+    {{144.73, 47.62}, {145.79, 45.24}, 145.52, Words{32.54, QStringLiteral("Total Value of Fund ")},
+     SecondHeadingLine{"QRLabel10", {19.84, QStringLiteral("Units(RMB)")}}, {145.79, 45.24}, Align::Right, "c_col12",
+     {{{"QRShape4", "lblBalance", "QRShape8", "QRDBText4"}, {"QRShape12", "QRLabel7", "QRShape16", "QRDBText8"}}}},
+}};
+
+void addHeadingCells(docframe::Band* header, Section section, double top, double height) {
+    for (const HoldingsColumn& column : HoldingsColumns)
+        header->addShape(column.elements[section].headingShape, {column.cell.left, top, column.cell.width, height});
 }
 
 // Each row's cells start one pixel above the band and are one pixel taller, so
 // their top edge lies on the bottom edge of the heading cells or of the row
-// above: adjacent rows share one line.
-docframe::SubDetailBand* BalanceCertificate::addHoldingsRows(const QString& name, docframe::Band* header,
-                                                             int firstShape, int firstDataText) {
-    const auto shapeName = [firstShape](int cell) { return QStringLiteral("QRShape%1").arg(firstShape + cell); };
-    const auto dataTextName = [firstDataText](int cell) {
-        return QStringLiteral("QRDBText%1").arg(firstDataText + cell);
-    };
-
-    docframe::SubDetailBand* rows = addSubDetail(name, 6.61, header, nullptr);
-    rows->addShape(shapeName(0), {8.47, -0.26, 53.18, 6.88});
-    rows->addShape(shapeName(1), {61.38, -0.26, 47.62, 6.88});
-    rows->addShape(shapeName(2), {108.74, -0.26, 36.25, 6.88});
-    rows->addShape(shapeName(3), {144.73, -0.26, 47.62, 6.88});
-    rows->addDataText(dataTextName(0), {9.79, 1.32, 50.54, 4.23}, Song11, Align::Centre, "c_col3");
-    rows->addDataText(dataTextName(1), {62.71, 1.32, 44.98, 4.23}, Song11, Align::Right, "c_col6");
-    rows->addDataText(dataTextName(2), {109.80, 1.32, 33.87, 4.23}, Song11, Align::Centre, "c_col10");
-    rows->addDataText(dataTextName(3), {145.79, 1.32, 45.24, 4.23}, Song11, Align::Right, "c_col12");
+// above: adjacent rows share one line. The footer band is set once it has been
+// added, so that bands are added in print order.
+docframe::SubDetailBand* addHoldingsRows(docframe::Report& report, const QString& name, docframe::Band* header,
+                                         Section section) {
+    docframe::SubDetailBand* rows = report.addSubDetail(name, 6.61, header, nullptr);
+    for (const HoldingsColumn& column : HoldingsColumns)
+        rows->addShape(column.elements[section].rowShape, {column.cell.left, -0.26, column.cell.width, 6.88});
+    for (const HoldingsColumn& column : HoldingsColumns)
+        rows->addDataText(column.elements[section].dataText, {column.dataText.left, 1.32, column.dataText.width, 4.23},
+                          Song11, column.alignment, column.dataColumn);
     return rows;
+}
+
+} // namespace
+
+BalanceCertificate::BalanceCertificate(JobContext job, const Description& description)
+    : SlipDocument(std::move(job)), chinese_(description.chineseSentence), english_(description.englishSentence),
+      englishPlacement_(description.englishPlacement) {
+    describe(description.title, description.issuer, description.kind);
+    // The banner across the top of every page.
+    addBannerBand(QStringLiteral("QRBand1"));
+    layChineseSection(description);
+    layEnglishSection(description);
+    // The company's contacts at the foot of every page.
+    docframe::Band* QRBand6 = addBand(BandKind::PageFooter, QStringLiteral("QRBand6"), description.pageFooterHeight);
+    addFooterLines(QRBand6, 2.91);
+
+    sentenceBox_.setWidth(SentenceWidthPx);
+    BeforePrint = [this](docframe::Fill& fill, bool& printReport) { QuickRepBeforePrint(fill, printReport); };
+}
+
+void BalanceCertificate::layChineseSection(const Description& d) {
+    // Above the Chinese holdings: heading, salutation, certifying sentence and column headings.
+    docframe::Band* QRBand2 = addBand(BandKind::GroupHeader, QStringLiteral("QRBand2"), 49.74);
+    QRBand2->addLabel("lblTitle", {0.79, 5.82, 198.44, 5.82}, Song16Bold, Align::Centre, Sizing::Fixed, d.title);
+    lbl5 = QRBand2->addLabel("lbl5", {8.47, 15.35, 16.14, 4.50}, Song11, Align::Left, Sizing::Auto, "敬启者：");
+    lbl6 = QRBand2->addLabel("lbl6", {8.47, 22.49, 102.39, 4.50}, Song11, Align::Left, Sizing::Auto, "");
+    lbl7 = QRBand2->addLabel("lbl7", {8.47, 29.63, d.chineseSentenceWidth, 4.50}, Song11, Align::Left, Sizing::Auto,
+                             "");
+    addHeadingCells(QRBand2, Chinese, 42.86, 6.88);
+    for (std::size_t i = 0; i < HoldingsColumns.size(); ++i) {
+        const HoldingsColumn& column = HoldingsColumns[i];
+        QRBand2->addLabel(column.elements[Chinese].headingLabel,
+                          {column.chineseHeading.left, 44.45, column.chineseHeading.width, 4.23}, Song11, Align::Left,
+                          Sizing::Fixed, d.chineseHeadings[i]);
+    }
+    QRLabel18 = QRBand2->addLabel("QRLabel18", {8.47, 36.78, d.chineseSentenceWidth, 4.50}, Song11, Align::Left,
+                                  Sizing::Auto, "");
+
+    // The Chinese section's holdings, a row a holding.
+    QRSubDetail1 = addHoldingsRows(*this, QStringLiteral("QRSubDetail1"), QRBand2, Chinese);
+
+    // Below the Chinese holdings: notice, signature, date and seal.
+    docframe::Band* QRBand3 = addBand(BandKind::GroupFooter, QStringLiteral("QRBand3"), d.chineseFooterHeight);
+    QRSubDetail1->footerBand = QRBand3;
+    QRBand3->addLabel("lbl1", {16.40, 5.29, 174.89, 4.50}, Song11, Align::Left, Sizing::Auto, d.chineseNoticeLine1);
+    QRBand3->addLabel("lbl2", {8.73, 13.23, d.chineseNoticeLine2.width, 4.50}, Song11, Align::Left, Sizing::Auto,
+                      d.chineseNoticeLine2.caption);
+    QRBand3->addLabel("lbl3", {16.40, 21.17, 139.17, 4.50}, Song11, Align::Left, Sizing::Auto,
+                      "本证明仅向您出具，并应严格保密。本证明并不导致本公司承担任何法律责任。");
+    QRBand3->addLabel("lbl4", {d.chineseSignature.left, 32.54, d.chineseSignature.width, 4.50}, Song11, Align::Left,
+                      Sizing::Auto, d.issuer);
+    lbl8 = QRBand3->addLabel("lbl8", {d.chineseDate.left, 40.48, d.chineseDate.width, 4.50}, Song11, Align::Right,
+                             Sizing::Auto, "");
+    QRBand3->addShape("QRShape17", {8.47, -0.26, 183.89, 0.26});
+    addSeal(QRBand3, QStringLiteral("QRImage2"), 148.70, d.chineseSealTop);
+}
+
+void BalanceCertificate::layEnglishSection(const Description& d) {
+    // Above the English holdings, on a page of its own: salutation, certifying
+    // sentence, column headings and title.
+    docframe::Band* QRBand4 = addBand(BandKind::GroupHeader, QStringLiteral("QRBand4"), d.englishHeaderHeight);
+    QRBand4->forceNewPage = true;
+    QRLabel1 = QRBand4->addLabel("QRLabel1", {8.47, d.englishSalutationTop, 44.45, 5.29}, Times12, Align::Left,
+                                 Sizing::Auto, "To Whom It May Concern,");
+    const auto addSentenceLine = [&](const char* name, const LineBox& line) {
+        return QRBand4->addLabel(name, {8.47, line.top, line.width, 5.29}, Times12, Align::Left, Sizing::Auto, "");
+    };
+    QRLabel2 = addSentenceLine("QRLabel2", d.englishSentenceLines[0]);
+    QRLabel3 = addSentenceLine("QRLabel3", d.englishSentenceLines[1]);
+    const EnglishHeadingTops& tops = d.englishHeading;
+    addHeadingCells(QRBand4, English, tops.cells, 9.79);
+    for (std::size_t i = 0; i < HoldingsColumns.size(); ++i) {
+        const HoldingsColumn& column = HoldingsColumns[i];
+        const Words& words = column.englishHeading.value_or(d.englishNameHeading);
+        QRBand4->addLabel(column.elements[English].headingLabel,
+                          {column.englishHeadingLeft, tops.firstLines[i], words.width, 4.76}, Times11, Align::Left,
+                          Sizing::Auto, words.caption);
+    }
+    // The layout paints the title between the headings' first and second lines.
+    QRBand4->addLabel("QRLabel8", {0.79, 5.82, 198.44, 6.61}, Times16Bold, Align::Centre, Sizing::Fixed,
+                      d.englishTitle);
+    for (const HoldingsColumn& column : HoldingsColumns) {
+        if (!column.englishSecondLine) continue;
+        const SecondHeadingLine& line = *column.englishSecondLine;
+        QRBand4->addLabel(line.name, {column.englishHeadingLeft, tops.secondLines, line.words.width, 4.76}, Times11,
+                          Align::Left, Sizing::Auto, line.words.caption);
+    }
+    QRLabel9 = addSentenceLine("QRLabel9", d.englishSentenceLines[2]);
+
+    // The English section's holdings, a row a holding.
+    QRSubDetail2 = addHoldingsRows(*this, QStringLiteral("QRSubDetail2"), QRBand4, English);
+
+    // Below the English holdings: notice, signature, date and seal.
+    docframe::Band* QRBand5 = addBand(BandKind::GroupFooter, QStringLiteral("QRBand5"), 97.63);
+    QRSubDetail2->footerBand = QRBand5;
+    const auto addNoticeLine = [&](const char* name, double top, const Words& words) {
+        QRBand5->addLabel(name, {d.englishNoticeLeft, top, words.width, 5.29}, Times12, Align::Left, Sizing::Auto,
+                          words.caption);
+    };
+    addNoticeLine("QRLabel11", 5.29, d.englishNotice[0]);
+    addNoticeLine("QRLabel12", 11.91, d.englishNotice[1]);
+    addNoticeLine("QRLabel13", 18.52, d.englishNotice[2]);
+    // Painted amid the notice, as the layout has it.
+    QRBand5->addLabel("QRLabel14", {d.englishSignature.left, 48.95, d.englishSignature.width, 5.29}, Times12,
+                      Align::Left, Sizing::Auto, d.englishSignature.caption);
+    addNoticeLine("QRLabel15", 25.14, d.englishNotice[3]);
+    addNoticeLine("QRLabel16", 31.75, d.englishNotice[4]);
+    QRBand5->addLabel("QRLabel17", {172.77, 42.33, 16.40, 5.29}, Times12, Align::Left, Sizing::Auto, "Issued by:");
+    lbl10 = QRBand5->addLabel("lbl10", {166.16, 55.56, 23.02, 5.29}, Times12, Align::Right, Sizing::Auto, "");
+    QRBand5->addShape("QRShape18", {8.47, -0.26, 183.89, 0.26});
+    addSeal(QRBand5, QStringLiteral("QRImage1"), 148.70, 62.71);
 }
 
 void BalanceCertificate::QuickRepBeforePrint(docframe::Fill& fill, bool& /*printReport*/) {

@@ -3,7 +3,6 @@
 #include "SlipDocument.h"
 #include "docframe/Band.h"
 #include "docframe/FontSpec.h"
-#include "SlipDocument.h"
 #include "job/WrappingBox.h"
 
 #include <QString>
@@ -13,31 +12,12 @@
 
 namespace slipforge::documents {
 
-// What the two bilingual balance certificates share: the fill-in (the header
-// values, the two certifying sentences broken by the wrapping box, the dates and
-// the holdings table bound to both sections), the placement of the salutation
-// and sentence labels by line count, and the holdings rows. Each certificate
-// lays out its own bands and gives its own wording and English label positions.
+// The bilingual balance certificate: a Chinese section and an English section
+// that starts a page of its own, each with a certifying sentence, the holdings
+// table and a signature. The fund and the plan certificate share this layout
+// and fill-in; a Description holds what tells them apart.
 class BalanceCertificate : public SlipDocument {
 public:
-    // The fill-in, at the start of every generation.
-    void QuickRepBeforePrint(docframe::Fill& fill, bool& printReport);
-
-    // Elements the fill-in sets; each certificate's layout creates them.
-    docframe::Label* lbl5 = nullptr;        // Chinese salutation
-    docframe::Label* lbl6 = nullptr;        // Chinese sentence, visual lines 1 to 3
-    docframe::Label* lbl7 = nullptr;
-    docframe::Label* QRLabel18 = nullptr;
-    docframe::Label* lbl8 = nullptr;        // Chinese date
-    docframe::Label* QRLabel1 = nullptr;    // English salutation
-    docframe::Label* QRLabel2 = nullptr;    // English sentence, visual lines 1 to 3
-    docframe::Label* QRLabel3 = nullptr;
-    docframe::Label* QRLabel9 = nullptr;
-    docframe::Label* lbl10 = nullptr;       // English date
-    docframe::SubDetailBand* QRSubDetail1 = nullptr;
-    docframe::SubDetailBand* QRSubDetail2 = nullptr;
-
-protected:
     // The values a certifying sentence is made of, in one language.
     enum class Slot { Date, Name, IdNumber };
 
@@ -55,21 +35,86 @@ protected:
         std::array<int, 3> fewerLines;
     };
 
-    BalanceCertificate(JobContext job, SentencePattern chinese, SentencePattern english,
-                       SentencePlacement englishPlacement);
+    // Where a label stands across its band, in millimetres.
+    struct Span {
+        double left;
+        double width;
+    };
+    // An auto-sized label's words and the width the layout gave it.
+    struct Words {
+        double width;
+        QString caption;
+    };
+    struct LineBox {
+        double top;
+        double width;
+    };
+    struct PlacedWords {
+        double left;
+        double width;
+        QString caption;
+    };
 
-    // The holdings rows of the Chinese (QRSubDetail1: QRShape5-8, QRDBText1-4)
-    // and of the English section (QRSubDetail2: QRShape13-16, QRDBText5-8),
-    // added after their header band; the layout sets their footer band once it
-    // has added it, so that bands are added in print order.
-    void addChineseHoldings(docframe::Band* header);
-    void addEnglishHoldings(docframe::Band* header);
+    // The tops of the English holdings heading, which the plan certificate
+    // places lower to make room for its longer sentence.
+    struct EnglishHeadingTops {
+        double cells;
+        std::array<double, 4> firstLines;   // one per column
+        double secondLines;
+    };
 
-    static const docframe::FontSpec Song11;
-    static const docframe::FontSpec Song16Bold;
-    static const docframe::FontSpec Times11;
-    static const docframe::FontSpec Times12;
-    static const docframe::FontSpec Times16Bold;
+    // Everything in which one certificate differs from the other, in the
+    // order the layout meets it.
+    struct Description {
+        // The document's title is also the Chinese heading (lblTitle); its
+        // issuer also signs the Chinese section (lbl4).
+        QString title;
+        QString issuer;
+        QString kind;
+        SentencePattern chineseSentence;
+        SentencePattern englishSentence;
+        SentencePlacement englishPlacement;
+
+        double chineseSentenceWidth;            // sentence lines 2 and 3: lbl7, QRLabel18
+        std::array<QString, 4> chineseHeadings; // the holdings columns, left to right
+        double chineseFooterHeight;             // QRBand3
+        QString chineseNoticeLine1;             // lbl1
+        Words chineseNoticeLine2;               // lbl2
+        Span chineseSignature;                  // lbl4
+        Span chineseDate;                       // lbl8
+        double chineseSealTop;                  // QRImage2
+
+        double englishHeaderHeight;             // QRBand4
+        double englishSalutationTop;            // QRLabel1
+        std::array<LineBox, 3> englishSentenceLines;   // QRLabel2, QRLabel3, QRLabel9
+        EnglishHeadingTops englishHeading;
+        Words englishNameHeading;               // QRLabel4, the first column's heading
+        QString englishTitle;                   // QRLabel8
+        double englishNoticeLeft;
+        std::array<Words, 5> englishNotice;     // QRLabel11-13, QRLabel15, QRLabel16
+        PlacedWords englishSignature;           // QRLabel14
+        double pageFooterHeight;                // QRBand6
+    };
+
+    // The fill-in, at the start of every generation.
+    void QuickRepBeforePrint(docframe::Fill& fill, bool& printReport);
+
+    // Elements the fill-in sets.
+    docframe::Label* lbl5 = nullptr;        // Chinese salutation
+    docframe::Label* lbl6 = nullptr;        // Chinese sentence, visual lines 1 to 3
+    docframe::Label* lbl7 = nullptr;
+    docframe::Label* QRLabel18 = nullptr;
+    docframe::Label* lbl8 = nullptr;        // Chinese date
+    docframe::Label* QRLabel1 = nullptr;    // English salutation
+    docframe::Label* QRLabel2 = nullptr;    // English sentence, visual lines 1 to 3
+    docframe::Label* QRLabel3 = nullptr;
+    docframe::Label* QRLabel9 = nullptr;
+    docframe::Label* lbl10 = nullptr;       // English date
+    docframe::SubDetailBand* QRSubDetail1 = nullptr;
+    docframe::SubDetailBand* QRSubDetail2 = nullptr;
+
+protected:
+    BalanceCertificate(JobContext job, const Description& description);
 
 private:
     // The Chinese block's placement is the same in both certificates.
@@ -85,8 +130,9 @@ private:
         std::array<docframe::Label*, 3> lines;
     };
 
-    docframe::SubDetailBand* addHoldingsRows(const QString& name, docframe::Band* header, int firstShape,
-                                             int firstDataText);
+    void layChineseSection(const Description& description);
+    void layEnglishSection(const Description& description);
+
     static std::string formatSentence(const SentencePattern& pattern, const SentenceValues& values);
     void breakSentence(docframe::Fill& fill, const std::string& sentence, const SentenceLabels& labels,
                        const SentencePlacement& placement);
