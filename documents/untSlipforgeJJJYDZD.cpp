@@ -93,8 +93,16 @@ struct TableColumn {
     HeadingCell repeatedHeading = {};   // the heading again on later pages, for tables that repeat it
 };
 
-// Where a table's cells and texts sit down their bands, the same in every column.
+// A table's row band and the footer band under its last row, which draws the
+// table's closing rule; and where the table's cells and texts sit down their
+// bands, the same in every column.
 struct TableRows {
+    const char* rowBand;
+    double rowHeightMm;
+    const char* footerBand;
+    double footerHeightMm;
+    const char* closingRule;
+    double closingRuleLeftMm;
     double headingHeightMm;
     double captionDropMm;      // a one-line caption's top below its heading cell's top
     double rowCellTopMm;       // above the row's band where negative, so that rows share their rules
@@ -107,7 +115,13 @@ struct TableRows {
 constexpr double RowCellHeightMm = 5.82;
 constexpr double TextHeightMm = 3.44;
 
-const TableRows BalanceRows{.headingHeightMm = 9.53,
+const TableRows BalanceRows{.rowBand = "QRSubDetail1",
+                            .rowHeightMm = 5.29,
+                            .footerBand = "GroupFooterBand1",
+                            .footerHeightMm = 5.03,
+                            .closingRule = "line1",
+                            .closingRuleLeftMm = 0.79,
+                            .headingHeightMm = 9.53,
                             .captionDropMm = 3.44,
                             .rowCellTopMm = -0.26,
                             .rowTextTopMm = 1.06,
@@ -129,7 +143,13 @@ const TableColumn BalanceColumns[] = {
     {186.00, 12.96, {"币种"},                    "c_col27", Align::Centre, {.widthMm = 10.85}, {"QRShape50", "QRLabel36"},              {"QRShape61", "QRDBText9"}},
 };
 
-const TableRows TransactionRows{.headingHeightMm = 8.73,
+const TableRows TransactionRows{.rowBand = "QRSubDetail2",
+                                .rowHeightMm = 5.03,
+                                .footerBand = "QRBand2",
+                                .footerHeightMm = 1.59,
+                                .closingRule = "line2",
+                                .closingRuleLeftMm = 0.53,
+                                .headingHeightMm = 8.73,
                                 .captionDropMm = 2.91,
                                 .rowCellTopMm = -0.53,
                                 .rowTextTopMm = 0.53};
@@ -169,14 +189,21 @@ void addHeadingCells(docframe::Band* band, std::span<const TableColumn> columns,
     }
 }
 
-// Adds each column's row cell with the data text that shows the column.
-void addRowCells(docframe::SubDetailBand* band, std::span<const TableColumn> columns, const TableRows& rows) {
+// Adds the table's row band under its heading band, with each column's row
+// cell and the data text that shows the column, and its footer band with the
+// closing rule.
+docframe::SubDetailBand* addTableRows(docframe::Report& report, docframe::Band* heading,
+                                      std::span<const TableColumn> columns, const TableRows& rows) {
+    docframe::Band* footer = report.addBand(BandKind::GroupFooter, rows.footerBand, rows.footerHeightMm);
+    docframe::SubDetailBand* band = report.addSubDetail(rows.rowBand, rows.rowHeightMm, heading, footer);
     for (const TableColumn& column : columns) {
         band->addShape(column.row.shape, {column.leftMm, rows.rowCellTopMm, column.widthMm, RowCellHeightMm});
         const TextSpan text = column.row.text.value_or(column.text);
         const docframe::RectMm box{column.leftMm + text.insetMm, rows.rowTextTopMm, text.widthMm, TextHeightMm};
         band->addDataText(column.row.dataText, box, Song9, column.alignment, column.column);
     }
+    footer->addShape(rows.closingRule, {rows.closingRuleLeftMm, -0.26, 198.17, 0.26});
+    return band;
 }
 
 } // namespace
@@ -185,9 +212,11 @@ TfrmSlipforgeJJJYDZD::TfrmSlipforgeJJJYDZD(JobContext job) : SlipDocument(std::m
     QRBand5 = addBannerBand(QStringLiteral("QRBand5"));
     layOutMailingBlock();
     layOutStatementHeader();
-    layOutBalanceRows();
+    QRSubDetail1 = addTableRows(*this, qrbndGroupHeaderBand1, BalanceColumns, BalanceRows);
+    GroupFooterBand1 = QRSubDetail1->footerBand;
     layOutTransactionHeading();
-    layOutTransactionRows();
+    QRSubDetail2 = addTableRows(*this, QRBand1, TransactionColumns, TransactionRows);
+    QRBand2 = QRSubDetail2->footerBand;
     layOutColumnHeader();
     layOutPageFooter();
 
@@ -228,28 +257,12 @@ void TfrmSlipforgeJJJYDZD::layOutStatementHeader() {
     addHeadingCells(b, BalanceColumns, BalanceRows, &TableColumn::heading);
 }
 
-void TfrmSlipforgeJJJYDZD::layOutBalanceRows() {
-    GroupFooterBand1 = addBand(BandKind::GroupFooter, QStringLiteral("GroupFooterBand1"), 5.03);
-    QRSubDetail1 = addSubDetail(QStringLiteral("QRSubDetail1"), 5.29, qrbndGroupHeaderBand1, GroupFooterBand1);
-    addRowCells(QRSubDetail1, BalanceColumns, BalanceRows);
-
-    GroupFooterBand1->addShape("line1", {0.79, -0.26, 198.17, 0.26});
-}
-
 void TfrmSlipforgeJJJYDZD::layOutTransactionHeading() {
     QRBand1 = addBand(BandKind::GroupHeader, QStringLiteral("QRBand1"), 16.67);
     auto* b = QRBand1;
     lblDetail = b->addLabel("lblDetail", {3.17, 1.85, 73.29, 4.23}, Song11Bold, Align::Left, Sizing::Auto,
                             "二、本期基金交易明细表：（%s至%s）");
     addHeadingCells(b, TransactionColumns, TransactionRows, &TableColumn::heading);
-}
-
-void TfrmSlipforgeJJJYDZD::layOutTransactionRows() {
-    QRBand2 = addBand(BandKind::GroupFooter, QStringLiteral("QRBand2"), 1.59);
-    QRSubDetail2 = addSubDetail(QStringLiteral("QRSubDetail2"), 5.03, QRBand1, QRBand2);
-    addRowCells(QRSubDetail2, TransactionColumns, TransactionRows);
-
-    QRBand2->addShape("line2", {0.53, -0.26, 198.17, 0.26});
 }
 
 void TfrmSlipforgeJJJYDZD::layOutColumnHeader() {

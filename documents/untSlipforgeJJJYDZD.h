@@ -46,9 +46,7 @@ public:
 private:
     void layOutMailingBlock();
     void layOutStatementHeader();
-    void layOutBalanceRows();
     void layOutTransactionHeading();
-    void layOutTransactionRows();
     void layOutColumnHeader();
     void layOutPageFooter();
 
