@@ -2,7 +2,6 @@
 
 #include "SlipDocument.h"
 #include "docframe/Band.h"
-#include "docframe/FontSpec.h"
 #include "job/WrappingBox.h"
 
 #include <QString>

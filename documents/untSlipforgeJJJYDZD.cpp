@@ -347,7 +347,7 @@ void TfrmSlipforgeJJJYDZD::fillFundAccounts(docframe::Fill& fill, const std::str
 void TfrmSlipforgeJJJYDZD::loadTables(docframe::Fill& fill) const {
     auto balances = job::makeDetailTable("mdtTemp2");
     auto transactions = job::makeDetailTable("mdtTemp3");
-    job::LoadDetailTables(job_.recordSource(), *balances, *transactions);
+    job::loadDetailTables(job_.recordSource(), *balances, *transactions);
     fill.setRows(*QRSubDetail1, std::make_shared<DetailRows>(std::move(balances)));
     fill.setRows(*QRSubDetail2, std::make_shared<DetailRows>(std::move(transactions)));
 }

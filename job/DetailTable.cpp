@@ -189,7 +189,7 @@ std::unique_ptr<DetailTable> LoadDetailTable(const RecordSource& source, std::st
     return table;
 }
 
-void LoadDetailTables(const RecordSource& source, DetailTable& balances, DetailTable& transactions) {
+void loadDetailTables(const RecordSource& source, DetailTable& balances, DetailTable& transactions) {
     balances.reserve(countRecords(source, '2'));
     transactions.reserve(countRecords(source, '3'));
     forEachRecordLine(source, [&](char type, int n) {

@@ -94,7 +94,7 @@ std::unique_ptr<DetailTable> LoadDetailTable(const RecordSource& source, std::st
 
 // One pass over the job lines: records of type '2' go to `balances`, type '3'
 // to `transactions`; both tables must be created with their columns and open.
-void LoadDetailTables(const RecordSource& source, DetailTable& balances, DetailTable& transactions);
+void loadDetailTables(const RecordSource& source, DetailTable& balances, DetailTable& transactions);
 
 // A new, opened table with the 40 detail columns.
 std::unique_ptr<DetailTable> makeDetailTable(std::string tableName);

@@ -71,7 +71,7 @@ void loadTables(const JobLines& lines, char delimiter, char quote) {
     auto balances = makeDetailTable("mdtTemp2");
     auto transactions = makeDetailTable("mdtTemp3");
     try {
-        LoadDetailTables(source, *balances, *transactions);
+        loadDetailTables(source, *balances, *transactions);
     } catch (const JobError&) {
     }
     readAll(*balances);

@@ -181,12 +181,12 @@ TEST(LoadDetailTable, FortyFieldsFitFortyOneFail) {
               "mdtTemp2: Field 'c_col41' not found (job line 5 has more than 40 fields)");
 }
 
-TEST(LoadDetailTables, OnePassFillsBothTablesAsSeparateLoadsDo) {
+TEST(loadDetailTables, OnePassFillsBothTablesAsSeparateLoadsDo) {
     const JobLines lines = job({gbkRecord('2', {"b1"}), gbkRecord('3', {"t1", "a"}), gbkRecord('1', {"h"}),
                                 gbkRecord('3', {"t2", "b"}), gbkRecord('2', {"b2", "c", "d"}), gbkRecord('4', {"x"})});
     auto balances = makeDetailTable("mdtTemp2");
     auto transactions = makeDetailTable("mdtTemp3");
-    LoadDetailTables(sourceOf(lines), *balances, *transactions);
+    loadDetailTables(sourceOf(lines), *balances, *transactions);
     auto separateBalances = LoadDetailTable(sourceOf(lines), "mdtTemp2", '2');
     auto separateTransactions = LoadDetailTable(sourceOf(lines), "mdtTemp3", '3');
     for (int n = 1; n <= DetailColumnCount; ++n) {
@@ -198,11 +198,11 @@ TEST(LoadDetailTables, OnePassFillsBothTablesAsSeparateLoadsDo) {
 }
 
 // The fields before the failing one are already in the row being built.
-TEST(LoadDetailTables, FailureKeepsTheFieldsStoredBeforeIt) {
+TEST(loadDetailTables, FailureKeepsTheFieldsStoredBeforeIt) {
     const JobLines lines = job({gbkRecord('3', {"t1"}), numberedValues('3', 41), gbkRecord('2', {"never"})});
     auto balances = makeDetailTable("mdtTemp2");
     auto transactions = makeDetailTable("mdtTemp3");
-    EXPECT_EQ(failureOf([&] { LoadDetailTables(sourceOf(lines), *balances, *transactions); }),
+    EXPECT_EQ(failureOf([&] { loadDetailTables(sourceOf(lines), *balances, *transactions); }),
               "mdtTemp3: Field 'c_col41' not found (job line 6 has more than 40 fields)");
     EXPECT_EQ(transactions->rowCount(), 2);
     EXPECT_EQ(transactions->field("c_col2"), "f2");

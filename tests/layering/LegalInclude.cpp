@@ -1,3 +1,3 @@
-// Must compile: the engine's own public header and one of the job layer below.
+// Must compile: the engine's own public headers.
+#include "docframe/Fill.h"
 #include "docframe/Report.h"
-#include "job/JobError.h"
