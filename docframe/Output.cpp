@@ -123,7 +123,11 @@ struct PdfStreamSink::State {
                           settings.pdfA};
         writer.emplace(&output);
         writer->setPageLayout(fullA4Sheet());
-        writer->setResolution(1200);
+        // Qt sizes glyphs in whole device pixels: at a multiple of 72 dpi every
+        // whole point size is a whole pixel size, so painted advances are the
+        // font's own (at 1200 dpi, 16 pt became 267 px and every advance 0.12 %
+        // wide).
+        writer->setResolution(1440);
         if (settings.pdfA) writer->setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         writer->setTitle(info.title);
         writer->setCreator(pdfInfo.creator);

@@ -35,8 +35,10 @@ struct Sample {
 };
 
 // Kerning pairs Liberation Serif and Liberation Sans kern by default (AV, To,
-// WA, Ty, LT), alone and chained, and a Chinese line with full-width
-// punctuation and a Latin pair in it.
+// WA, Ty, LT), alone and chained, and Chinese lines with full-width
+// punctuation and a Latin pair in them; together in every size the documents
+// print, since a size the PDF device cannot give in whole pixels would widen
+// every advance.
 const Sample Samples[] = {
     {{QStringLiteral("Times New Roman"), 12, false}, QStringLiteral("AV")},
     {{QStringLiteral("Times New Roman"), 12, false}, QStringLiteral("To")},
@@ -44,6 +46,10 @@ const Sample Samples[] = {
     {{QStringLiteral("Times New Roman"), 16, true}, QStringLiteral("AVAWATyLTo")},
     {{QStringLiteral("MS Sans Serif"), 12, false}, QStringLiteral("AVAWATyLTo")},
     {{QStringLiteral("宋体"), 12, false}, QStringLiteral("兹证明截止2014年12月31日，投资者AV（To）：")},
+    {{QStringLiteral("宋体"), 9, false}, QStringLiteral("20230101澄川成长精选混合AVTo")},
+    {{QStringLiteral("Times New Roman"), 11, false}, QStringLiteral("AVAWATyLTo")},
+    {{QStringLiteral("宋体"), 14, true}, QStringLiteral("基金账户信息确认书AV")},
+    {{QStringLiteral("宋体"), 18, true}, QStringLiteral("交易对账单AVTo")},
 };
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
