@@ -283,19 +283,18 @@ void TfrmSlipforgeJJJYDZD::QuickRepBeforePrint(docframe::Fill& fill,
     for (const Label* value : {lblZipCodeEx, lblAddressEx, lblNameEx, lblCustNameEx, lblBillDateEx, lblPrintDateEx,
                                lblFundAcco1, lblFundAcco2, lblFundAcco3})
         fill.setCaption(*value, QString());
-    fill.setCaption(*lblBillDateEx,
-                    dashDate(job_.ParamLine1()) + QStringLiteral("至") + dashDate(job_.ParamLine2()));
-    fillSectionTitles(fill);
+    fillPeriod(fill);
     fillHeaderFields(fill);
     nameCustomer(fill.caption(*lblNameEx));
     loadTables(fill);
 }
 
-// The section titles are templates: the period's dates take the place of their
-// "%s" markers.
-void TfrmSlipforgeJJJYDZD::fillSectionTitles(docframe::Fill& fill) const {
+// The statement period, job lines 3 and 4: shown in the header, and put in
+// place of the section titles' "%s" markers.
+void TfrmSlipforgeJJJYDZD::fillPeriod(docframe::Fill& fill) const {
     const QString start = dashDate(job_.ParamLine1());
     const QString end = dashDate(job_.ParamLine2());
+    fill.setCaption(*lblBillDateEx, start + QStringLiteral("至") + end);
     fill.setCaption(*lblBalance, withDates(lblBalance->caption, {end}));
     fill.setCaption(*lblDetail, withDates(lblDetail->caption, {start, end}));
 }

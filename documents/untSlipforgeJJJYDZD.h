@@ -50,7 +50,7 @@ private:
     void layOutColumnHeader();
     void layOutPageFooter();
 
-    void fillSectionTitles(docframe::Fill& fill) const;
+    void fillPeriod(docframe::Fill& fill) const;
     void fillHeaderFields(docframe::Fill& fill);
     void fillFundAccounts(docframe::Fill& fill, const std::string& accounts);
     void loadTables(docframe::Fill& fill) const;
