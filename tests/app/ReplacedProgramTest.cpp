@@ -1,6 +1,7 @@
 // The programs whose own file is replaced or removed after they started, as a
 // package upgrade does: they still take their settings and pictures from the
-// folder they were started from, and nothing from the current folder.
+// folder they were started from, and nothing from the current folder. A
+// program started from memory has no folder: it stops and says so.
 //
 // The program is started traced, so that the kernel stops it right after
 // exec, before it has run any of its own code; the test changes the file and
@@ -23,6 +24,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,11 +54,12 @@ QString readAll(const QString& path) {
 }
 
 // Runs `program` like runProcess, but calls `beforeItRuns` while the program
-// is stopped at its first instruction. `skipped` is set when this system
-// does not let a process be traced.
+// is stopped at its first instruction. `tracingRefused` is set when this
+// system does not let a process be traced. With `programFile` (a descriptor of the
+// program), that is run instead of the file `program` names.
 ProcessResult runStoppedAtStart(const QString& program, const QStringList& arguments, const QString& workingDir,
                                 const QProcessEnvironment& environment, const std::function<void()>& beforeItRuns,
-                                bool& skipped) {
+                                bool& tracingRefused, int programFile = -1) {
     QTemporaryDir outputs;
     const QByteArray out = QFile::encodeName(outputs.filePath(QStringLiteral("out")));
     const QByteArray err = QFile::encodeName(outputs.filePath(QStringLiteral("err")));
@@ -80,8 +83,11 @@ ProcessResult runStoppedAtStart(const QString& program, const QStringList& argum
         const int errFd = ::open(err.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 || ::chdir(directory.constData()) != 0)
             ::_exit(127);
+        ::close(outFd);
+        ::close(errFd);
         if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(TracingRefused);
-        ::execve(argv[0], argv.data(), envp.data());
+        if (programFile >= 0) ::fexecve(programFile, argv.data(), envp.data());
+        else ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ProcessResult result;
@@ -92,8 +98,8 @@ ProcessResult runStoppedAtStart(const QString& program, const QStringList& argum
         ::waitpid(child, &status, 0);
         return result;
     }
-    if (WIFEXITED(status)) {
-        skipped = WEXITSTATUS(status) == TracingRefused;
+    if (!WIFSTOPPED(status)) {
+        tracingRefused = WIFEXITED(status) && WEXITSTATUS(status) == TracingRefused;
         return result;
     }
     // Stopped by the kernel after exec (SIGTRAP): the program has not run yet.
@@ -139,13 +145,40 @@ protected:
         const QString copy = bin.filePath(QFileInfo(QLatin1String(programPath)).fileName());
         QFile::remove(copy);
         EXPECT_TRUE(QFile::copy(QLatin1String(programPath), copy));
+        return run(copy, arguments, [&] { change(copy); });
+    }
+
+    // Starts the program from a copy in memory (memfd), as a loader that
+    // never writes it to disk does.
+    ProcessResult runFromMemory(const char* programPath, const QStringList& arguments) {
+        QFile program{QLatin1String(programPath)};
+        EXPECT_TRUE(program.open(QIODevice::ReadOnly));
+        const int memory = ::memfd_create("slipforge-program", MFD_CLOEXEC);
+        EXPECT_GE(memory, 0);
+        {
+            QFile copy;
+            EXPECT_TRUE(copy.open(memory, QIODevice::WriteOnly, QFile::DontCloseHandle));
+            EXPECT_EQ(copy.write(program.readAll()), program.size());
+        }
+        // A file open for writing cannot be run: run it through a reading descriptor.
+        const int readOnly = ::open(("/proc/self/fd/" + std::to_string(memory)).c_str(), O_RDONLY | O_CLOEXEC);
+        ::close(memory);
+        EXPECT_GE(readOnly, 0);
+        const ProcessResult result = run(QLatin1String(programPath), arguments, [] {}, readOnly);
+        ::close(readOnly);
+        return result;
+    }
+
+private:
+    ProcessResult run(const QString& program, const QStringList& arguments, const std::function<void()>& beforeItRuns,
+                      int programFile = -1) {
         QProcessEnvironment environment = headlessEnvironment(runtime.path());
         for (const char* variable : {"LANGUAGE", "LC_MESSAGES", "LANG"}) environment.remove(QLatin1String(variable));
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        bool skipped = false;
-        const ProcessResult result =
-            runStoppedAtStart(copy, arguments, current.path(), environment, [&] { change(copy); }, skipped);
-        if (skipped) ADD_FAILURE() << "this system does not let the test trace the program it starts";
+        bool tracingRefused = false;
+        const ProcessResult result = runStoppedAtStart(program, arguments, current.path(), environment, beforeItRuns,
+                                                       tracingRefused, programFile);
+        if (tracingRefused) ADD_FAILURE() << "this system does not let the test trace the program it starts";
         return result;
     }
 };
@@ -226,6 +259,40 @@ TEST_F(ReplacedProgram, RenderingPrintsTheFooterOfTheFolderItWasStartedFrom) {
         EXPECT_EQ(hotline.toStdString(), "澄川基金客户服务热线：400-888-6666");
         EXPECT_FALSE(QFileInfo::exists(current.filePath(QStringLiteral("pic"))));
     }
+}
+
+TEST_F(ReplacedProgram, StartedFromMemoryItStopsInsteadOfUsingTheCurrentFolder) {
+    const QString noFolder = QStringLiteral(
+        "Cannot find the settings folder: the program runs from \"/memfd:slipforge-program (deleted)\", which is not "
+        "a file in a folder; start it from its installed file");
+
+    const ProcessResult check = runFromMemory(SLIPFORGE_RENDER_PROGRAM, {QStringLiteral("--check")});
+    ASSERT_TRUE(check.finished);
+    EXPECT_EQ(check.exitCode, 1);
+    const QStringList lines = check.standardOutput.split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Settings folder")) &&
+                lines.contains(QStringLiteral("  PROBLEM  slipforge.ini, pic: %1. Every job fails until the program "
+                                              "can find it.")
+                                   .arg(noFolder)))
+        << check.standardOutput.toStdString();
+
+    const QString job = work.filePath(QStringLiteral("job.txt"));
+    writeJob(job, confirmationJob(QStringLiteral("0")));
+    const ProcessResult printing = runFromMemory(SLIPFORGE_PROGRAM, {job, Delimiters, Quotes});
+    ASSERT_TRUE(printing.finished);
+    EXPECT_EQ(printing.exitCode, 1);
+    EXPECT_EQ(printing.standardError.toStdString(), QStringLiteral("slipforge: %1.\n").arg(noFolder).toStdString());
+    EXPECT_TRUE(QFileInfo::exists(job));
+
+    const ProcessResult rendering = runFromMemory(SLIPFORGE_RENDER_PROGRAM, {QStringLiteral("--format=json"), job});
+    ASSERT_TRUE(rendering.finished);
+    EXPECT_EQ(rendering.exitCode, 2);
+    EXPECT_TRUE(rendering.standardError.startsWith(QStringLiteral("slipforge-render: %1\n").arg(noFolder)))
+        << rendering.standardError.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("job.json"))));
+
+    EXPECT_EQ(QDir(current.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(QLatin1Char(' ')).toStdString(),
+              "slipforge.ini");
 }
 
 } // namespace
