@@ -55,9 +55,12 @@ const FaceMapping* mappingFor(const QString& faceName) {
 // loaded once, before the first bold Song text is measured or painted.
 void loadBoldSong() {
     static const bool loaded = [] {
-        // An installed program has the face beside its data; a build uses the one it made.
-        const QString installed = QDir::cleanPath(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
-                                                  QStringLiteral("/" SLIPFORGE_BOLD_SONG_INSTALLED));
+        // An installed program has the face beside its data; a build uses the
+        // one it made. Only the link's folder is used: a program file replaced
+        // by an upgrade reads "... (deleted)", and its folder is still right.
+        const QString installed =
+            QDir::cleanPath(QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).path() +
+                            QStringLiteral("/" SLIPFORGE_BOLD_SONG_INSTALLED));
         const QString file = QFileInfo::exists(installed) ? installed : QStringLiteral(SLIPFORGE_BOLD_SONG_FILE);
         if (QFontDatabase::addApplicationFont(file) < 0) {
             qWarning("The bold Song face \"%s\" could not be loaded; bold Song text prints almost regular. "
