@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -79,6 +80,24 @@ void paintPicture(QPainter& painter, const PaperToDevice& map, const PageItem& i
     painter.restore();
 }
 
+// When the document was made, for its Info dictionary and XMP: the time
+// SOURCE_DATE_EPOCH names, so that a re-run gives the same bytes, or none at
+// all. The clock is never read, since a date that changes on every run would
+// make every run's PDF a different file.
+std::optional<QDateTime> creationDate() {
+    if (!qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")) return std::nullopt;
+    const QByteArray value = qgetenv("SOURCE_DATE_EPOCH");
+    constexpr qint64 LastPdfSecond = 253402300799;   // 9999-12-31 23:59:59 UTC: a PDF date's year has four digits
+    const bool digits = !value.isEmpty() && value.size() <= 12 &&
+                        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || value.toLongLong() > LastPdfSecond)
+        throw EngineError("SOURCE_DATE_EPOCH is \"" + value.left(40).toStdString() +
+                          "\", not a whole number of seconds since 1970-01-01 00:00 UTC (such as 1700000000, at most " +
+                          std::to_string(LastPdfSecond) +
+                          "); set it to one, or unset it to leave the creation date out of the PDF");
+    return QDateTime::fromSecsSinceEpoch(value.toLongLong(), Qt::UTC);
+}
+
 QPageLayout fullA4Sheet() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                        QPageLayout::Millimeter);
@@ -118,9 +137,11 @@ struct PdfStreamSink::State {
     // Qt's writer is made when the first page arrives: only then has the
     // fill-in said what the document is, and the XMP must be set before.
     void open() {
-        pdfInfo = PdfInfo{info, QStringLiteral("Slipforge " SLIPFORGE_VERSION),
-                          QDateTime::currentDateTime().toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc()),
-                          settings.pdfA};
+        pdfInfo = PdfInfo{info, QStringLiteral("Slipforge " SLIPFORGE_VERSION), creationDate(), settings.pdfA};
+        // Qt's writer puts its fonts in the order of a QHash, which follows the
+        // process's random hash seed: a fixed seed keeps the order, and so the
+        // bytes, the same from run to run. Hashes made before keep their seed.
+        QHashSeed::setDeterministicGlobalSeed();
         writer.emplace(&output);
         writer->setPageLayout(fullA4Sheet());
         // Qt sizes glyphs in whole device pixels: at a multiple of 72 dpi every
