@@ -21,7 +21,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -98,6 +100,39 @@ std::optional<QDateTime> creationDate() {
     return QDateTime::fromSecsSinceEpoch(value.toLongLong(), Qt::UTC);
 }
 
+// Qt's writer puts its fonts in the order of a QHash, whose order follows the
+// process's random hash seed. While any PDF is being written the seed is
+// fixed, so that the order, and so the bytes, are the same from run to run;
+// each hash keeps the seed it was made with, and once no PDF is being written
+// new hashes get random seeds again, as Qt means them to.
+class FixedHashSeed {
+public:
+    FixedHashSeed() {
+        const std::lock_guard lock(holders().mutex);
+        if (holders().count++ == 0 && QHashSeed::globalSeed() != 0) {
+            QHashSeed::setDeterministicGlobalSeed();
+            holders().wasRandom = true;
+        }
+    }
+    ~FixedHashSeed() {
+        const std::lock_guard lock(holders().mutex);
+        if (--holders().count == 0 && std::exchange(holders().wasRandom, false)) QHashSeed::resetRandomGlobalSeed();
+    }
+    FixedHashSeed(const FixedHashSeed&) = delete;
+    FixedHashSeed& operator=(const FixedHashSeed&) = delete;
+
+private:
+    struct Holders {
+        std::mutex mutex;
+        int count = 0;
+        bool wasRandom = false;
+    };
+    static Holders& holders() {
+        static Holders all;
+        return all;
+    }
+};
+
 QPageLayout fullA4Sheet() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                        QPageLayout::Millimeter);
@@ -138,10 +173,7 @@ struct PdfStreamSink::State {
     // fill-in said what the document is, and the XMP must be set before.
     void open() {
         pdfInfo = PdfInfo{info, QStringLiteral("Slipforge " SLIPFORGE_VERSION), creationDate(), settings.pdfA};
-        // Qt's writer puts its fonts in the order of a QHash, which follows the
-        // process's random hash seed: a fixed seed keeps the order, and so the
-        // bytes, the same from run to run. Hashes made before keep their seed.
-        QHashSeed::setDeterministicGlobalSeed();
+        fixedSeed.emplace();
         writer.emplace(&output);
         writer->setPageLayout(fullA4Sheet());
         // Qt sizes glyphs in whole device pixels: at a multiple of 72 dpi every
@@ -160,6 +192,7 @@ struct PdfStreamSink::State {
     const DocumentInfo& info;
     PdfSettings settings;
     PdfInfo pdfInfo;
+    std::optional<FixedHashSeed> fixedSeed;   // outlives the writer
     std::optional<QPdfWriter> writer;
     QPainter painter;
     int pages = 0;
@@ -182,7 +215,9 @@ void PdfStreamSink::addPage(Page page) {
 void PdfStreamSink::finish() {
     if (!state_->writer) state_->open();
     if (!state_->painter.isActive()) return;
-    if (!state_->painter.end()) throw EngineError("The PDF writer could not finish");
+    const bool ended = state_->painter.end();
+    state_->fixedSeed.reset();   // the fonts are written
+    if (!ended) throw EngineError("The PDF writer could not finish");
     if (!state_->output.append(state_->pdfInfo)) throw EngineError("The PDF writer could not add the document's information");
 }
 
