@@ -85,8 +85,8 @@ void PdfInfoUpdate::takeOutInfoDate() {
     const qsizetype date = held_.indexOf("/CreationDate (");
     if (date >= 0 && (objectEnd < 0 || date < objectEnd)) {
         qsizetype dateEnd = held_.indexOf(')', date);
-        if (dateEnd < 0) return;   // the rest of the date is still to come
-        if (held_.size() > dateEnd + 1 && held_[dateEnd + 1] == '\n') ++dateEnd;
+        if (dateEnd < 0 || dateEnd + 1 == held_.size()) return;   // the rest of the entry is still to come
+        if (held_[dateEnd + 1] == '\n') ++dateEnd;
         removedAt_ = written_ + date;
         removed_ = dateEnd + 1 - date;
         held_.remove(date, removed_);
