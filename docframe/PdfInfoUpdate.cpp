@@ -121,8 +121,9 @@ void PdfInfoUpdate::moveOffsets() {
 // of everything written before them.
 void PdfInfoUpdate::pinDocumentId() {
     const qsizetype entry = held_.indexOf("/ID [");
+    if (entry < 0) return;
     const qsizetype entryEnd = held_.indexOf(']', entry);
-    if (entry < 0 || entryEnd < 0) return;
+    if (entryEnd < 0) return;
     digest_.addData(QByteArrayView(held_).first(entry));
     id_ = digest_.result().toHex().left(IdDigits);
     for (qsizetype from = entry, string = 0; string < 2; ++string) {

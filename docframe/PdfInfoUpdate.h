@@ -26,8 +26,8 @@ struct PdfInfo {
 
 // Passes a PDF through to another device while remembering its end, so that
 // once the PDF is complete a new Info dictionary (Qt's writer has no author
-// or subject) can be added as an incremental update: nothing written is ever
-// read back or rewritten, so the target may be a pipe or a print job.
+// or subject) can be added as an incremental update: nothing passed on is
+// ever read back or rewritten, so the target may be a pipe or a print job.
 //
 // The same document must come out as the same bytes, so what Qt's writer
 // makes up on its own is settled on the way: the clock time in its Info
