@@ -136,6 +136,7 @@ void PdfInfoUpdate::pinDocumentId() {
 }
 
 bool PdfInfoUpdate::pass(qsizetype length) {
+    if (length == 0) return true;   // an empty write ends a print job's document
     const QByteArrayView bytes = QByteArrayView(held_).first(length);
     if (id_.isEmpty()) digest_.addData(bytes);
     if (target_.write(bytes.data(), length) != length) {
