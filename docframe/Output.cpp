@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -20,7 +21,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -79,6 +82,57 @@ void paintPicture(QPainter& painter, const PaperToDevice& map, const PageItem& i
     painter.restore();
 }
 
+// When the document was made, for its Info dictionary and XMP: the time
+// SOURCE_DATE_EPOCH names, so that a re-run gives the same bytes, or none at
+// all. The clock is never read, since a date that changes on every run would
+// make every run's PDF a different file.
+std::optional<QDateTime> creationDate() {
+    if (!qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")) return std::nullopt;
+    const QByteArray value = qgetenv("SOURCE_DATE_EPOCH");
+    constexpr qint64 LastPdfSecond = 253402300799;   // 9999-12-31 23:59:59 UTC: a PDF date's year has four digits
+    const bool digits = !value.isEmpty() && value.size() <= 12 &&
+                        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || value.toLongLong() > LastPdfSecond)
+        throw EngineError("SOURCE_DATE_EPOCH is \"" + value.left(40).toStdString() +
+                          "\", not a whole number of seconds since 1970-01-01 00:00 UTC (such as 1700000000, at most " +
+                          std::to_string(LastPdfSecond) +
+                          "); set it to one, or unset it to leave the creation date out of the PDF");
+    return QDateTime::fromSecsSinceEpoch(value.toLongLong(), Qt::UTC);
+}
+
+// Qt's writer puts its fonts in the order of a QHash, whose order follows the
+// process's random hash seed. While any PDF is being written the seed is
+// fixed, so that the order, and so the bytes, are the same from run to run;
+// each hash keeps the seed it was made with, and once no PDF is being written
+// new hashes get random seeds again, as Qt means them to.
+class FixedHashSeed {
+public:
+    FixedHashSeed() {
+        const std::lock_guard lock(holders().mutex);
+        if (holders().count++ == 0 && QHashSeed::globalSeed() != 0) {
+            QHashSeed::setDeterministicGlobalSeed();
+            holders().wasRandom = true;
+        }
+    }
+    ~FixedHashSeed() {
+        const std::lock_guard lock(holders().mutex);
+        if (--holders().count == 0 && std::exchange(holders().wasRandom, false)) QHashSeed::resetRandomGlobalSeed();
+    }
+    FixedHashSeed(const FixedHashSeed&) = delete;
+    FixedHashSeed& operator=(const FixedHashSeed&) = delete;
+
+private:
+    struct Holders {
+        std::mutex mutex;
+        int count = 0;
+        bool wasRandom = false;
+    };
+    static Holders& holders() {
+        static Holders all;
+        return all;
+    }
+};
+
 QPageLayout fullA4Sheet() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                        QPageLayout::Millimeter);
@@ -118,9 +172,8 @@ struct PdfStreamSink::State {
     // Qt's writer is made when the first page arrives: only then has the
     // fill-in said what the document is, and the XMP must be set before.
     void open() {
-        pdfInfo = PdfInfo{info, QStringLiteral("Slipforge " SLIPFORGE_VERSION),
-                          QDateTime::currentDateTime().toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc()),
-                          settings.pdfA};
+        pdfInfo = PdfInfo{info, QStringLiteral("Slipforge " SLIPFORGE_VERSION), creationDate(), settings.pdfA};
+        fixedSeed.emplace();
         writer.emplace(&output);
         writer->setPageLayout(fullA4Sheet());
         // Qt sizes glyphs in whole device pixels: at a multiple of 72 dpi every
@@ -139,6 +192,7 @@ struct PdfStreamSink::State {
     const DocumentInfo& info;
     PdfSettings settings;
     PdfInfo pdfInfo;
+    std::optional<FixedHashSeed> fixedSeed;   // outlives the writer
     std::optional<QPdfWriter> writer;
     QPainter painter;
     int pages = 0;
@@ -161,7 +215,9 @@ void PdfStreamSink::addPage(Page page) {
 void PdfStreamSink::finish() {
     if (!state_->writer) state_->open();
     if (!state_->painter.isActive()) return;
-    if (!state_->painter.end()) throw EngineError("The PDF writer could not finish");
+    const bool ended = state_->painter.end();
+    state_->fixedSeed.reset();   // the fonts are written
+    if (!ended) throw EngineError("The PDF writer could not finish");
     if (!state_->output.append(state_->pdfInfo)) throw EngineError("The PDF writer could not add the document's information");
 }
 

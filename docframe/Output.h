@@ -28,6 +28,11 @@ struct PdfSettings {
 // pixel for pixel. `info` is read when the first page arrives, after the
 // fill-in has set it. The device must be open for writing, and the device and
 // `info` outlive the sink.
+//
+// The same pages and `info` give the same bytes on every run: the document ID
+// is a digest of the content, and the creation date is the one the variable
+// SOURCE_DATE_EPOCH names (seconds since 1970, UTC), or none when it is unset.
+// A malformed value throws EngineError when the first page arrives.
 class PdfStreamSink : public PageSink {
 public:
     PdfStreamSink(QIODevice& device, const DocumentInfo& info, PdfSettings settings = {});

@@ -17,6 +17,11 @@ QByteArray encryptPdf(const QByteArray& pdf, const QString& userPassword, const 
         in.processMemoryFile("generated PDF", pdf.constData(), std::size_t(pdf.size()));
         QPDFWriter writer(in);
         writer.setOutputMemory();
+        // Left alone, qpdf makes the ID's second half from the clock. AES-256
+        // derives no key from the ID, so a fixed second half costs nothing and
+        // keeps the ID as stable as the first half, which is the PDF's own
+        // digest of its content; only the salts, keys and IVs stay random.
+        writer.setStaticID(true);
         writer.setR6EncryptionParameters(userPassword.toUtf8().constData(), ownerPassword.constData(),
                                          /*allow_accessibility=*/true, /*allow_extract=*/true,
                                          /*allow_assemble=*/false, /*allow_annotate_and_form=*/false,

@@ -3,15 +3,18 @@
 XMP metadata naming PDF/A part 1, conformance B; an sRGB output intent with
 an embedded ICC profile; every font embedded with a Unicode map; no
 transparency (soft masks, constant alpha below 1, transparency groups); no
-encryption; the Info dictionary agreeing with the XMP. Prints each broken
+encryption; the Info dictionary agreeing with the XMP, its dates included
+(both name the same moment, or neither has one). Prints each broken
 rule and exits 1 when there is one.
 
 usage: check-pdfa.py FILE.pdf
 """
 
 import sys
+from datetime import datetime
 
 import pikepdf
+from pikepdf.models.metadata import decode_pdf_date
 
 
 def broken_rules(pdf):
@@ -28,6 +31,12 @@ def broken_rules(pdf):
             value = value[0] if value else None
         if key in info and str(info[key]) != str(value):
             yield f"Info {key} \"{info[key]}\" differs from XMP {xmp} \"{value}\""
+    for key, xmp in (("/CreationDate", "xmp:CreateDate"), ("/ModDate", "xmp:ModifyDate")):
+        value = meta.get(xmp)
+        if (key in info) != (value is not None):
+            yield f"only one of Info {key} and XMP {xmp} is there"
+        elif value is not None and decode_pdf_date(str(info[key])) != datetime.fromisoformat(value):
+            yield f"Info {key} \"{info[key]}\" is another moment than XMP {xmp} \"{value}\""
     intents = pdf.Root.get("/OutputIntents", [])
     if not any(i.get("/S") == "/GTS_PDFA1" and "/DestOutputProfile" in i for i in intents):
         yield "no GTS_PDFA1 output intent with an ICC profile"
