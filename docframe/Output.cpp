@@ -82,24 +82,6 @@ void paintPicture(QPainter& painter, const PaperToDevice& map, const PageItem& i
     painter.restore();
 }
 
-// When the document was made, for its Info dictionary and XMP: the time
-// SOURCE_DATE_EPOCH names, so that a re-run gives the same bytes, or none at
-// all. The clock is never read, since a date that changes on every run would
-// make every run's PDF a different file.
-std::optional<QDateTime> creationDate() {
-    if (!qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")) return std::nullopt;
-    const QByteArray value = qgetenv("SOURCE_DATE_EPOCH");
-    constexpr qint64 LastPdfSecond = 253402300799;   // 9999-12-31 23:59:59 UTC: a PDF date's year has four digits
-    const bool digits = !value.isEmpty() && value.size() <= 12 &&
-                        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits || value.toLongLong() > LastPdfSecond)
-        throw EngineError("SOURCE_DATE_EPOCH is \"" + value.left(40).toStdString() +
-                          "\", not a whole number of seconds since 1970-01-01 00:00 UTC (such as 1700000000, at most " +
-                          std::to_string(LastPdfSecond) +
-                          "); set it to one, or unset it to leave the creation date out of the PDF");
-    return QDateTime::fromSecsSinceEpoch(value.toLongLong(), Qt::UTC);
-}
-
 // Qt's writer puts its fonts in the order of a QHash, whose order follows the
 // process's random hash seed. While any PDF is being written the seed is
 // fixed, so that the order, and so the bytes, are the same from run to run;
@@ -140,6 +122,24 @@ QPageLayout fullA4Sheet() {
 
 } // namespace
 
+// When the document was made, for its Info dictionary and XMP: the time
+// SOURCE_DATE_EPOCH names, so that a re-run gives the same bytes, or none at
+// all. The clock is never read, since a date that changes on every run would
+// make every run's PDF a different file.
+std::optional<QDateTime> pdfCreationDate() {
+    if (!qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")) return std::nullopt;
+    const QByteArray value = qgetenv("SOURCE_DATE_EPOCH");
+    constexpr qint64 LastPdfSecond = 253402300799;   // 9999-12-31 23:59:59 UTC: a PDF date's year has four digits
+    const bool digits = !value.isEmpty() && value.size() <= 12 &&
+                        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || value.toLongLong() > LastPdfSecond)
+        throw EngineError("SOURCE_DATE_EPOCH is \"" + value.left(40).toStdString() +
+                          "\", not a whole number of seconds since 1970-01-01 00:00 UTC (such as 1700000000, at most " +
+                          std::to_string(LastPdfSecond) +
+                          "); set it to one, or unset it to leave the creation date out of the PDF");
+    return QDateTime::fromSecsSinceEpoch(value.toLongLong(), Qt::UTC);
+}
+
 void paintPage(QPainter& painter, const Page& page) {
     const PaperToDevice map(*painter.device());
     painter.save();
@@ -172,7 +172,7 @@ struct PdfStreamSink::State {
     // Qt's writer is made when the first page arrives: only then has the
     // fill-in said what the document is, and the XMP must be set before.
     void open() {
-        pdfInfo = PdfInfo{info, QStringLiteral("Slipforge " SLIPFORGE_VERSION), creationDate(), settings.pdfA};
+        pdfInfo = PdfInfo{info, QStringLiteral("Slipforge " SLIPFORGE_VERSION), pdfCreationDate(), settings.pdfA};
         fixedSeed.emplace();
         writer.emplace(&output);
         writer->setPageLayout(fullA4Sheet());

@@ -4,11 +4,13 @@
 #include "Page.h"
 #include "TemporaryFiles.h"
 
+#include <QDateTime>
 #include <QIODevice>
 #include <QPainter>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,11 @@ struct PdfSettings {
     // PDF/A-1b: XMP identification, an sRGB output intent, no transparency.
     bool pdfA = false;
 };
+
+// The creation date every PDF gets: SOURCE_DATE_EPOCH's, or none. Throws
+// EngineError naming the variable when its value is no such date, so that a
+// batch can refuse it before its first job.
+std::optional<QDateTime> pdfCreationDate();
 
 // Paints pages into a PDF written onto any device as they come (a file, a
 // print job), with each character in the text layer once and pictures kept

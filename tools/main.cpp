@@ -9,6 +9,8 @@
 #include "RenderJob.h"
 #include "RenderOptions.h"
 #include "WorkerPool.h"
+#include "docframe/EngineError.h"
+#include "docframe/Output.h"
 #include "job/JobError.h"
 #include "jobrun/DisplayFallback.h"
 #include "jobrun/FooterSettings.h"
@@ -109,6 +111,7 @@ int main(int argc, char** argv) {
         }
         if (!options.pictureFolder.isEmpty()) checkPictureFolder(options.pictureFolder);
         if (options.mergeReports) return tools::mergeCommand(options);
+        if (options.format == tools::OutputFormat::Pdf) docframe::pdfCreationDate();   // a bad value fails the call, not each job
         tools::CallFiles inputs;
         jobs = tools::selectJobs(options, inputs);
         options = tools::optionsForJobs(options, jobs);
@@ -127,6 +130,8 @@ int main(int argc, char** argv) {
     } catch (const tools::UsageError& error) {
         return usageFailure(error.what());
     } catch (const job::JobError& error) {
+        return usageFailure(error.what());
+    } catch (const docframe::EngineError& error) {
         return usageFailure(error.what());
     }
     tools::handleInterruptions();

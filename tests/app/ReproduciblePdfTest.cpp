@@ -168,14 +168,15 @@ INSTANTIATE_TEST_SUITE_P(Modes, ReproducibleCase, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A SOURCE_DATE_EPOCH that is not a plain count of seconds is refused, never
-// taken for unset or for some other date, and no PDF is left.
+// taken for unset or for some other date: the call is refused before its
+// first job, and no PDF is left.
 TEST_F(ReproduciblePdf, MalformedEpochIsRefused) {
     for (const char* value : {"yesterday", "1700000000.5", "-1", "+1700000000", " 1700000000", "", "17e8",
                               "253402300800"}) {
         for (const QStringList& options : {QStringList{}, QStringList{"--password", "14:6"}}) {
             SCOPED_TRACE(::testing::Message() << "SOURCE_DATE_EPOCH=\"" << value << "\" " << options.join(' ').toStdString());
             const ProcessResult result = renderIn(environment(QByteArray(value), "UTC"), "refused.pdf", options);
-            EXPECT_NE(result.exitCode, 0);
+            EXPECT_EQ(result.exitCode, 2) << "refused before any job";
             EXPECT_TRUE(result.standardError.contains(QStringLiteral("SOURCE_DATE_EPOCH is \"%1\"").arg(QLatin1String(value))))
                 << result.standardError.toStdString();
             EXPECT_FALSE(QFile::exists(path("refused.pdf")));
