@@ -2,6 +2,7 @@
 // dump, for archiving, e-statements and tests. See renderUsage().
 
 #include "BatchRun.h"
+#include "DoneManifest.h"
 #include "Interruption.h"
 #include "OutputPlan.h"
 #include "ProgressBar.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
         options = tools::optionsForJobs(options, jobs);
         ownerPassword = readOwnerPassword(options.ownerPasswordFile);
         outputs = tools::planOutputs(options);
+        tools::removeAbandonedFiles(outputs, options.format);
         footer = app::readFooterContacts(app::footerSettingsPath());
         if (!options.report.isEmpty()) report.emplace(options.report);
     } catch (const tools::UsageError& error) {
