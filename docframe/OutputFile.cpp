@@ -91,8 +91,8 @@ std::string randomSuffix() {
 }
 
 bool isSuffix(std::string_view text) {
-    return text.size() == SuffixLength &&
-           std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    const auto alphanumeric = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    return text.size() == SuffixLength && std::all_of(text.begin(), text.end(), alphanumeric);
 }
 
 // Whether `name` in `folder` is the regular file open as `fd` (and no link to anything).
@@ -113,6 +113,8 @@ int createLockedTemporary(int folder, const std::string& finalName, std::string&
         const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return -1;
+        // Where the file system has no locks, the file is written unlocked:
+        // a cleaner cannot lock it either, so it never removes it.
         const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
         if (!taken && isSameFile(folder, name, fd)) {
             temporary = name;
@@ -139,7 +141,8 @@ void OutputFile::create() {
     const QFileInfo info(path_);
     const QByteArray folder = QFile::encodeName(info.path());
     name_ = QFile::encodeName(info.fileName()).toStdString();
-    folder_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // O_PATH: the folder is only a place to name files in, which needs no read permission.
+    folder_ = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     const int fd = folder_ < 0 ? -1 : createLockedTemporary(folder_, name_, temporary_);
     if (fd < 0) throw EngineError(cannotWrite(kind_, path_, systemReason(errno)));
     device_ = std::make_unique<CheckedFileDevice>(fd, path_);

@@ -115,7 +115,8 @@ StoredRecord readRecord(const QString& output) {
     QFile file;
     struct stat status {};
     QByteArray bytes;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && file.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle))
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        file.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle))
         bytes = file.read(MaxRecordBytes + 1);
     else
         ::close(fd);
@@ -136,8 +137,9 @@ QStringList changedSettings(const QJsonObject& recorded, const QJsonObject& want
 }
 
 [[noreturn]] void cannot(const QString& what, const QString& path, int error) {
-    throw std::runtime_error(
-        QStringLiteral("cannot %1 \"%2\": %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error))).toStdString());
+    throw std::runtime_error(QStringLiteral("cannot %1 \"%2\": %3")
+                                 .arg(what, path, QString::fromLocal8Bit(std::strerror(error)))
+                                 .toStdString());
 }
 
 // The records folder beside the output, created when missing; never a link,
@@ -145,7 +147,8 @@ QStringList changedSettings(const QJsonObject& recorded, const QJsonObject& want
 void makeRecordsFolder(const QString& output) {
     const QString folder = recordsFolderOf(output);
     const QByteArray name = QFile::encodeName(folder);
-    if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST) cannot(QStringLiteral("create the folder"), folder, errno);
+    if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST)
+        cannot(QStringLiteral("create the folder"), folder, errno);
     struct stat status {};
     if (::lstat(name.constData(), &status) != 0) cannot(QStringLiteral("open the folder"), folder, errno);
     if (!S_ISDIR(status.st_mode)) cannot(QStringLiteral("use the folder"), folder, ENOTDIR);
@@ -189,9 +192,11 @@ DoneCheck checkDone(const QString& output, const DoneFingerprint& wanted) {
         check.reason = QStringLiteral("the job file has changed since \"%1\" was made").arg(output);
         return check;
     }
-    const QStringList changed = changedSettings(record.fields.value(QStringLiteral("settings")).toObject(), wanted.settings);
+    const QStringList changed =
+        changedSettings(record.fields.value(QStringLiteral("settings")).toObject(), wanted.settings);
     if (!changed.isEmpty()) {
-        check.reason = QStringLiteral("\"%1\" was made with other settings (%2)").arg(output, changed.join(QLatin1String(", ")));
+        check.reason = QStringLiteral("\"%1\" was made with other settings (%2)")
+                           .arg(output, changed.join(QLatin1String(", ")));
         return check;
     }
     try {

@@ -130,7 +130,8 @@ void RunTotals::add(const JobRecord& record) {
     case JobStatus::Skipped: ++skipped; break;
     case JobStatus::Failed: ++failed; break;
     }
-    if (record.status == JobStatus::Done && record.pages > 0) pages += record.pages;   // a skipped job's are recorded, not rendered
+    // A skipped job's pages were counted when it was rendered.
+    if (record.status == JobStatus::Done && record.pages > 0) pages += record.pages;
     for (const OutputFile& output : record.outputs) bytes += output.bytes;
 }
 

@@ -51,8 +51,16 @@ public:
     using RenderProgramTest::render;
     QString output() const { return path(QStringLiteral("out/b1.pdf")); }
 
+    void writeFooter(const QByteArray& hotline) {
+        writeFile(path(QStringLiteral("bin/slipforge.ini")), "[footer]\nhotline=" + hotline + "\n");
+    }
+
 protected:
     void SetUp() override {
+        // A copy of the program, which reads the footer contacts beside itself.
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("bin"))));
+        ASSERT_TRUE(QFile::copy(Renderer, program));
+        writeFooter("400-888-6666");
         ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("pic"))));
         writeBitmap(path(QStringLiteral("pic/GRZHQRSPH.bmp")), 756, 64);
         jobFile = job(QStringLiteral("b1.job"), confirmationJob(QStringLiteral("0")));
@@ -65,7 +73,8 @@ protected:
                                                         QStringLiteral("--pictures"), path(QStringLiteral("pic")),
                                                         QStringLiteral("--report"), report, QStringLiteral("-o"),
                                                         path(QStringLiteral("out/"))} +
-                                            options + QStringList{jobFile});
+                                            options + QStringList{jobFile},
+                                            program);
         exitCode = result.exitCode;
         EXPECT_TRUE(result.finished);
         return QJsonDocument::fromJson(contents(report).trimmed()).object();
@@ -74,8 +83,8 @@ protected:
     // Whether each reader opens the PDF without a password: poppler, MuPDF,
     // pdfminer and qpdf must agree; returns what they agree on.
     bool opensWithoutPassword(const QString& pdf) {
-        const auto opens = [&](const QString& program, const QStringList& arguments) {
-            return runProcess(program, arguments, work.path(), headlessEnvironment(runtime.path()), 120000).exitCode == 0;
+        const auto opens = [&](const QString& tool, const QStringList& arguments) {
+            return runProcess(tool, arguments, work.path(), headlessEnvironment(runtime.path()), 120000).exitCode == 0;
         };
         const bool poppler = opens(QStringLiteral("pdfinfo"), {pdf});
         const bool mupdf = opens(QStringLiteral("mutool"), {QStringLiteral("info"), pdf});
@@ -94,6 +103,7 @@ protected:
         return poppler;
     }
 
+    const QString program = path(QStringLiteral("bin/slipforge-render"));
     QString jobFile;
     int exitCode = -1;
 };
@@ -128,8 +138,8 @@ const std::vector<SkipCase> SkipCases{
     {"good earlier output", true, {}, nullptr, {}, "skipped", "", false},
     {"good encrypted output, same password rule", true, PasswordOption, nullptr, PasswordOption, "skipped", "", true},
     {"zero-byte file", false, {}, SkipDoneCases::replacedBy({}), {}, "done", "has no record of how it was made", false},
-    {"eight bytes of text", false, {}, SkipDoneCases::replacedBy("garbage\n"), {}, "done", "has no record of how it was made",
-     false},
+    {"eight bytes of text", false, {}, SkipDoneCases::replacedBy("garbage\n"), {}, "done",
+     "has no record of how it was made", false},
     {"truncated PDF", true, {},
      [](SkipDone& test) {
          QFile file(test.output());
@@ -151,6 +161,9 @@ const std::vector<SkipCase> SkipCases{
          ASSERT_TRUE(QFile::copy(test.path(QStringLiteral("other.pdf")), test.output()));
      },
      {}, "done", "has changed since it was made", false},
+    {"record that is no record", true, {},
+     [](SkipDone& test) { writeFile(test.path(QStringLiteral("out/.slipforge-done/b1.pdf.json")), "{\"sha256\": 1}"); },
+     {}, "done", "out/.slipforge-done/b1.pdf.json\" cannot be read", false},
     {"unencrypted PDF, now with --password", true, {}, nullptr, PasswordOption, "done",
      "was made with other settings (--password)", true},
     {"encrypted PDF, now without --password", true, PasswordOption, nullptr, {}, "done",
@@ -169,6 +182,8 @@ const std::vector<SkipCase> SkipCases{
     {"other pictures", true, {},
      [](SkipDone& test) { writeBitmap(test.path(QStringLiteral("pic/GRZHQRSPH.bmp")), 756, 64, Qt::blue); },
      {}, "done", "was made with other settings (the pictures)", false},
+    {"other footer contacts", true, {}, [](SkipDone& test) { test.writeFooter("400-000-0000"); }, {}, "done",
+     "was made with other settings (the footer contacts)", false},
 };
 
 TEST_P(SkipDoneCases, SkipsOnlyTheOutputThisCallWouldWrite) {
@@ -231,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SkipDoneCases, ::testing::ValuesIn(SkipCases));
 // hidden file that is not a temporary file of this run's outputs.
 TEST_F(SkipDone, NextRunRemovesTemporaryFilesOfKilledWorkersOnly) {
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("out/.slipforge-done"))));
-    const QStringList abandoned{QStringLiteral("out/.b1.pdf.Ab12Cd"), QStringLiteral("out/.slipforge-done/.b1.pdf.json.x9YZ0q")};
+    const QStringList abandoned{QStringLiteral("out/.b1.pdf.Ab12Cd"),
+                                QStringLiteral("out/.slipforge-done/.b1.pdf.json.x9YZ0q")};
     const QStringList kept{QStringLiteral("out/.b1.pdf.Locked"), QStringLiteral("out/.b2.pdf.Ab12Cd"),
                            QStringLiteral("out/.b1.pdf.toolong"), QStringLiteral("out/b1.pdf.Ab12Cd")};
     for (const QString& name : abandoned + kept) writeFile(path(name), "%PDF-1.4 half");

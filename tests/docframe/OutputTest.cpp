@@ -170,7 +170,8 @@ TEST(OutputFiles, UnwritablePlaceIsAClearError) {
 
 // The temporary file of an output, ".<name>.XXXXXX" beside it.
 QString temporaryOf(const QTemporaryDir& dir, const QString& name) {
-    const QStringList found = QDir(dir.path()).entryList({"." + name + ".??????"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    const QStringList found =
+        QDir(dir.path()).entryList({"." + name + ".??????"}, QDir::AllEntries | QDir::Hidden | QDir::System);
     EXPECT_EQ(found.size(), 1) << found.join(' ').toStdString();
     return found.isEmpty() ? QString() : dir.filePath(found.front());
 }
@@ -181,7 +182,8 @@ TEST(OutputFiles, LinkPlantedAtTheTemporaryNameIsNeverPutInPlace) {
     QTemporaryDir dir;
     const QString target = dir.filePath("passwd");
     const QString final = dir.filePath("b1.pdf");
-    for (const auto& [file, bytes] : {std::pair{target, QByteArray("root:x:0:0")}, std::pair{final, QByteArray("earlier")}}) {
+    for (const auto& [file, bytes] :
+         {std::pair{target, QByteArray("root:x:0:0")}, std::pair{final, QByteArray("earlier")}}) {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(bytes);
