@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -261,6 +263,50 @@ TEST_F(SkipDone, NextRunRemovesTemporaryFilesOfKilledWorkersOnly) {
     EXPECT_EQ(record.value(QStringLiteral("status")).toString(), QStringLiteral("done"));
     for (const QString& name : abandoned) EXPECT_FALSE(QFileInfo::exists(path(name))) << name.toStdString();
     for (const QString& name : kept) EXPECT_EQ(contents(path(name)), "%PDF-1.4 half") << name.toStdString();
+}
+
+// Shards of one list write their outputs and records into one folder at the
+// same time; run again, each skips every job the other runs left whole.
+TEST_F(SkipDone, ShardsWritingIntoOneFolderAtOnceLeaveRecordsForEveryOutput) {
+    constexpr int Jobs = 12;
+    QByteArray list;
+    for (int i = 0; i < Jobs; ++i)
+        list += QFile::encodeName(job(QStringLiteral("j%1.job").arg(i), confirmationJob(QStringLiteral("0")))) + '\n';
+    writeFile(path(QStringLiteral("list")), list);
+    const auto shards = [&](const QStringList& options) {
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (int shard = 0; shard < 3; ++shard) {
+            running.push_back(std::make_unique<QProcess>());
+            running.back()->setProcessEnvironment(headlessEnvironment(runtime.path()));
+            running.back()->start(program, QStringList{QStringLiteral("--list"), path(QStringLiteral("list")),
+                                                       QStringLiteral("--shard"), QStringLiteral("%1/3").arg(shard),
+                                                       QStringLiteral("--jobs"), QStringLiteral("2"),
+                                                       QStringLiteral("--pictures"), path(QStringLiteral("pic")),
+                                                       QStringLiteral("-o"), path(QStringLiteral("out")),
+                                                       QStringLiteral("--report"),
+                                                       path(QStringLiteral("report-%1").arg(shard))} +
+                                                options);
+        }
+        for (const auto& process : running) {
+            EXPECT_TRUE(process->waitForFinished(120000));
+            EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+        }
+    };
+    shards({});
+    shards({QStringLiteral("--skip-done")});
+    int skipped = 0;
+    for (int shard = 0; shard < 3; ++shard) {
+        for (const QByteArray& line : contents(path(QStringLiteral("report-%1").arg(shard))).split('\n')) {
+            if (line.isEmpty()) continue;
+            const QJsonObject record = QJsonDocument::fromJson(line).object();
+            EXPECT_EQ(record.value(QStringLiteral("status")).toString(), QStringLiteral("skipped")) << line.toStdString();
+            EXPECT_EQ(record.value(QStringLiteral("pages")).toInt(), 1) << line.toStdString();
+            ++skipped;
+        }
+    }
+    EXPECT_EQ(skipped, Jobs);
+    EXPECT_EQ(QDir(path(QStringLiteral("out/.slipforge-done"))).entryList(QDir::Files | QDir::Hidden).size(), Jobs)
+        << "one record per output and no temporary file left";
 }
 
 } // namespace
