@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 namespace slipforge::docframe {
 
@@ -39,6 +40,13 @@ private:
 // One output file written under a temporary name in its own folder and renamed
 // to its final name by commit() only when every byte has been written. Without
 // commit() the temporary file is removed; an interrupted run removes it too.
+//
+// The folder is opened once and every name is taken relative to it. The
+// temporary file ".<name>.XXXXXX" is locked (flock) for as long as it is being
+// written, so that removeAbandonedTemporaries() of another process never takes
+// it for one a killed process left. commit() renames it into place only when
+// the temporary name still is this very file (a regular file, the same device
+// and inode as the open descriptor), never a link planted under that name.
 class OutputFile {
 public:
     // `kind` names the file in messages ("PDF", "JSON"). Throws EngineError
@@ -52,17 +60,30 @@ public:
     // Throws EngineError naming the file and the system's reason if a write
     // has failed, so a writer's own complaint can give way to the real cause.
     void throwIfWriteFailed() const;
-    // Throws EngineError naming the final file and the system's reason.
+    // Throws EngineError naming the final file and the system's reason, or
+    // saying that the temporary file was replaced.
     void commit();
 
 private:
+    void create();
+    void release() noexcept;
+
     QString path_;
     QString kind_;
-    std::string temporary_;
+    int folder_ = -1;         // the output's folder
+    std::string name_;        // the final name in it
+    std::string temporary_;   // the temporary name in it
+    int lock_ = -1;           // the temporary file, locked until it is in place or removed
     std::unique_ptr<TemporaryPath> registration_;
     std::unique_ptr<CheckedFileDevice> device_;
     bool committed_ = false;
 };
+
+// Removes from `folder` the temporary files that OutputFile left for any of
+// `finalNames` in a process that was killed: only names ".<final name>.XXXXXX"
+// of a regular file that no process holds locked, that is, that nobody is
+// writing. Anything it cannot open, lock or remove stays.
+void removeAbandonedTemporaries(const QString& folder, const std::unordered_set<std::string>& finalNames);
 
 // "Cannot write the <kind> file "<path>": <reason>."
 std::string cannotWrite(const QString& kind, const QString& path, const QString& reason);

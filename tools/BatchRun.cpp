@@ -1,9 +1,11 @@
 #include "BatchRun.h"
 
 #include "CallFiles.h"
+#include "DoneManifest.h"
 #include "ReportMerge.h"
+#include "job/JobFile.h"
 
-#include <QFileInfo>
+#include <QCryptographicHash>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -41,16 +43,31 @@ RenderOptions optionsForJobs(const RenderOptions& options, const std::vector<Lis
 }
 
 std::string renderAndDescribe(const JobOutput& job, const RenderSettings& settings, bool skipDone) {
+    // The job file is read once: the bytes fingerprinted are the bytes rendered.
+    job::JobFile file = job::readJobFile(QFile::encodeName(job.jobFile).toStdString());
+    const QString jobSha256 =
+        QString::fromLatin1(QCryptographicHash::hash(QByteArrayView(file.bytes), QCryptographicHash::Sha256).toHex());
+    const job::JobLines lines = job::JobLines::fromBytes(std::move(file.bytes));
+    const DoneFingerprint fingerprint = doneFingerprint(jobSha256, lines, settings);
+    const bool recorded = settings.format != OutputFormat::Png;
+
     JobRecord record;
-    if (skipDone && QFileInfo(job.output).isFile()) {
-        record.status = JobStatus::Skipped;
-        record.outputs.push_back(describeOutput(job.output));
-    } else {
-        const RenderedJob rendered = renderJob(job, settings);
-        record.status = JobStatus::Done;
-        record.pages = rendered.pages;
-        for (const QString& file : rendered.files) record.outputs.push_back(describeOutput(file));
+    if (skipDone) {
+        DoneCheck check = checkDone(job.output, fingerprint);
+        if (check.done) {
+            record.status = JobStatus::Skipped;
+            record.outputs.push_back(std::move(check.output));
+            record.pages = check.pages;
+            return recordLine(record).toStdString();
+        }
+        if (!check.reason.isEmpty()) record.message = QStringLiteral("rendered again: ") + check.reason;
     }
+    if (recorded) forgetDone(job.output);
+    const RenderedJob rendered = renderJob(lines, job.output, settings);
+    record.status = JobStatus::Done;
+    record.pages = rendered.pages;
+    for (const QString& output : rendered.files) record.outputs.push_back(describeOutput(output));
+    if (recorded) recordDone(job.output, fingerprint, record.outputs.front(), rendered.pages);
     return recordLine(record).toStdString();
 }
 

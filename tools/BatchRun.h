@@ -24,10 +24,11 @@ std::vector<ListedJob> selectJobs(const RenderOptions& options, CallFiles& input
 // run writes into the same folder.
 RenderOptions optionsForJobs(const RenderOptions& options, const std::vector<ListedJob>& jobs);
 
-// In a rendering process: renders the job, or with `skipDone` skips it when
-// its output is already there (outputs are whole or absent, so one that is
-// there is finished), and returns the record line of what is in place:
-// status, outputs with their sizes and SHA-256, pages.
+// In a rendering process: renders the job and records how its output was
+// made (DoneManifest.h), or with `skipDone` skips it when the output in place
+// is the one this call would write, and returns the report line of what is in
+// place: status, outputs with their sizes and SHA-256, pages, and for a job
+// rendered again under `skipDone` why.
 std::string renderAndDescribe(const JobOutput& job, const RenderSettings& settings, bool skipDone);
 
 // In the calling process: the report record of a job that ended.

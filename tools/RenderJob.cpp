@@ -12,7 +12,6 @@
 #include "job/Record.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QStringList>
 
 namespace slipforge::tools {
@@ -98,18 +97,17 @@ RenderedJob writeJson(docframe::Report& document, const QString& file) {
 
 } // namespace
 
-RenderedJob renderJob(const JobOutput& job, const RenderSettings& settings) {
-    const job::JobLines lines = job::JobLines::load(QFile::encodeName(job.jobFile).toStdString());
+RenderedJob renderJob(const job::JobLines& lines, const QString& output, const RenderSettings& settings) {
     const app::DocumentEntry& entry = documentFor(lines);
     const auto document = app::prepareDocument(entry, lines, settings.job);
     switch (settings.format) {
     case OutputFormat::Pdf:
         if (settings.password)
-            return writeEncryptedPdf(*document, job.output, openPassword(*document, lines, settings.job, *settings.password),
+            return writeEncryptedPdf(*document, output, openPassword(*document, lines, settings.job, *settings.password),
                                      settings.ownerPassword);
-        return writePdf(*document, job.output, {settings.pdfA});
-    case OutputFormat::Png: return writePng(*document, job.output, settings.dpi);
-    case OutputFormat::Json: return writeJson(*document, job.output);
+        return writePdf(*document, output, {settings.pdfA});
+    case OutputFormat::Png: return writePng(*document, output, settings.dpi);
+    case OutputFormat::Json: return writeJson(*document, output);
     }
     return {};
 }

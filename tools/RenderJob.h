@@ -2,6 +2,7 @@
 
 #include "OutputPlan.h"
 #include "RenderOptions.h"
+#include "job/JobLines.h"
 #include "jobrun/JobRun.h"
 
 #include <QByteArray>
@@ -26,10 +27,11 @@ struct RenderedJob {
     QStringList files;
 };
 
-// Reads one job file, builds its document as slipforge does and writes its
-// pages. The job file is never deleted, and its output-mode line is ignored.
-// Throws job::JobError for a job that cannot be rendered (type code for no
-// document, unreadable file, bad bitmap, bad field); no partial output stays.
-RenderedJob renderJob(const JobOutput& job, const RenderSettings& settings);
+// Builds the document of one job file's lines as slipforge does and writes
+// its pages to `output`. The lines are the ones the caller read, so that what
+// it records about the job file is what was rendered; the output-mode line is
+// ignored. Throws job::JobError for a job that cannot be rendered (type code
+// for no document, bad bitmap, bad field); no partial output stays.
+RenderedJob renderJob(const job::JobLines& lines, const QString& output, const RenderSettings& settings);
 
 } // namespace slipforge::tools

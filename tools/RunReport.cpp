@@ -8,6 +8,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace slipforge::tools {
 
 namespace {
@@ -93,12 +100,29 @@ JobRecord parseRecordLine(const QByteArray& line, const QString& where) {
 }
 
 OutputFile describeOutput(const QString& path) {
-    QFile file(path);
+    // Read through a descriptor of the name itself: a link put there is never
+    // followed, so its target's checksum can never pass for the output's.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const auto cannotRead = [&](const QString& reason) {
+        return std::runtime_error(
+            QStringLiteral("cannot read the output \"%1\" back: %2").arg(path, reason).toStdString());
+    };
+    if (fd < 0)
+        throw cannotRead(errno == ELOOP ? QStringLiteral("it is a symbolic link")
+                                        : QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw cannotRead(QStringLiteral("it is not a regular file"));
+    }
+    QFile file;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        throw std::runtime_error(
-            QStringLiteral("cannot read the output \"%1\" back: %2").arg(path, file.errorString()).toStdString());
-    return {path, file.size(), QString::fromLatin1(hash.result().toHex())};
+    if (!file.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle)) {
+        ::close(fd);
+        throw cannotRead(file.errorString());
+    }
+    if (!hash.addData(&file)) throw cannotRead(file.errorString());
+    return {path, qint64(status.st_size), QString::fromLatin1(hash.result().toHex())};
 }
 
 void RunTotals::add(const JobRecord& record) {
@@ -107,7 +131,8 @@ void RunTotals::add(const JobRecord& record) {
     case JobStatus::Skipped: ++skipped; break;
     case JobStatus::Failed: ++failed; break;
     }
-    if (record.pages > 0) pages += record.pages;
+    // A skipped job's pages were counted when it was rendered.
+    if (record.status == JobStatus::Done && record.pages > 0) pages += record.pages;
     for (const OutputFile& output : record.outputs) bytes += output.bytes;
 }
 

@@ -16,7 +16,9 @@ namespace slipforge::tools {
 //    "outputs": [{"path": "out/a.pdf", "bytes": 41234, "sha256": "..."}],
 //    "pages": 2, "seconds": 0.012, "message": ""}
 // "position" is the job's place in the list (or on the command line), from 0;
-// "pages" is null for a job skipped because its output was already there.
+// "pages" is null only in reports of older versions for a job skipped because
+// its output was already there; "message" says why a job failed, or why one
+// run with --skip-done was rendered again ("rendered again: ...").
 
 enum class JobStatus { Done, Skipped, Failed };
 
@@ -33,7 +35,7 @@ struct JobRecord {
     std::vector<OutputFile> outputs;
     int pages = -1;   // -1: not counted
     double seconds = 0;
-    QString message;   // why the job failed
+    QString message;   // why the job failed, or why a job with --skip-done was rendered again
 };
 
 // A report line that cannot be read; the message says where and why.
@@ -48,7 +50,7 @@ QByteArray recordLine(const JobRecord& record);
 JobRecord parseRecordLine(const QByteArray& line, const QString& where);
 
 // Size and SHA-256 of an output in place. Throws std::runtime_error when it
-// cannot be read.
+// cannot be read, or is a symbolic link or anything but a regular file.
 OutputFile describeOutput(const QString& path);
 
 // Counts over the records of one run or of several merged.

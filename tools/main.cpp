@@ -2,6 +2,7 @@
 // dump, for archiving, e-statements and tests. See renderUsage().
 
 #include "BatchRun.h"
+#include "DoneManifest.h"
 #include "Interruption.h"
 #include "OutputPlan.h"
 #include "OwnerPasswordFile.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
             inputs.add(options.ownerPasswordFile, QStringLiteral("the owner password file"));
         }
         outputs = tools::planOutputs(options, inputs);
+        tools::removeAbandonedFiles(outputs, options.format);
         footer = app::readFooterContacts(app::footerSettingsPath());
         if (!options.report.isEmpty()) {
             tools::refuseUnsafeReport(options.report, inputs, outputs, options.format);

@@ -122,7 +122,8 @@ TEST_F(RenderSafety, OneJobThatDoesNotFitFailsAloneAmongOthers) {
     EXPECT_EQ(result.standardError.count(QLatin1Char('\n')), 1) << result.standardError.toStdString();
     EXPECT_TRUE(result.standardError.startsWith(jobs[1] + QStringLiteral(": Cannot write the JSON file")))
         << result.standardError.toStdString();
-    EXPECT_EQ(entries(folder), (QStringList{QStringLiteral("a.json"), QStringLiteral("b.json")}));
+    EXPECT_EQ(entries(folder),
+              (QStringList{QStringLiteral(".slipforge-done"), QStringLiteral("a.json"), QStringLiteral("b.json")}));
 }
 
 class RenderInterrupted : public RenderSafety, public ::testing::WithParamInterface<const char*> {};

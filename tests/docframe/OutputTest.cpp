@@ -6,8 +6,11 @@
 #include "docframe/Fonts.h"
 #include "docframe/Generator.h"
 #include "docframe/Output.h"
+#include "docframe/OutputFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
@@ -163,6 +166,67 @@ TEST(OutputFiles, UnwritablePlaceIsAClearError) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("Cannot write the PNG file \"" + missingFolder + "-1.png\""))
             << error.what();
     }
+}
+
+// The temporary file of an output, ".<name>.XXXXXX" beside it.
+QString temporaryOf(const QTemporaryDir& dir, const QString& name) {
+    const QStringList found =
+        QDir(dir.path()).entryList({"." + name + ".??????"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    EXPECT_EQ(found.size(), 1) << found.join(' ').toStdString();
+    return found.isEmpty() ? QString() : dir.filePath(found.front());
+}
+
+// A link planted under the temporary name while the output is written is
+// never renamed into place: the output there stays as it was.
+TEST(OutputFiles, LinkPlantedAtTheTemporaryNameIsNeverPutInPlace) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("passwd");
+    const QString final = dir.filePath("b1.pdf");
+    for (const auto& [file, bytes] :
+         {std::pair{target, QByteArray("root:x:0:0")}, std::pair{final, QByteArray("earlier")}}) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    OutputFile output(final, "PDF");
+    output.device().write("%PDF-1.4 whole");
+    const QString temporary = temporaryOf(dir, "b1.pdf");
+    ASSERT_TRUE(QFile::remove(temporary));
+    ASSERT_TRUE(QFile::link(target, temporary));
+
+    try {
+        output.commit();
+        FAIL() << "the link was put in place";
+    } catch (const EngineError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains("its temporary file was replaced")) << error.what();
+    }
+    EXPECT_FALSE(QFileInfo(final).isSymLink());
+    QFile earlier(final);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "earlier");
+}
+
+// A cleaner removes what killed processes left, never a file being written.
+TEST(OutputFiles, AbandonedTemporariesGoThoseBeingWrittenStay) {
+    QTemporaryDir dir;
+    const QStringList abandoned{".a.pdf.Zz99Zz", ".b.json.000000"};
+    const QStringList others{".a.pdf.Zz99Z", ".c.pdf.Zz99Zz", "a.pdf.Zz99Zz", ".a.pdf.Zz-9Zz"};
+    OutputFile live(dir.filePath("a.pdf"), "PDF");
+    live.device().write("%PDF-1.4 being written");
+    const QString temporary = temporaryOf(dir, "a.pdf");
+    for (const QString& name : abandoned + others) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    removeAbandonedTemporaries(dir.path(), {"a.pdf", "b.json"});
+    for (const QString& name : abandoned) EXPECT_FALSE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    for (const QString& name : others) EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(temporary));
+    live.commit();
+    QFile written(dir.filePath("a.pdf"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "%PDF-1.4 being written");
 }
 
 struct PngCase {
