@@ -7,8 +7,14 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace slipforge::docframe {
 
@@ -81,11 +87,20 @@ bool withinBounds(const BitmapHeader& header, qint64 fileSize) {
 } // namespace
 
 std::shared_ptr<const QImage> loadBitmap(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without blocking and checked by its descriptor: a FIFO put in
+    // a bitmap's place would otherwise make the job wait for ever.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat status {};
+    const bool regular = fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    const QString reason = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("it is not a regular file");
+    QFile file;
+    if (!regular || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) ::close(fd);
         throw EngineError(QStringLiteral("Cannot open the picture file \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString())
+                                .arg(QDir::toNativeSeparators(path), regular ? file.errorString() : reason)
                                 .toStdString());
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const std::optional<BitmapHeader> header = readHeader(file);
     if (!header || !withinBounds(*header, file.size())) notValid(path);
 

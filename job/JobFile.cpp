@@ -24,14 +24,6 @@ FileIdentity identityFrom(const struct stat& status) {
     throw JobError("Cannot open file " + path + ": " + reason);
 }
 
-std::string kindOf(mode_t mode, const std::string& kind) {
-    if (S_ISDIR(mode)) return "it is a folder, not a " + kind;
-    if (S_ISFIFO(mode)) return "it is a pipe (FIFO), not a " + kind;
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a " + kind;
-    if (S_ISSOCK(mode)) return "it is a socket, not a " + kind;
-    return "it is not a regular file";
-}
-
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
@@ -58,13 +50,13 @@ JobFile readRegularFile(const std::string& path, std::uint64_t sizeLimit, const 
     if (file.get() < 0) cannotOpen(path, std::strerror(errno));
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) cannotOpen(path, std::strerror(errno));
-    if (!S_ISREG(status.st_mode)) cannotOpen(path, kindOf(status.st_mode, kind));
+    if (!S_ISREG(status.st_mode)) cannotOpen(path, notRegularReason(status.st_mode, kind));
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (size > sizeLimit)
         cannotOpen(path, "the file has " + std::to_string(size) + " bytes, more than the limit of " +
                              std::to_string(sizeLimit) + " bytes for a " + kind);
 
-    JobFile job{std::string(), identityFrom(status)};
+    JobFile job{std::string(), identityFrom(status), static_cast<std::uint32_t>(status.st_mode)};
     try {
         job.bytes.resize(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
@@ -82,6 +74,14 @@ JobFile readRegularFile(const std::string& path, std::uint64_t sizeLimit, const 
     }
     job.bytes.resize(got);
     return job;
+}
+
+std::string notRegularReason(std::uint32_t mode, const std::string& kind) {
+    if (S_ISDIR(mode)) return "it is a folder, not a " + kind;
+    if (S_ISFIFO(mode)) return "it is a pipe (FIFO), not a " + kind;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a " + kind;
+    if (S_ISSOCK(mode)) return "it is a socket, not a " + kind;
+    return "it is not a regular file";
 }
 
 std::optional<FileIdentity> identityOf(const std::string& path) {

@@ -24,6 +24,7 @@ inline constexpr std::uint64_t DefaultJobSizeLimit = std::uint64_t{256} << 20;
 struct JobFile {
     std::string bytes;
     FileIdentity identity;
+    std::uint32_t mode = 0;   // type and permission bits, as stat gives them
 };
 
 // Reads the whole file through one descriptor. Only a regular file is read: a
@@ -35,6 +36,10 @@ JobFile readJobFile(const std::string& path, std::uint64_t sizeLimit = DefaultJo
 // The same rules for any small input file; `kind` names it in the messages
 // ("settings file").
 JobFile readRegularFile(const std::string& path, std::uint64_t sizeLimit, const std::string& kind);
+
+// Why a file of type `mode` (stat's st_mode) is no `kind` ("job file"): a
+// folder, a pipe, a device, a socket.
+std::string notRegularReason(std::uint32_t mode, const std::string& kind);
 
 // The identity of the file the path names now, if any (links followed).
 std::optional<FileIdentity> identityOf(const std::string& path);

@@ -19,7 +19,9 @@ void chooseOffscreenWithoutDisplay() {
 void provideRuntimeDirectory() {
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
     QByteArray folder = qgetenv("TMPDIR");
-    if (folder.isEmpty()) folder = QByteArrayLiteral("/tmp");
+    // A relative TMPDIR would put the folder in whatever folder the host
+    // started the program in.
+    if (!folder.startsWith('/')) folder = QByteArrayLiteral("/tmp");
     folder += "/runtime-" + QByteArray::number(getuid());
     struct stat info {};
     const bool usable = (mkdir(folder.constData(), 0700) == 0 || errno == EEXIST) &&

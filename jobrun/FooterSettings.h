@@ -26,7 +26,8 @@ documents::FooterContacts readFooterContacts(const QString& iniPath);
 // The contacts of the settings file's text (UTF-8), by the rules above.
 documents::FooterContacts parseFooterContacts(std::string_view bytes);
 
-// "slipforge.ini" in the settings folder (see SettingsFolder.h).
+// "slipforge.ini" in the settings folder (see SettingsFolder.h). Throws
+// job::JobError when the settings folder cannot be found.
 QString footerSettingsPath();
 
 } // namespace slipforge::app

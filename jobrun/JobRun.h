@@ -26,7 +26,8 @@ struct JobSettings {
 std::unique_ptr<documents::SlipDocument> prepareDocument(const DocumentEntry& entry, const job::JobLines& lines,
                                                          const JobSettings& settings);
 
-// The folder "pic" in the settings folder (see SettingsFolder.h).
+// The folder "pic" in the settings folder (see SettingsFolder.h). Throws
+// job::JobError when the settings folder cannot be found.
 QString defaultPictureFolder();
 
 // Whether the job prints pictures from the picture folder: every document

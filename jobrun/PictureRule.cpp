@@ -6,19 +6,16 @@
 
 namespace slipforge::app {
 
-namespace {
-
-std::shared_ptr<const QImage> loadPicture(const char* file, const QDir& pictureFolder) {
-    if (!file) return nullptr;
-    const QString path = pictureFolder.filePath(QLatin1String(file));
+std::shared_ptr<const QImage> loadPicture(const QString& path) {
     if (!QFileInfo(path).isFile()) return nullptr;
     return docframe::loadBitmap(path);
 }
 
-} // namespace
-
 documents::DocumentPictures loadPictures(const PictureFiles& files, const QDir& pictureFolder) {
-    return {loadPicture(files.banner, pictureFolder), loadPicture(files.seal, pictureFolder)};
+    const auto picture = [&](const char* file) {
+        return file ? loadPicture(pictureFolder.filePath(QLatin1String(file))) : nullptr;
+    };
+    return {picture(files.banner), picture(files.seal)};
 }
 
 } // namespace slipforge::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace slipforge::app {
@@ -15,7 +16,20 @@ namespace slipforge::app {
 // folder the package was unpacked into anywhere else.
 QString settingsFolderFor(const QString& executableFolder);
 
-// The running program's settings folder.
+// The settings folder of the program whose executable the link
+// /proc/self/exe names: `programLink` is what readlink gives for it. Only
+// the folder part is used. When the program's file has been replaced or
+// removed since it started (a package upgrade), the kernel appends
+// " (deleted)" to the file's name; the folder is still the one the program
+// was started from and where its replacement lies, so it still counts.
+// Throws job::JobError when the link names no file in a folder (a program
+// started from memory): the settings are never looked for in the current
+// folder.
+QString settingsFolderOfProgram(const QByteArray& programLink);
+
+// The running program's settings folder, always an absolute path. Throws
+// job::JobError, saying what to do, when the program's own path cannot be
+// read.
 QString settingsFolder();
 
 } // namespace slipforge::app

@@ -2,16 +2,17 @@
 
 #include "DispatchTable.h"
 #include "FooterSettings.h"
+#include "PictureRule.h"
 #include "docframe/Fonts.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QImageReader>
 #include <QUrl>
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 
 namespace slipforge::app {
 
@@ -39,19 +40,34 @@ bool isExampleWebsite(const QString& website) {
     return false;
 }
 
+CheckSection SetupCheck::settingsFolderUnknown(const QString& reason) {
+    return {tr("Settings folder"),
+            {{false, QStringLiteral("slipforge.ini, pic"),
+              tr("%1. Every job fails until the program can find it.").arg(reason)}}};
+}
+
 CheckSection SetupCheck::settingsFile(const QString& iniPath) {
     CheckSection section{tr("Settings file %1").arg(QDir::toNativeSeparators(iniPath)), {}};
-    QFile file(iniPath);
-    if (!QFileInfo(iniPath).isFile() || !file.open(QIODevice::ReadOnly)) {
-        const QString state = QFileInfo::exists(iniPath) ? tr("cannot be read") : tr("missing");
+    const QString file = QStringLiteral("slipforge.ini");
+    documents::FooterContacts contacts;
+    // Read the way every job reads it, so that the check refuses what a job refuses.
+    try {
+        contacts = readFooterContacts(iniPath);
+    } catch (const std::exception& failure) {
         section.findings.push_back(
-            {false, QStringLiteral("slipforge.ini"),
-             tr("%1: the footers print without the company's telephone number and web address. Write the file "
-                "with a [footer] section holding \"hotline=\" and \"website=\".")
-                 .arg(state)});
+            {false, file,
+             tr("%1. Every job fails until this is put right: make it a readable file of at most 64 KiB with a "
+                "[footer] section holding \"hotline=\" and \"website=\".")
+                 .arg(QString::fromUtf8(failure.what()))});
         return section;
     }
-    const documents::FooterContacts contacts = readFooterContacts(iniPath);
+    if (!QFileInfo::exists(iniPath)) {
+        section.findings.push_back(
+            {false, file,
+             tr("missing: the footers print without the company's telephone number and web address. Write the file "
+                "with a [footer] section holding \"hotline=\" and \"website=\".")});
+        return section;
+    }
     const auto contact = [&](const char* key, const QString& value, bool example, const QString& what) {
         const QString subject = QLatin1String(key);
         if (value.isEmpty())
@@ -70,28 +86,40 @@ CheckSection SetupCheck::settingsFile(const QString& iniPath) {
     return section;
 }
 
+Finding SetupCheck::picture(const QString& path, const QString& use) {
+    const QString file = QFileInfo(path).fileName();
+    std::shared_ptr<const QImage> image;
+    // Loaded exactly as a job loads it: what a job refuses is not ready.
+    try {
+        image = loadPicture(path);
+    } catch (const std::exception& failure) {
+        return {false, file,
+                tr("not a valid bitmap (%1): %2; every such job fails. Replace it with a Windows bitmap.")
+                    .arg(use, QString::fromUtf8(failure.what()))};
+    }
+    if (image) return {true, file, tr("found (%1), %2 × %3 pixels").arg(use).arg(image->width()).arg(image->height())};
+    const QFileInfo entry(path);
+    if (entry.isDir())
+        return {false, file,
+                tr("a folder, not a bitmap (%1): the documents print without the picture. Put the company's bitmap "
+                   "in its place.")
+                    .arg(use)};
+    if (entry.exists())
+        return {false, file,
+                tr("not a regular file (%1): the documents print without the picture. Put the company's bitmap in "
+                   "its place.")
+                    .arg(use)};
+    return {false, file, tr("missing (%1): the documents print without it. Put the company's bitmap here.").arg(use)};
+}
+
 CheckSection SetupCheck::pictures(const QString& folder) {
     CheckSection section{tr("Picture folder %1").arg(QDir::toNativeSeparators(folder)), {}};
     if (!QFileInfo(folder).isDir())
         section.findings.push_back(
             {false, QStringLiteral("pic"), tr("missing: create the folder and put the company's bitmaps in it.")});
     const auto check = [&](const DocumentEntry& entry, const char* pictureFile, const QString& role) {
-        const QString file = QLatin1String(pictureFile);
-        const QString path = QDir(folder).filePath(file);
         const QString use = role.arg(QLatin1String(entry.typeCode.data(), qsizetype(entry.typeCode.size())));
-        if (!QFileInfo(path).isFile()) {
-            section.findings.push_back(
-                {false, file, tr("missing (%1): the documents print without it. Put the company's bitmap here.").arg(use)});
-            return;
-        }
-        QImageReader reader(path, "bmp");
-        const QSize size = reader.size();
-        if (!reader.canRead() || !size.isValid()) {
-            section.findings.push_back(
-                {false, file, tr("not a valid bitmap (%1): every such job fails. Replace it with a Windows bitmap.").arg(use)});
-            return;
-        }
-        section.findings.push_back({true, file, tr("found (%1), %2 × %3 pixels").arg(use).arg(size.width()).arg(size.height())});
+        section.findings.push_back(picture(QDir(folder).filePath(QLatin1String(pictureFile)), use));
     };
     for (const DocumentEntry& entry : dispatchTable()) {
         check(entry, entry.pictures.banner, tr("banner of document type %1"));

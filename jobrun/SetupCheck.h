@@ -29,12 +29,19 @@ class SetupCheck {
     Q_DECLARE_TR_FUNCTIONS(SetupCheck)
 
 public:
-    // The settings file and the footer contacts in it: missing, empty, or
-    // still the example contacts the examples ship with.
+    // In place of the settings file and the pictures when the settings folder
+    // cannot be found; `reason` says why.
+    static CheckSection settingsFolderUnknown(const QString& reason);
+    // The settings file, read as a job reads it, and the footer contacts in
+    // it: unreadable (every job fails), missing, empty, or still the example
+    // contacts the examples ship with.
     static CheckSection settingsFile(const QString& iniPath);
-    // The picture folder and every picture file the layouts can use: found
-    // (and a valid bitmap), missing, or no valid bitmap.
+    // The picture folder and every picture file the layouts can use, each
+    // loaded as a job loads it: found (with its size), missing, something
+    // other than a file, or no valid bitmap.
     static CheckSection pictures(const QString& folder);
+    // One picture file, for the use `use` names.
+    static Finding picture(const QString& path, const QString& use);
     // Every layout font and the installed face it is drawn with.
     static CheckSection fonts();
     // The print service, its printers and the default printer.

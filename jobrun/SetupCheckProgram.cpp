@@ -5,6 +5,7 @@
 #include "DisplayFallback.h"
 #include "FooterSettings.h"
 #include "JobRun.h"
+#include "job/JobError.h"
 
 #include <QGuiApplication>
 
@@ -46,8 +47,16 @@ bool isSetupCheckRequest(int argc, const char* const* argv) {
 }
 
 std::vector<CheckSection> checkSetup(const PrintServiceQuery& askPrintService) {
-    std::vector<CheckSection> sections{SetupCheck::settingsFile(footerSettingsPath()),
-                                       SetupCheck::pictures(defaultPictureFolder()), SetupCheck::fonts()};
+    std::vector<CheckSection> sections;
+    try {
+        const QString iniPath = footerSettingsPath();
+        const QString pictureFolder = defaultPictureFolder();
+        sections.push_back(SetupCheck::settingsFile(iniPath));
+        sections.push_back(SetupCheck::pictures(pictureFolder));
+    } catch (const job::JobError& failure) {
+        sections.push_back(SetupCheck::settingsFolderUnknown(QString::fromUtf8(failure.what())));
+    }
+    sections.push_back(SetupCheck::fonts());
     if (askPrintService) sections.push_back(SetupCheck::printing(askPrintService()));
     return sections;
 }

@@ -1,5 +1,6 @@
 #include "BatchRun.h"
 
+#include "CallFiles.h"
 #include "ReportMerge.h"
 
 #include <QFileInfo>
@@ -10,11 +11,21 @@
 
 namespace slipforge::tools {
 
-std::vector<ListedJob> selectJobs(const RenderOptions& options) {
-    if (!options.list.isEmpty()) return readJobList(options.list, options.shard);
+std::vector<ListedJob> selectJobs(const RenderOptions& options, CallFiles& inputs) {
     std::vector<ListedJob> jobs;
-    for (qint64 position = 0; position < options.jobFiles.size(); ++position)
-        if (options.shard.holds(position)) jobs.push_back({position, options.jobFiles[position]});
+    const auto take = [&](qint64 position, const QString& path) {
+        if (!options.shard.holds(position)) return inputs.addListedJob(path);
+        jobs.push_back({position, path});
+        inputs.add(path, QStringLiteral("the job file \"%1\"").arg(path));
+    };
+    if (options.list.isEmpty()) {
+        for (qint64 position = 0; position < options.jobFiles.size(); ++position) take(position, options.jobFiles[position]);
+        return jobs;
+    }
+    QFile list;
+    const QString name = openJobList(list, options.list);
+    if (options.list != QLatin1String("-")) inputs.add(options.list, QStringLiteral("the job list \"%1\"").arg(name));
+    forEachListedJob(list, name, take);
     return jobs;
 }
 
@@ -64,6 +75,14 @@ JobRecord endedRecord(const ListedJob& job, const JobResult& result) {
 int mergeCommand(const RenderOptions& options) {
     std::optional<QSaveFile> merged;
     if (!options.output.isEmpty()) {
+        CallFiles inputs;
+        if (options.list != QLatin1String("-")) inputs.add(options.list, QStringLiteral("the job list"));
+        for (const QString& report : options.jobFiles) inputs.add(report, QStringLiteral("the report \"%1\"").arg(report));
+        const QString what = QStringLiteral("the merged report \"%1\"").arg(options.output);
+        const QString advice = QStringLiteral("give another file with -o");
+        refuseUnwritableTarget(options.output, what, advice);
+        if (const auto input = inputs.collisionWith(options.output))
+            throw UsageError(QStringLiteral("%1 is %2, which the merge reads; %3").arg(what, *input, advice).toStdString());
         merged.emplace(options.output);
         if (!merged->open(QIODevice::WriteOnly))
             throw UsageError(QStringLiteral("cannot create the merged report \"%1\": %2")

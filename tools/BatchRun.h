@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallFiles.h"
 #include "JobList.h"
 #include "OutputPlan.h"
 #include "RenderJob.h"
@@ -13,8 +14,10 @@
 namespace slipforge::tools {
 
 // The jobs of this call: those of --list or of the command line, only the
-// shard's, each with its position among all of them. Throws UsageError.
-std::vector<ListedJob> selectJobs(const RenderOptions& options);
+// shard's, each with its position among all of them. Every job, whatever its
+// shard, and the list go into `inputs`, which no output may replace. Throws
+// UsageError.
+std::vector<ListedJob> selectJobs(const RenderOptions& options, CallFiles& inputs);
 
 // The options that render exactly `jobs`. A list or a shard names a folder
 // with -o whatever the number of jobs it selects, so that every shard of a

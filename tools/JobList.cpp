@@ -1,5 +1,6 @@
 #include "JobList.h"
 
+#include "RegularFiles.h"
 #include "RenderOptions.h"
 
 #include <cstdio>
@@ -38,9 +39,7 @@ QString openJobList(QFile& list, const QString& file) {
             listError(QStringLiteral("cannot read the job list from standard input: %1").arg(list.errorString()));
         return QStringLiteral("(standard input)");
     }
-    list.setFileName(file);
-    if (!list.open(QIODevice::ReadOnly))
-        listError(QStringLiteral("cannot open the job list \"%1\": %2").arg(file, list.errorString()));
+    openRegularForReading(list, file, QStringLiteral("job list"));
     return file;
 }
 

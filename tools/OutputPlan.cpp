@@ -1,6 +1,6 @@
 #include "OutputPlan.h"
 
-#include "job/JobFile.h"
+#include "CallFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,9 +8,6 @@
 
 #include <filesystem>
 #include <system_error>
-#include <utility>
-
-#include <sys/stat.h>
 
 namespace slipforge::tools {
 
@@ -56,44 +53,34 @@ QStringList existingTargets(const QString& output, OutputFormat format) {
 }
 
 // An output is renamed over whatever has its name, so it must never be one of
-// the call's own job files (compared by device and inode, whatever the path
-// says) nor anything but a regular file: a FIFO or device would be replaced by
-// a file, /dev/null included.
-void refuseUnsafeOutputs(const std::vector<JobOutput>& outputs, const RenderOptions& options) {
-    std::vector<std::pair<job::FileIdentity, QString>> jobs;
-    for (const QString& jobFile : options.jobFiles)
-        if (const auto identity = job::identityOf(QFile::encodeName(jobFile).toStdString()))
-            jobs.emplace_back(*identity, jobFile);
+// the call's own inputs, whatever shard they are in, nor anything but a
+// regular file: a FIFO or device would be replaced by a file, /dev/null
+// included.
+void refuseUnsafeOutputs(const std::vector<JobOutput>& outputs, const RenderOptions& options,
+                         const CallFiles& inputs) {
+    const QString advice = QStringLiteral("give another output with -o");
     for (const JobOutput& output : outputs) {
-        for (const QString& target : existingTargets(output.output, options.format)) {
-            const std::string path = QFile::encodeName(target).toStdString();
-            struct stat status {};
-            if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode) && ::stat(path.c_str(), &status) != 0)
-                continue;   // a dangling link is replaced like a missing file
-            if (!S_ISREG(status.st_mode))
-                refuse(QStringLiteral("the output \"%1\" of the job \"%2\" exists and is not a regular file; "
-                                      "give another output with -o")
-                           .arg(target, output.jobFile));
-            const auto identity = job::identityOf(path);
-            for (const auto& [jobIdentity, jobFile] : jobs)
-                if (identity && identity->device == jobIdentity.device && identity->inode == jobIdentity.inode)
-                    refuse(QStringLiteral("the output \"%1\" of the job \"%2\" is the job file \"%3\" itself; "
-                                          "give another output with -o")
-                               .arg(target, output.jobFile, jobFile));
+        QStringList targets = existingTargets(output.output, options.format);
+        if (options.format != OutputFormat::Png && targets.isEmpty()) targets << output.output;
+        for (const QString& target : targets) {
+            const QString what = QStringLiteral("the output \"%1\" of the job \"%2\"").arg(target, output.jobFile);
+            refuseUnwritableTarget(target, what, advice);
+            if (const auto input = inputs.collisionWith(target))
+                throw UsageError(QStringLiteral("%1 is %2; %3").arg(what, *input, advice).toStdString());
         }
     }
 }
 
 } // namespace
 
-std::vector<JobOutput> planOutputs(const RenderOptions& options) {
+std::vector<JobOutput> planOutputs(const RenderOptions& options, const CallFiles& inputs) {
     std::vector<JobOutput> outputs;
     const bool intoFolder = options.jobFiles.size() > 1 || options.output.isEmpty() ||
                             options.output.endsWith(QLatin1Char('/')) || QFileInfo(options.output).isDir();
     if (!intoFolder) {
         const QString file = options.format == OutputFormat::Png ? pngStem(options.output) : options.output;
         outputs.push_back({options.jobFiles.front(), file});
-        refuseUnsafeOutputs(outputs, options);
+        refuseUnsafeOutputs(outputs, options, inputs);
         return outputs;
     }
 
@@ -112,8 +99,30 @@ std::vector<JobOutput> planOutputs(const RenderOptions& options) {
         jobByOutput.insert(clean, jobFile);
         outputs.push_back({jobFile, output});
     }
-    refuseUnsafeOutputs(outputs, options);
+    refuseUnsafeOutputs(outputs, options, inputs);
     return outputs;
+}
+
+
+void refuseUnsafeReport(const QString& report, const CallFiles& inputs, const std::vector<JobOutput>& outputs,
+                        OutputFormat format) {
+    const QString what = QStringLiteral("the report \"%1\"").arg(report);
+    const QString advice = QStringLiteral("give another file with --report");
+    refuseUnwritableTarget(report, what, advice);
+    if (const auto input = inputs.collisionWith(report))
+        throw UsageError(QStringLiteral("%1 is %2; %3").arg(what, *input, advice).toStdString());
+    CallFiles written;
+    const QString name = QFileInfo(report).fileName();
+    for (const JobOutput& output : outputs) {
+        const QFileInfo stem(output.output);
+        const bool pageOfStem = format == OutputFormat::Png && name.startsWith(stem.fileName() + QLatin1Char('-')) &&
+                                name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
+                                absoluteCleanPath(stem.path()) == absoluteCleanPath(QFileInfo(report).path());
+        if (pageOfStem) written.add(report, QStringLiteral("a page file of the job \"%1\"").arg(output.jobFile));
+        else written.add(output.output, QStringLiteral("the output of the job \"%1\"").arg(output.jobFile));
+    }
+    if (const auto output = written.collisionWith(report))
+        throw UsageError(QStringLiteral("%1 is %2; %3").arg(what, *output, advice).toStdString());
 }
 
 } // namespace slipforge::tools

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallFiles.h"
 #include "RenderOptions.h"
 
 #include <QString>
@@ -19,8 +20,14 @@ struct JobOutput {
 // there is one job, unless it is an existing folder or ends with "/"; with
 // several jobs it names a folder, created when missing, with one output per
 // job named after the job file's name without its extension. Throws
-// UsageError when two jobs would write the same output or the folder cannot
-// be created.
-std::vector<JobOutput> planOutputs(const RenderOptions& options);
+// UsageError when two jobs would write the same output, an output would
+// replace one of the call's `inputs` or is no place for a file (see
+// refuseUnwritableTarget), or the folder cannot be created.
+std::vector<JobOutput> planOutputs(const RenderOptions& options, const CallFiles& inputs);
+
+// Refuses (UsageError) a --report that would replace one of the call's
+// inputs or outputs, or is no place for a file.
+void refuseUnsafeReport(const QString& report, const CallFiles& inputs, const std::vector<JobOutput>& outputs,
+                        OutputFormat format);
 
 } // namespace slipforge::tools

@@ -1,6 +1,7 @@
 #include "RenderJob.h"
 
 #include "PdfEncryption.h"
+#include "PdfPassword.h"
 #include "docframe/Generator.h"
 #include "docframe/Output.h"
 #include "docframe/OutputFile.h"
@@ -50,7 +51,14 @@ QString openPassword(const documents::SlipDocument& document, const job::JobLine
                                            "Fill it in or choose another field with --password")
                                 .arg(rule.field)
                                 .toStdString());
-    return rule.last > 0 ? value.right(rule.last) : value;
+    const QString password = rule.last > 0 ? value.right(rule.last) : value;
+    if (const QString problem = passwordProblem(password.toUtf8()); !problem.isEmpty())
+        throw job::JobError(QStringLiteral("header field %1, the PDF's password, cannot be used: %2; no PDF was "
+                                           "written. Choose fewer characters with --password %1:LAST or another field")
+                                .arg(rule.field)
+                                .arg(problem)
+                                .toStdString());
+    return password;
 }
 
 // The PDF is made in memory and only its encrypted form reaches the disk.

@@ -10,7 +10,8 @@ constexpr int MinDpi = 36;
 constexpr int MaxDpi = 600;   // an A4 page at 600 dpi is already some 140 MB of pixels
 constexpr int MaxJobs = 256;
 constexpr int MaxRecordField = 9999;
-constexpr int MaxPasswordCharacters = 127;   // qpdf's limit for AES-256 passwords
+// LAST counts characters; more than 127 could never fit a password's 127 bytes.
+constexpr int MaxPasswordCharacters = 127;
 
 [[noreturn]] void usageError(const QString& message) { throw UsageError(message.toStdString()); }
 
@@ -177,10 +178,12 @@ QString renderUsage() {
         "                    encrypt each PDF (AES-256) with the header record's field\n"
         "                    FIELD, or its last LAST characters, as the password that\n"
         "                    opens it; printing is allowed, changes are not. A job whose\n"
-        "                    field is blank fails.\n"
+        "                    password is blank or longer than 127 bytes in UTF-8 fails.\n"
         "  --owner-password-file FILE\n"
         "                    the owner password (which lifts the restrictions), from the\n"
-        "                    first line of FILE; default: a random one per file.\n"
+        "                    first line of FILE, a UTF-8 text file of at most 4 KiB that\n"
+        "                    only you should read; the password may have up to 127 bytes.\n"
+        "                    Default: a random one per file.\n"
         "  --check           alone: check the settings file, the pictures and the fonts\n"
         "                    this program will use, and say what is missing.\n"
         "  -h, --help        show this help.\n"

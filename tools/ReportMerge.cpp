@@ -1,6 +1,8 @@
 #include "ReportMerge.h"
 
 #include "JobList.h"
+#include "RegularFiles.h"
+#include "RenderOptions.h"
 
 #include <QFile>
 #include <QHash>
@@ -33,10 +35,11 @@ public:
     }
 
     void readReport(const QString& report) {
-        QFile in(report);
-        if (!in.open(QIODevice::ReadOnly)) {
-            problem(QStringLiteral("cannot read the report \"%1\": %2").arg(report, in.errorString()));
-            return;
+        QFile in;
+        try {
+            openRegularForReading(in, report, QStringLiteral("report"));
+        } catch (const UsageError& error) {
+            return problem(QString::fromStdString(error.what()));
         }
         QByteArray buffer(MaxRecordLine + 2, Qt::Uninitialized);
         for (qint64 number = 1;; ++number) {

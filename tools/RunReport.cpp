@@ -1,5 +1,6 @@
 #include "RunReport.h"
 
+#include "RegularFiles.h"
 #include "RenderOptions.h"
 
 #include <QCryptographicHash>
@@ -116,23 +117,21 @@ QString RunTotals::text() const {
              QString::number(skipped), QString::number(failed), QString::number(pages), QString::number(bytes));
 }
 
-ReportWriter::ReportWriter(const QString& path) : file_(path) {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw UsageError(
-            QStringLiteral("cannot create the report \"%1\": %2").arg(path, file_.errorString()).toStdString());
+ReportWriter::ReportWriter(const QString& path) : path_(path) {
+    openRegularForWriting(file_, path, QStringLiteral("report"));
 }
 
 void ReportWriter::write(const JobRecord& record) {
     if (!error_.isEmpty()) return;
     const QByteArray line = recordLine(record) + '\n';
     if (file_.write(line) != line.size())
-        error_ = QStringLiteral("cannot write the report \"%1\": %2").arg(file_.fileName(), file_.errorString());
+        error_ = QStringLiteral("cannot write the report \"%1\": %2").arg(path_, file_.errorString());
 }
 
 bool ReportWriter::finish() {
     file_.close();
     if (error_.isEmpty() && file_.error() != QFileDevice::NoError)
-        error_ = QStringLiteral("cannot write the report \"%1\": %2").arg(file_.fileName(), file_.errorString());
+        error_ = QStringLiteral("cannot write the report \"%1\": %2").arg(path_, file_.errorString());
     return error_.isEmpty();
 }
 

@@ -69,7 +69,7 @@ struct RunTotals {
 // kept as `error()`, and nothing more is written.
 class ReportWriter {
 public:
-    // Throws UsageError when the file cannot be created.
+    // Throws UsageError when the file cannot be created, or is no regular file.
     explicit ReportWriter(const QString& path);
     void write(const JobRecord& record);
     // Closes the file; false (with error()) when any write failed.
@@ -77,6 +77,7 @@ public:
     const QString& error() const { return error_; }
 
 private:
+    QString path_;
     QFile file_;
     QString error_;
 };

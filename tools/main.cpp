@@ -4,6 +4,7 @@
 #include "BatchRun.h"
 #include "Interruption.h"
 #include "OutputPlan.h"
+#include "OwnerPasswordFile.h"
 #include "ProgressBar.h"
 #include "RenderJob.h"
 #include "RenderOptions.h"
@@ -65,22 +66,6 @@ private:
 // written by their length.
 void printMessage(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
-// The owner password is read from a file, never from the command line, where
-// any user's ps would show it.
-QByteArray readOwnerPassword(const QString& path) {
-    if (path.isEmpty()) return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw tools::UsageError(QStringLiteral("cannot read the owner password file \"%1\": %2")
-                                    .arg(path, file.errorString())
-                                    .toStdString());
-    const QByteArray password = file.readLine(1024).trimmed();
-    if (password.isEmpty())
-        throw tools::UsageError(
-            QStringLiteral("the owner password file \"%1\" has no password on its first line").arg(path).toStdString());
-    return password;
-}
-
 int usageFailure(std::string_view message) {
     printMessage("slipforge-render: ");
     printMessage(message);
@@ -124,12 +109,21 @@ int main(int argc, char** argv) {
         }
         if (!options.pictureFolder.isEmpty()) checkPictureFolder(options.pictureFolder);
         if (options.mergeReports) return tools::mergeCommand(options);
-        jobs = tools::selectJobs(options);
+        tools::CallFiles inputs;
+        jobs = tools::selectJobs(options, inputs);
         options = tools::optionsForJobs(options, jobs);
-        ownerPassword = readOwnerPassword(options.ownerPasswordFile);
-        outputs = tools::planOutputs(options);
+        // The owner password is read from a file, never from the command line,
+        // where any user's ps would show it.
+        if (!options.ownerPasswordFile.isEmpty()) {
+            ownerPassword = tools::readOwnerPasswordFile(options.ownerPasswordFile);
+            inputs.add(options.ownerPasswordFile, QStringLiteral("the owner password file"));
+        }
+        outputs = tools::planOutputs(options, inputs);
         footer = app::readFooterContacts(app::footerSettingsPath());
-        if (!options.report.isEmpty()) report.emplace(options.report);
+        if (!options.report.isEmpty()) {
+            tools::refuseUnsafeReport(options.report, inputs, outputs, options.format);
+            report.emplace(options.report);
+        }
     } catch (const tools::UsageError& error) {
         return usageFailure(error.what());
     } catch (const job::JobError& error) {

@@ -15,18 +15,6 @@
         <translation>设置文件 %1</translation>
     </message>
     <message>
-        <source>cannot be read</source>
-        <translation>无法读取</translation>
-    </message>
-    <message>
-        <source>missing</source>
-        <translation>缺失</translation>
-    </message>
-    <message>
-        <source>%1: the footers print without the company&apos;s telephone number and web address. Write the file with a [footer] section holding &quot;hotline=&quot; and &quot;website=&quot;.</source>
-        <translation>%1：页脚将不带公司的电话号码和网址打印。请写好此文件，其中的 [footer] 节须包含 &quot;hotline=&quot; 和 &quot;website=&quot;。</translation>
-    </message>
-    <message>
         <source>empty: write the company&apos;s %1 after &quot;%2=&quot; in the [footer] section.</source>
         <translation>为空：请在 [footer] 节的 &quot;%2=&quot; 之后填写公司的%1。</translation>
     </message>
@@ -53,10 +41,6 @@
     <message>
         <source>missing (%1): the documents print without it. Put the company&apos;s bitmap here.</source>
         <translation>缺失（%1）：文档打印时将不含此图片。请将公司的位图放在此处。</translation>
-    </message>
-    <message>
-        <source>not a valid bitmap (%1): every such job fails. Replace it with a Windows bitmap.</source>
-        <translation>不是有效的位图（%1）：所有此类作业都会失败。请换成 Windows 位图（BMP）文件。</translation>
     </message>
     <message>
         <source>found (%1), %2 × %3 pixels</source>
@@ -157,6 +141,34 @@
             <numerusform>尚未就绪，不能打印：共有 %n 个问题。
 </numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Settings folder</source>
+        <translation>设置文件夹</translation>
+    </message>
+    <message>
+        <source>%1. Every job fails until the program can find it.</source>
+        <translation>%1。在程序能找到它之前，所有作业都会失败。</translation>
+    </message>
+    <message>
+        <source>%1. Every job fails until this is put right: make it a readable file of at most 64 KiB with a [footer] section holding &quot;hotline=&quot; and &quot;website=&quot;.</source>
+        <translation>%1。在此问题解决之前，所有作业都会失败：请将它改为一个可读取、不超过 64 KiB 的文件，其中的 [footer] 节须包含 &quot;hotline=&quot; 和 &quot;website=&quot;。</translation>
+    </message>
+    <message>
+        <source>missing: the footers print without the company&apos;s telephone number and web address. Write the file with a [footer] section holding &quot;hotline=&quot; and &quot;website=&quot;.</source>
+        <translation>缺失：页脚将不带公司的电话号码和网址打印。请写好此文件，其中的 [footer] 节须包含 &quot;hotline=&quot; 和 &quot;website=&quot;。</translation>
+    </message>
+    <message>
+        <source>not a valid bitmap (%1): %2; every such job fails. Replace it with a Windows bitmap.</source>
+        <translation>不是有效的位图（%1）：%2；所有此类作业都会失败。请换成 Windows 位图（BMP）文件。</translation>
+    </message>
+    <message>
+        <source>a folder, not a bitmap (%1): the documents print without the picture. Put the company&apos;s bitmap in its place.</source>
+        <translation>是文件夹而不是位图（%1）：文档打印时将不含此图片。请在此处换上公司的位图。</translation>
+    </message>
+    <message>
+        <source>not a regular file (%1): the documents print without the picture. Put the company&apos;s bitmap in its place.</source>
+        <translation>不是普通文件（%1）：文档打印时将不含此图片。请在此处换上公司的位图。</translation>
     </message>
 </context>
 <context>

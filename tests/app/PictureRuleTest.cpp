@@ -14,6 +14,8 @@
 #include <map>
 #include <set>
 
+#include <sys/stat.h>
+
 namespace slipforge::app {
 namespace {
 
@@ -66,11 +68,17 @@ TEST_F(PictureRule, AMissingFileGivesNoPicture) {
     EXPECT_FALSE(pictures.seal);
 }
 
-TEST_F(PictureRule, TakesOnlyFilesNotFoldersOfThatName) {
+// A folder or a pipe of that name is no picture file; reading a pipe would
+// wait for a writer for ever.
+TEST_F(PictureRule, TakesOnlyFilesNotFoldersOrPipesOfThatName) {
     ASSERT_TRUE(dir().mkdir(QStringLiteral("GRZHQRSPH.bmp")));
-    documents::DocumentPictures pictures;
-    EXPECT_NO_THROW(pictures = loadPictures(findDocument("0")->pictures, dir()));
-    EXPECT_FALSE(pictures.banner);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("JGZHQRSPH.bmp")).constData(), 0600), 0);
+    for (const char* type : {"0", "4"}) {
+        SCOPED_TRACE(type);
+        documents::DocumentPictures pictures;
+        EXPECT_NO_THROW(pictures = loadPictures(findDocument(type)->pictures, dir()));
+        EXPECT_FALSE(pictures.banner);
+    }
 }
 
 TEST_F(PictureRule, FailsOnAFileThatIsNoValidBitmap) {

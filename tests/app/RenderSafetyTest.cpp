@@ -202,7 +202,7 @@ TEST_F(RenderSafety, RefusesAnOutputThatIsAnInputOrNoRegularFile) {
         {"a job inside the output folder", {QStringLiteral("-o"), path(QStringLiteral("out")), inOutputFolder, other},
          "is the job file"},
         {"-o names a FIFO", {QStringLiteral("-o"), fifo, other}, "is not a regular file"},
-        {"-o names a device", {QStringLiteral("-o"), QStringLiteral("/dev/null"), other}, "is not a regular file"},
+        {"-o names a device", {QStringLiteral("-o"), QStringLiteral("/dev/null"), other}, "is a system file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,6 +221,74 @@ TEST_F(RenderSafety, RefusesAnOutputThatIsAnInputOrNoRegularFile) {
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
     ASSERT_EQ(::stat("/dev/null", &status), 0);
     EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+
+// Reports, merged reports and the outputs of a shard are checked against
+// every file of the call: the list, each job whatever its shard, each output.
+// A link that leads into /dev or /proc is no output either: renaming over
+// /dev/stdout would replace the machine's own link.
+TEST_F(RenderSafety, NoWrittenFileReplacesAnotherFileOfTheCall) {
+    const QStringList confirmation = confirmationJob(QStringLiteral("0"));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("out"))));
+    const QString first = job(QStringLiteral("j1.job"), confirmation);
+    const QString jobInOutputFolder = job(QStringLiteral("out/j1.pdf"), confirmation);   // a job, named like an output
+    const QString second = job(QStringLiteral("j2.job"), confirmation);
+    const auto writeText = [&](const QString& name, const QByteArray& text) {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path(name);
+    };
+    const QString list = writeText(QStringLiteral("list"), QFile::encodeName(first + "\n" + jobInOutputFolder + "\n"));
+    const QString shortList = writeText(QStringLiteral("short-list"), QFile::encodeName(second + "\n"));
+    const QString oldReport = writeText(QStringLiteral("old.jsonl"), "");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/fd/1"), path(QStringLiteral("stdout-link.pdf"))));
+    const QString o = QStringLiteral("-o");
+
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--report names a job file", {QStringLiteral("--report"), second, o, path("out2/"), second}, "is the job file"},
+        {"--report names the list", {QStringLiteral("--report"), shortList, QStringLiteral("--list"), shortList, o, path("out2")},
+         "is the job list"},
+        {"--report names an output", {QStringLiteral("--report"), path("out2/j2.pdf"), o, path("out2/"), second},
+         "is the output of the job"},
+        {"--report names a job of another shard",
+         {QStringLiteral("--report"), jobInOutputFolder, QStringLiteral("--shard"), QStringLiteral("0/2"),
+          QStringLiteral("--list"), list, o, path("out3")},
+         "job file of the list"},
+        {"an output is a job of another shard",
+         {QStringLiteral("--shard"), QStringLiteral("0/2"), QStringLiteral("--list"), list, o, path("out/")},
+         "job file of the list"},
+        {"the merged report names the list",
+         {QStringLiteral("--merge-reports"), QStringLiteral("--list"), shortList, o, shortList, oldReport}, "the job list"},
+        {"the merged report names a report it reads",
+         {QStringLiteral("--merge-reports"), QStringLiteral("--list"), shortList, o, oldReport, oldReport}, "the report"},
+        {"-o is a link to standard output", {o, path("stdout-link.pdf"), second}, "is a system file"},
+        {"-o is /dev/stdout", {o, QStringLiteral("/dev/stdout"), second}, "is a system file"},
+        {"--report is /dev/stdout", {QStringLiteral("--report"), QStringLiteral("/dev/stdout"), o, path("out2/"), second},
+         "is a system file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult result = render(c.arguments);
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 2) << result.standardError.toStdString();
+        EXPECT_TRUE(result.standardError.contains(QLatin1String(c.message))) << result.standardError.toStdString();
+    }
+    for (const QString& file : {first, jobInOutputFolder, second}) {
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(in.readAll().startsWith("0\r\n")) << file.toStdString() << " is still the job";
+    }
+    QFile listFile(shortList);
+    ASSERT_TRUE(listFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(listFile.readAll(), QFile::encodeName(second + "\n"));
+    EXPECT_TRUE(QFileInfo(path("stdout-link.pdf")).isSymLink());
+    EXPECT_FALSE(QFile::exists(path("out2/j2.pdf")));
 }
 
 TEST_F(RenderSafety, APageSetReplacesTheWholeEarlierSet) {

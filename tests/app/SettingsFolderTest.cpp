@@ -3,6 +3,9 @@
 
 #include "jobrun/SettingsFolder.h"
 #include "jobrun/SetupCheck.h"
+#include "job/JobError.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,47 @@ TEST(SettingsFolder, InstalledProgramsUseTheirRootsEtcFolderOthersTheirOwn) {
     };
     for (const auto& [executableFolder, expected] : cases)
         EXPECT_EQ(settingsFolderFor(QString::fromUtf8(executableFolder)), QString::fromUtf8(expected)) << executableFolder;
+}
+
+// What readlink gives for /proc/self/exe, and the settings folder it leads to
+// (nullptr: no folder, the program must stop).
+TEST(SettingsFolder, ComesFromTheProgramsOwnPathNeverFromTheCurrentFolder) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/work/slipforge/build/app/slipforge", "/work/slipforge/build/app"},
+        {"/usr/bin/slipforge", "/etc/slipforge"},
+        // Replaced or removed while it ran (an upgrade): the folder still counts.
+        {"/usr/bin/slipforge (deleted)", "/etc/slipforge"},
+        {"/tmp/unpacked/usr/bin/slipforge-render (deleted)", "/tmp/unpacked/etc/slipforge"},
+        {"/opt/slipforge/slipforge (deleted)", "/opt/slipforge"},
+        {"/opt/old (deleted)/slipforge", "/opt/old (deleted)"},
+        {"/slipforge", "/"},
+        {"/opt/澄川/slipforge", "/opt/澄川"},
+        {"", nullptr},
+        {" (deleted)", nullptr},
+        {"slipforge", nullptr},
+        {"bin/slipforge (deleted)", nullptr},
+        {"/memfd:slipforge (deleted)", nullptr},
+    };
+    for (const auto& [link, expected] : cases) {
+        SCOPED_TRACE(link);
+        if (expected) {
+            EXPECT_EQ(settingsFolderOfProgram(QByteArray(link)), QString::fromUtf8(expected));
+            continue;
+        }
+        try {
+            const QString folder = settingsFolderOfProgram(QByteArray(link));
+            ADD_FAILURE() << "settings folder \"" << folder.toStdString() << "\" for a program with no folder";
+        } catch (const job::JobError& error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()),
+                      QStringLiteral("Cannot find the settings folder: the program runs from \"%1\", which is not a "
+                                     "file in a folder; start it from its installed file")
+                          .arg(QString::fromUtf8(link)));
+        }
+    }
+}
+
+TEST(SettingsFolder, OfTheRunningProgramIsItsOwnFolder) {
+    EXPECT_EQ(settingsFolder(), QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
 }
 
 TEST(ExampleContacts, PlaceholdersAreToldFromTheCompanysOwn) {

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace slipforge::docframe {
 namespace {
 
@@ -74,6 +76,8 @@ struct PictureFile {
 
 class PictureFiles : public ::testing::Test {
 protected:
+    QString path(const QString& fileName) const { return dir_.filePath(fileName); }
+
     QString write(const QString& fileName, const QByteArray& content) {
         const QString path = dir_.filePath(fileName);
         QFile file(path);
@@ -153,6 +157,20 @@ TEST_F(PictureFiles, MissingFileNamesTheFile) {
     } catch (const EngineError& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("Cannot open the picture file \"/nonexistent-slipforge-folder/pic/GMYEZM.bmp\""))
             << error.what();
+    }
+}
+
+// A picture's name may be taken by a FIFO between the job's look at the
+// folder and the load: the load refuses it at once instead of waiting for a
+// writer that never comes.
+TEST_F(PictureFiles, AFifoInABitmapsPlaceIsRefusedWithoutWaiting) {
+    const QString fifo = path("GMYEZM.bmp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    try {
+        loadBitmap(fifo);
+        FAIL() << "loaded";
+    } catch (const EngineError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains("is not a regular file")) << error.what();
     }
 }
 
