@@ -2,7 +2,7 @@
 # Builds and runs every test: the warning-free build with its CTest suites
 # (including the CUPS and preview end-to-end tests, which start and stop their
 # own services), the same suites under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and bounded runs of the three fuzzers. Every
+# UndefinedBehaviorSanitizer, and bounded runs of the fuzzers. Every
 # stage runs even when an earlier one fails; the script fails at the end if any did.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -56,8 +56,8 @@ sanitizers() {
 fuzzing() {
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DSLIPFORGE_FUZZ=ON -DSLIPFORGE_BENCH=OFF \
-    -DSLIPFORGE_FUZZ_SECONDS="${SLIPFORGE_FUZZ_SECONDS:-60}" >/dev/null &&
-    cmake --build build-fuzz -j"$jobs" --target job_fuzzer bitmap_fuzzer settings_fuzzer &&
+    -DSLIPFORGE_FUZZ_SECONDS="${SLIPFORGE_FUZZ_SECONDS:-110}" >/dev/null &&
+    cmake --build build-fuzz -j"$jobs" --target fuzzers &&
     run_ctest --test-dir build-fuzz -R '_fuzz$' --timeout 600
 }
 

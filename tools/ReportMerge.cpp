@@ -52,9 +52,12 @@ public:
                 if (length > MaxRecordLine) return problem(QStringLiteral("%1: longer than any record").arg(where));
                 // The last line without its end: the run stopped while writing it.
             }
-            if (line.trimmed().isEmpty()) continue;
+            // The merged report holds the record alone, so that it stays one
+            // JSON object a line whatever blanks surrounded it here.
+            const QByteArray record = line.trimmed();
+            if (record.isEmpty()) continue;
             try {
-                take(parseRecordLine(line.trimmed(), where), line, where);
+                take(parseRecordLine(record, where), record, where);
             } catch (const ReportError& error) {
                 problem(QString::fromStdString(error.what()));
             }
@@ -105,7 +108,7 @@ private:
         result_.totals.add(record);
         for (const OutputFile& output : record.outputs) outputs_.emplace_back(pathHash(output.path), record.position);
         if (merged_) {
-            const QByteArray whole = line.endsWith('\n') ? line : line + '\n';
+            const QByteArray whole = line + '\n';
             if (merged_->write(whole) != whole.size())
                 problem(QStringLiteral("cannot write the merged report: %1").arg(merged_->errorString()));
         }

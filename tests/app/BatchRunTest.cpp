@@ -230,6 +230,14 @@ TEST_F(MergeReports, CountsACompleteRunAndWritesEveryRecord) {
     EXPECT_EQ(merged.data(), lines({done(0), done(2), done(4), done(1), failed}));
 }
 
+TEST_F(MergeReports, WritesEachRecordAsAJsonLineWhateverBlanksSurroundItInTheReport) {
+    QBuffer merged;
+    merged.open(QIODevice::WriteOnly);
+    const MergeResult result = merge(" \v" + recordLine(done(1)) + "\t\r\n\f" + recordLine(done(3)), &merged);
+    EXPECT_TRUE(result.complete()) << result.problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(merged.data(), lines({done(0), done(2), done(4), done(1), done(3)}));
+}
+
 TEST_F(MergeReports, NamesEveryGapDuplicateAndStrangerInTheReports) {
     JobRecord stranger = done(3);
     stranger.job = QStringLiteral("other.job");

@@ -2,31 +2,25 @@
 // and sanitizer reports it stops on a broken promise: a file is either loaded
 // with the size its header claims, within the loader's bounds, or refused with
 // the one message that names the file.
+#include "MemoryFile.h"
+#include "Promise.h"
+
 #include "docframe/Elements.h"
 #include "docframe/EngineError.h"
 
 #include <QGuiApplication>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-
-#include <sys/mman.h>
-#include <unistd.h>
+#include <string_view>
 
 namespace {
 
-void require(bool condition, const char* promise) {
-    if (condition) return;
-    std::fprintf(stderr, "broken promise: %s\n", promise);
-    std::abort();
-}
+using slipforge::fuzz::require;
 
-// One in-memory file, rewritten for every input, opened by the loader by path.
-int pictureFile() {
-    static const int fd = ::memfd_create("picture.bmp", 0);
-    return fd;
+const slipforge::fuzz::MemoryFile& pictureFile() {
+    static const slipforge::fuzz::MemoryFile file("picture.bmp");
+    return file;
 }
 
 } // namespace
@@ -38,10 +32,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const int fd = pictureFile();
-    require(fd >= 0, "the in-memory file exists");
-    require(::ftruncate(fd, 0) == 0 && ::pwrite(fd, data, size, 0) == ssize_t(size), "the input is written");
-    const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    pictureFile().write(std::string_view(reinterpret_cast<const char*>(data), size));
+    const QString path = pictureFile().path();
 
     try {
         const auto image = slipforge::docframe::loadBitmap(path);

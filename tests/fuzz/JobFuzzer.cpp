@@ -1,7 +1,11 @@
 // Feeds arbitrary bytes through everything the job layer does with a job file:
 // loading, the header search, splitting, every date style, detail tables and
-// the wrapping box. Besides crashes and sanitizer reports it stops on any
-// broken promise of the layer (a cut through a character, a lost byte).
+// the wrapping box, with the host's delimiter and quote. Besides crashes and
+// sanitizer reports it stops on any broken promise of the layer (a cut through
+// a character, a lost byte). Each reader on its own, with any delimiter and
+// quote, has a faster fuzzer of its own.
+#include "Promise.h"
+
 #include "job/DateStyle.h"
 #include "job/DetailTable.h"
 #include "job/Gbk.h"
@@ -11,18 +15,11 @@
 #include "job/WrappingBox.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 using namespace slipforge::job;
-
-void require(bool condition, const char* promise) {
-    if (condition) return;
-    std::fprintf(stderr, "broken promise: %s\n", promise);
-    std::abort();
-}
+using slipforge::fuzz::require;
 
 bool endsOnWholeCharacter(std::string_view text) { return wholeCharacterPrefix(text, text.size()) == text.size(); }
 
@@ -110,13 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     formatInEveryStyle(lines.line(3));
     formatInEveryStyle(lines.line(4));
 
-    // The host's usual delimiter and quote character, and a pair from the input.
     splitEveryLine(lines, ',', '"');
     loadTables(lines, ',', '"');
-    if (size >= 2) {
-        splitEveryLine(lines, bytes[0], bytes[1]);
-        loadTables(lines, bytes[0], bytes[1]);
-    }
 
     for (const int width : {WrappingBox::DesignWidthPx, 550, static_cast<int>(size % 700)})
         wrapEveryLine(lines, bytes, width);

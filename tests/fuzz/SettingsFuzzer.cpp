@@ -1,20 +1,16 @@
 // Feeds arbitrary bytes to the reader of slipforge.ini. Besides crashes and
 // sanitizer reports it stops on a broken promise: the contacts come out of the
 // text, as whole values without blanks at their ends.
+#include "Promise.h"
+
 #include "jobrun/FooterSettings.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 namespace {
 
-void require(bool condition, const char* promise) {
-    if (condition) return;
-    std::fprintf(stderr, "broken promise: %s\n", promise);
-    std::abort();
-}
+using slipforge::fuzz::require;
 
 bool trimmed(const QString& value) { return value == value.trimmed(); }
 
