@@ -6,7 +6,6 @@
 #include "job/JobFile.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include <cstdio>
 
@@ -20,12 +19,6 @@ namespace {
     throw UsageError(QStringLiteral("the owner password file \"%1\" cannot be used: %2").arg(file, reason).toStdString());
 }
 
-bool isUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);   // decoding happens on conversion
-    return !decoder.hasError();
-}
-
 } // namespace
 
 QByteArray ownerPasswordFromContent(const QByteArray& content, const QString& file) {
@@ -34,7 +27,7 @@ QByteArray ownerPasswordFromContent(const QByteArray& content, const QString& fi
                          .arg(MaxOwnerPasswordFileBytes));
     if (content.contains('\0'))
         refuse(file, QStringLiteral("it holds a NUL byte; save it as UTF-8 text (not UTF-16)"));
-    if (!isUtf8(content)) refuse(file, QStringLiteral("it is not UTF-8 text; save it as UTF-8"));
+    if (!content.isValidUtf8()) refuse(file, QStringLiteral("it is not UTF-8 text; save it as UTF-8"));
     QByteArray text = content;
     if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);
     const qsizetype end = text.indexOf('\n');

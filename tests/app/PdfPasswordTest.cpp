@@ -89,6 +89,7 @@ TEST_F(PdfPassword, OwnerPasswordFileMustHoldOneUsablePasswordInUtf8) {
         {"UTF-16LE with its mark", [&] { return writeFile("bom16", "\xFF\xFE" + utf16); }, 2, "NUL byte"},
         {"UTF-16 big-endian mark only", [&] { return writeFile("be", "\xFE\xFF"); }, 2, "not UTF-8"},
         {"Latin-1 text", [&] { return writeFile("latin1", "Gr\xFC\xDF" "e\n"); }, 2, "not UTF-8"},
+        {"a UTF-8 character cut at the end", [&] { return writeFile("cut", "secret\xC3"); }, 2, "not UTF-8"},
         {"a FIFO without writer", [&] { return fifo("fifo"); }, 2, "pipe (FIFO)"},
         {"a folder", [&] { QDir(work.path()).mkdir("folder"); return path("folder"); }, 2, "folder"},
         {"empty", [&] { return writeFile("empty", ""); }, 2, "first line holds no password"},
