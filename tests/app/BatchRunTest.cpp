@@ -264,7 +264,7 @@ TEST_F(MergeReports, NamesEveryGapDuplicateAndStrangerInTheReports) {
 
     const MergeResult noShard1 = mergeReports(list, {shard0, QDir(dir.path()).filePath(QStringLiteral("none"))}, nullptr);
     EXPECT_EQ(noShard1.problemCount, 3) << "the unreadable report and the two jobs it would hold";
-    EXPECT_TRUE(noShard1.problems.front().startsWith(QLatin1String("cannot read the report")));
+    EXPECT_TRUE(noShard1.problems.front().startsWith(QLatin1String("cannot open the report")));
 }
 
 TEST_F(MergeReports, ListsAFewProblemsAndCountsAll) {
