@@ -45,11 +45,19 @@ CupsPrintJob::CupsPrintJob(CupsConnection& connection, const PrintDestination& d
     const QByteArray queue = destination_.name.toUtf8();
     const QByteArray title = jobName.toUtf8();
     const JobOptions options;
-    connection_.startRequest();
+    // Waited for to the end: a job the scheduler created must be known here,
+    // or it could not be cancelled and would wait in the queue for a document.
+    connection_.startRequest(CupsConnection::Wait::ToTheEnd);
     jobId_ = cupsCreateJob(connection_.http(), queue.constData(), title.constData(), options.count, options.options);
     if (jobId_ <= 0) {
         jobId_ = 0;
         fail(Text::tr("creating the job"));
+    }
+    try {
+        checkpoint_();
+    } catch (...) {
+        cancel();   // no destructor runs for a job not yet made
+        throw;
     }
     connection_.startRequest();
     if (cupsStartDocument(connection_.http(), queue.constData(), jobId_, title.constData(), CUPS_FORMAT_PDF, 1) !=
