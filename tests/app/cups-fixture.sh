@@ -182,9 +182,10 @@ pdf_pages() { pdfinfo "$1" 2>/dev/null | sed -n 's/^Pages: *//p'; }
 # mutool's and pdfminer's text, each block headed by its reader. A PDF cut
 # short anywhere (its tail holds the fonts and the page index) reads differently.
 pdf_page_as_read() {
+  # Each header on a line of its own: a reader may end a page with a form feed.
   echo "== poppler, of $(pdf_pages "$1") pages"; pdftotext -q -enc UTF-8 -f "$2" -l "$2" "$1" - 2>/dev/null
-  echo "== mutool"; mutool draw -q -F txt -o - "$1" "$2" 2>/dev/null
-  echo "== pdfminer"; pdf2txt --page-numbers "$2" -- "$1" 2>/dev/null
+  printf '\n== mutool\n'; mutool draw -q -F txt -o - "$1" "$2" 2>/dev/null
+  printf '\n== pdfminer\n'; pdf2txt --page-numbers "$2" -- "$1" 2>/dev/null
 }
 
 fail() {

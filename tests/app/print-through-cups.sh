@@ -197,7 +197,9 @@ cups_wait_idle 60
 whole=$(cups_last_kept)
 last_page=$(pdf_pages "$whole")
 pdf_page_as_read "$whole" "$last_page" >"$work/last-page"
-[ "$(grep -c "$CUSTOMER\|[0-9]" "$work/last-page")" -gt 3 ] || fail "the unsignalled print is unreadable: $(cat "$work/last-page")"
+# Each reader finds the page's rows of figures.
+awk '/^== /{reader++; next} /[0-9]/{rows[reader]++} END{exit !(reader == 3 && rows[1] > 3 && rows[2] > 3 && rows[3] > 3)}' \
+  "$work/last-page" || fail "the unsignalled print is not read whole: $(cat "$work/last-page")"
 last_job_id() { job_ids paper | sort -n | tail -1; }
 stopped=0 printed=0
 for step in $(seq 20); do
