@@ -203,7 +203,7 @@ awk '/^== /{reader++; next} /[0-9]/{rows[reader]++} END{exit !(reader == 3 && ro
 last_job_id() { job_ids paper | sort -n | tail -1; }
 stopped=0 printed=0
 for step in $(seq 20); do
-  delay_ms=$((run_ms * step / 18))   # the last ones come after the run ended
+  delay_ms=$((run_ms * step / 15))   # a run may take longer than the first; the last come after it
   moment="SIGTERM at $delay_ms ms of a $run_ms ms run"
   cp "$work/statement.job" "$job"
   before=$(last_job_id)
