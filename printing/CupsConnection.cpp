@@ -31,7 +31,8 @@ CupsConnection::CupsConnection(std::function<bool()> keepWaiting) : keepWaiting_
 
 CupsConnection::~CupsConnection() { httpClose(http_); }
 
-void CupsConnection::startRequest() {
+void CupsConnection::startRequest(Wait wait) {
+    wait_ = wait;
     waitedS_ = 0;
     timedOut_ = false;
     interrupted_ = false;
@@ -44,7 +45,7 @@ int CupsConnection::onWait(http_t*, void* connection) {
 bool CupsConnection::keepWaitingAfterTick() {
     // Once given up, retries inside libcups give up at once too.
     if (timedOut_ || interrupted_) return false;
-    if (keepWaiting_ && !keepWaiting_()) {
+    if (wait_ == Wait::Interruptible && keepWaiting_ && !keepWaiting_()) {
         interrupted_ = true;
         return false;
     }
@@ -53,13 +54,15 @@ bool CupsConnection::keepWaitingAfterTick() {
     return !timedOut_;
 }
 
-void CupsConnection::failUnanswered() const {
+void CupsConnection::failUnanswered() const { failUnanswered(QString::fromUtf8(cupsLastErrorString())); }
+
+void CupsConnection::failUnanswered(const QString& reason) const {
     throw PrintServiceUnavailable(
         tr("The print service (CUPS) is not running or not answering: \"%1\" gave no answer within %2 seconds (%3). "
            "Restart it (systemctl restart cups) and run the job again")
             .arg(server_)
             .arg(RequestTimeoutS)
-            .arg(QString::fromUtf8(cupsLastErrorString()))
+            .arg(reason)
             .toStdString());
 }
 

@@ -21,7 +21,8 @@ public:
 // system default, on which no wait is unbounded: connecting gives up after
 // ConnectTimeoutMs, and each request after RequestTimeoutS without an answer.
 // While it waits, the connection polls `keepWaiting` a few times a second, so
-// that a cancel or a stop signal ends the wait early.
+// that a cancel or a stop signal ends the wait early, unless the request may
+// not be broken off.
 class CupsConnection {
     // The translation context these texts are listed under in translations/.
     Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::CupsConnection)
@@ -39,15 +40,21 @@ public:
     http_t* http() const { return http_; }
     const QString& server() const { return server_; }
 
+    enum class Wait {
+        Interruptible,   // keepWaiting may end the wait
+        ToTheEnd,        // only the time bound ends it: an answer that decides the job's fate
+    };
     // Starts the time bound of the next request.
-    void startRequest();
+    void startRequest(Wait wait = Wait::Interruptible);
     // Whether the last request ended because the scheduler gave no answer in time.
     bool timedOut() const { return timedOut_; }
     // Whether the last request ended because keepWaiting said no.
     bool interrupted() const { return interrupted_; }
 
-    // The failure for a request that got no answer: "not running or not answering".
+    // The failure for a request that got no answer: "not running or not
+    // answering", with libcups' reason or the one given.
     [[noreturn]] void failUnanswered() const;
+    [[noreturn]] void failUnanswered(const QString& reason) const;
 
 private:
     static int onWait(http_t* http, void* connection);
@@ -57,6 +64,7 @@ private:
     QString server_;
     std::function<bool()> keepWaiting_;
     double waitedS_ = 0;
+    Wait wait_ = Wait::Interruptible;
     bool timedOut_ = false;
     bool interrupted_ = false;
 };

@@ -1,8 +1,13 @@
 #include "CupsPrintJob.h"
 
+#include "SchedulerJob.h"
+#include "docframe/OperatorNote.h"
+
 #include <QCoreApplication>
 
 #include <cups/cups.h>
+
+#include <cstring>
 
 namespace slipforge::printing {
 
@@ -40,11 +45,19 @@ CupsPrintJob::CupsPrintJob(CupsConnection& connection, const PrintDestination& d
     const QByteArray queue = destination_.name.toUtf8();
     const QByteArray title = jobName.toUtf8();
     const JobOptions options;
-    connection_.startRequest();
+    // Waited for to the end: a job the scheduler created must be known here,
+    // or it could not be cancelled and would wait in the queue for a document.
+    connection_.startRequest(CupsConnection::Wait::ToTheEnd);
     jobId_ = cupsCreateJob(connection_.http(), queue.constData(), title.constData(), options.count, options.options);
     if (jobId_ <= 0) {
         jobId_ = 0;
         fail(Text::tr("creating the job"));
+    }
+    try {
+        checkpoint_();
+    } catch (...) {
+        cancel();   // no destructor runs for a job not yet made
+        throw;
     }
     connection_.startRequest();
     if (cupsStartDocument(connection_.http(), queue.constData(), jobId_, title.constData(), CUPS_FORMAT_PDF, 1) !=
@@ -73,9 +86,22 @@ void CupsPrintJob::checkWrites() {
 
 void CupsPrintJob::finish() {
     checkWrites();
-    connection_.startRequest();
-    const ipp_status_t status = cupsFinishDocument(connection_.http(), destination_.name.toUtf8().constData());
-    if (status > IPP_STATUS_OK_EVENTS_COMPLETE) fail(Text::tr("finishing the document"));
+    // The last moment a stop signal or cancel takes the job back.
+    checkpoint_();
+    // From here on the rest of the document and its end go out, so the
+    // scheduler holds the whole job: a signal that comes now must not break
+    // off the wait for its answer and leave a printed job looking failed.
+    connection_.startRequest(CupsConnection::Wait::ToTheEnd);
+    const QByteArray resource = "/printers/" + destination_.name.toUtf8();
+    ipp_t* answer = cupsGetResponse(connection_.http(), resource.constData());
+    // The answer's own status counts: libcups keeps an earlier request's
+    // status as its last error when this one fails before an answer.
+    const bool confirmed = answer && ippGetStatusCode(answer) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    Failure failure = lastFailure();
+    if (answer && !confirmed) failure.status = ippGetStatusCode(answer);
+    ippDelete(answer);
+    // An answer lost on the way does not mean the job was.
+    if (!confirmed && askJobHolding(jobId_) != JobHolding::Whole) fail(Text::tr("finishing the document"), failure);
     open_ = false;
     jobId_ = 0;   // the scheduler holds the whole job: nothing left to cancel
     QIODevice::close();
@@ -87,26 +113,35 @@ void CupsPrintJob::cancel() {
     jobId_ = 0;
     open_ = false;   // later writes fail quietly
     // A document still being sent is cut off with the connection; the cancel
-    // goes over a fresh one so it is not lost in the half-sent request.
-    try {
-        CupsConnection fresh;
-        fresh.startRequest();
-        cupsCancelJob2(fresh.http(), destination_.name.toUtf8().constData(), id, 0);
-    } catch (const docframe::EngineError&) {
-        // The scheduler is gone; it aborts a job whose document never ended.
-    }
+    // goes over a fresh one so it is not lost in the half-sent request. Should
+    // the scheduler not confirm it, a job whose document never ended still
+    // does not print: the scheduler aborts it once the connection closes.
+    const QString refusal = cancelJob(id);
+    if (!refusal.isEmpty())
+        docframe::tellOperator(Text::tr("The print service did not confirm that job %1 on \"%2\" is cancelled (%3); "
+                                        "look at the print queue (lpstat -o) before sending the job again")
+                                   .arg(id)
+                                   .arg(destination_.name, refusal));
 }
 
-void CupsPrintJob::fail(const QString& stage) {
-    const ipp_status_t status = cupsLastError();
-    const QString reason = QString::fromUtf8(cupsLastErrorString());
-    const bool interrupted = connection_.interrupted();
-    const bool unanswered = connection_.timedOut();
+CupsPrintJob::Failure CupsPrintJob::lastFailure() const {
+    Failure failure{cupsLastError(), QString::fromUtf8(cupsLastErrorString()), connection_.interrupted(),
+                    connection_.timedOut()};
+    if (failure.status <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        // The request failed before the scheduler answered it.
+        failure.status = IPP_STATUS_ERROR_INTERNAL;
+        const int error = httpError(connection_.http());
+        failure.reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("no answer");
+    }
+    return failure;
+}
+
+void CupsPrintJob::fail(const QString& stage, const Failure& failure) {
     cancel();
-    if (interrupted && checkpoint_) checkpoint_();
-    if (unanswered || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) connection_.failUnanswered();
-    if (isRefusal(status) || status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
-        QString text = Text::tr("The printer \"%1\" refused the job: %2").arg(destination_.name, reason);
+    if (failure.interrupted && checkpoint_) checkpoint_();
+    if (failure.unanswered || failure.status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) connection_.failUnanswered(failure.reason);
+    if (isRefusal(failure.status) || failure.status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+        QString text = Text::tr("The printer \"%1\" refused the job: %2").arg(destination_.name, failure.reason);
         if (!destination_.stateMessage.isEmpty())
             text += Text::tr(" (the printer says: %1)").arg(destination_.stateMessage);
         text += Text::tr(". Ask the print administrator to let this printer take the job, or choose another printer, "
@@ -114,7 +149,7 @@ void CupsPrintJob::fail(const QString& stage) {
         throw JobRefused(text.toStdString());
     }
     throw docframe::EngineError(Text::tr("Printing on \"%1\" failed while %2: %3. Check the printer and run the job again")
-                            .arg(destination_.name, stage, reason)
+                            .arg(destination_.name, stage, failure.reason)
                             .toStdString());
 }
 

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QIODevice>
 
+#include <cups/ipp.h>
+
 namespace slipforge::printing {
 
 // The destination would not take the job (not accepting, not authorised,
@@ -20,6 +22,11 @@ public:
 // scaling) and starts its document; finish() ends the document and checks
 // that the scheduler holds all of it. A job not finished, or whose sending
 // failed, is cancelled on the scheduler, so it is never left half-sent.
+//
+// A job is either printed or cancelled, never both: up to the end of the
+// document a stop signal or cancel (`checkpoint`) takes the job back; once
+// the document's end is on its way the scheduler holds the whole job, and
+// only its answer, or what it says it holds when the answer is lost, decides.
 class CupsPrintJob : public QIODevice {
     Q_OBJECT
 
@@ -34,9 +41,11 @@ public:
     int jobId() const { return jobId_; }
     // Throws the first failed write, if any (after cancelling the job).
     void checkWrites();
-    // Throws when the scheduler does not confirm the whole document.
+    // Takes a stop signal or cancel into account one last time, then ends the
+    // document. Throws when the scheduler does not hold the whole job.
     void finish();
-    // Cancels the job on the scheduler; no-op when finished or already cancelled.
+    // Cancels the job on the scheduler; no-op when finished or already
+    // cancelled. Standard error says so when the scheduler does not confirm.
     void cancel();
 
 protected:
@@ -44,8 +53,17 @@ protected:
     qint64 writeData(const char* data, qint64 length) override;
 
 private:
-    // Cancels the job, then throws the matching failure for the last request.
-    [[noreturn]] void fail(const QString& stage);
+    // How a request on the job's connection ended, taken before anything else asks the scheduler.
+    struct Failure {
+        ipp_status_t status;
+        QString reason;
+        bool interrupted;
+        bool unanswered;
+    };
+    Failure lastFailure() const;
+    // Cancels the job, then throws the matching failure.
+    [[noreturn]] void fail(const QString& stage, const Failure& failure);
+    [[noreturn]] void fail(const QString& stage) { fail(stage, lastFailure()); }
 
     CupsConnection& connection_;
     PrintDestination destination_;

@@ -54,11 +54,11 @@ public:
     void finish(int pageCount) {
         if (!job_) return;   // a report that printed no page
         if (monitor_) monitor_->sending(pageCount, pageCount);
-        if (monitor_) monitor_->finishing();
         checkpoint_();
-        pdf_->finish();
+        pdf_->finish();   // the tail: fonts and cross-reference
         pdf_.reset();
-        job_->finish();
+        if (monitor_) monitor_->finishing();
+        job_->finish();   // looks at a stop or cancel one last time
         job_.reset();
     }
 
@@ -78,9 +78,11 @@ private:
 PrintCancelled::PrintCancelled() : docframe::EngineError(Text::tr("Printing was cancelled").toStdString()) {}
 
 void printReport(docframe::Report& report, const QString& destinationName, const QString& jobName, PrintMonitor* monitor) {
+    // Signals last: asking the monitor lets events run, among them a signal's.
     const std::function<void()> checkpoint = [monitor] {
+        const bool cancelled = monitor && monitor->cancelRequested();
         StopSignals::checkpoint();
-        if (monitor && monitor->cancelRequested()) throw PrintCancelled();
+        if (cancelled) throw PrintCancelled();
     };
     CupsConnection connection(
         [monitor] { return !StopSignals::pending() && !(monitor && monitor->cancelRequested()); });

@@ -32,8 +32,11 @@ public:
 // page, so a fill-in that fails reaches no printer. Only once the scheduler holds the whole job does the report's
 // AfterPrint run. Every failure throws docframe::EngineError with what to do; cancel
 // throws PrintCancelled, a stop signal Stopped; in each case a job already
-// created is cancelled on the scheduler and AfterPrint does not run. A
-// printer that is paused still takes the job; standard error says so.
+// created is cancelled on the scheduler and AfterPrint does not run. Once
+// the document's end is on its way the job is the scheduler's: stop signals
+// and cancel are no longer looked at, and whether printReport returns depends
+// only on whether the scheduler holds the whole job. A printer that is paused
+// still takes the job; standard error says so.
 void printReport(docframe::Report& report, const QString& destinationName, const QString& jobName,
                  PrintMonitor* monitor = nullptr);
 

@@ -10,6 +10,9 @@ namespace slipforge::printing {
 void printReport(docframe::Report& report, const QString& jobName) {
     PrintProgressWindow progress;
     printReport(report, QString(), jobName, &progress);
+    // The print is the whole run, and the scheduler holds it: a stop signal
+    // that came while it answered must not make a printed job look failed.
+    StopSignals::settle();
 }
 
 void previewReport(docframe::Report& report, const QString& jobName) {

@@ -14,6 +14,7 @@ namespace slipforge::printing {
 namespace {
 
 volatile std::sig_atomic_t receivedSignal = 0;
+bool settled = false;   // read and written on the main thread only
 int wakePipe[2] = {-1, -1};
 
 void noteSignal(int signalNumber) {
@@ -33,7 +34,7 @@ void StopSignals::install() {
         char bytes[16];
         while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {
         }
-        QCoreApplication::exit(128 + receivedSignal);
+        if (!settled) QCoreApplication::exit(128 + receivedSignal);
     });
     struct sigaction action {};
     action.sa_handler = noteSignal;
@@ -42,11 +43,13 @@ void StopSignals::install() {
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) sigaction(signalNumber, &action, nullptr);
 }
 
-int StopSignals::pending() { return receivedSignal; }
+int StopSignals::pending() { return settled ? 0 : receivedSignal; }
 
 void StopSignals::checkpoint() {
     if (const int signalNumber = pending()) throw Stopped(signalNumber);
 }
+
+void StopSignals::settle() { settled = true; }
 
 Stopped::Stopped(int signalNumber)
     : docframe::EngineError(std::string("Stopped by signal ") + std::to_string(signalNumber) + " (" +

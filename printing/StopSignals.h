@@ -17,6 +17,10 @@ public:
     static int pending();
     // Throws Stopped when a signal was received.
     static void checkpoint();
+    // The run's outcome is settled (the scheduler holds its whole print job):
+    // signals from now on, and one received while the scheduler was
+    // answering, no longer stop it or end the event loop.
+    static void settle();
 };
 
 class Stopped : public docframe::EngineError {

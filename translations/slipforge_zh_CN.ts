@@ -223,6 +223,10 @@
         <source>Printing on &quot;%1&quot; failed while %2: %3. Check the printer and run the job again</source>
         <translation>在打印机 &quot;%1&quot; 上打印失败（%2时出错）：%3。请检查打印机，然后重新运行作业</translation>
     </message>
+    <message>
+        <source>The print service did not confirm that job %1 on &quot;%2&quot; is cancelled (%3); look at the print queue (lpstat -o) before sending the job again</source>
+        <translation>打印服务未确认打印机 &quot;%2&quot; 上的作业 %1 已取消（%3）；再次发送该作业之前，请先查看打印队列（lpstat -o）</translation>
+    </message>
 </context>
 <context>
     <name>slipforge::docframe::PreviewWindow</name>

@@ -178,6 +178,16 @@ lines_to_job() {
 
 pdf_pages() { pdfinfo "$1" 2>/dev/null | sed -n 's/^Pages: *//p'; }
 
+# Page $2 of PDF $1 as each reader sees it: poppler's page count and text,
+# mutool's and pdfminer's text, each block headed by its reader. A PDF cut
+# short anywhere (its tail holds the fonts and the page index) reads differently.
+pdf_page_as_read() {
+  # Each header on a line of its own: a reader may end a page with a form feed.
+  echo "== poppler, of $(pdf_pages "$1") pages"; pdftotext -q -enc UTF-8 -f "$2" -l "$2" "$1" - 2>/dev/null
+  printf '\n== mutool\n'; mutool draw -q -F txt -o - "$1" "$2" 2>/dev/null
+  printf '\n== pdfminer\n'; pdf2txt --page-numbers "$2" -- "$1" 2>/dev/null
+}
+
 fail() {
   echo "FAILED: $*" >&2
   exit 1

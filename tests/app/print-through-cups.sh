@@ -182,6 +182,61 @@ expect_tmp_empty
 cups_wait_idle 30
 [ -z "$(cups_last_kept)" ] || fail "the stopped job reached the printer"
 
+echo "== a stop signal at any moment of a print: either cancelled and kept, or printed and done"
+# The signal comes at 20 moments spread over a whole run: before the job is
+# created, while pages and then the tail (the fonts) are sent, while the
+# scheduler answers, and after, when the job file is deleted. Every outcome
+# must be one of the two; the job file kept for a job that printed would make
+# a host that resends it print it twice.
+reset_scheduler; one_queue paper; statement 2000
+cp "$job" "$work/statement.job"
+started=$(date +%s%N)
+expect_status "$(run "$slipforge" "$job")" 0
+run_ms=$((($(date +%s%N) - started) / 1000000))
+cups_wait_idle 60
+whole=$(cups_last_kept)
+last_page=$(pdf_pages "$whole")
+pdf_page_as_read "$whole" "$last_page" >"$work/last-page"
+# Each reader finds the page's rows of figures.
+awk '/^== /{reader++; next} /[0-9]/{rows[reader]++} END{exit !(reader == 3 && rows[1] > 3 && rows[2] > 3 && rows[3] > 3)}' \
+  "$work/last-page" || fail "the unsignalled print is not read whole: $(cat "$work/last-page")"
+last_job_id() { job_ids paper | sort -n | tail -1; }
+stopped=0 printed=0
+for step in $(seq 20); do
+  delay_ms=$((run_ms * step / 15))   # a run may take longer than the first; the last come after it
+  moment="SIGTERM at $delay_ms ms of a $run_ms ms run"
+  cp "$work/statement.job" "$job"
+  before=$(last_job_id)
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$slipforge" "$job" "$delimiters" "$quotes" \
+    >"$work/out" 2>"$work/err" &
+  pid=$!
+  sleep "$((delay_ms / 1000)).$(printf %03d $((delay_ms % 1000)))"
+  kill -TERM "$pid" 2>/dev/null || true
+  status=0; wait "$pid" || status=$?
+  cups_wait_idle 30
+  id=$(last_job_id)
+  [ "$id" != "$before" ] || id=   # the run created no job
+  case $status in
+    143)
+      stopped=$((stopped + 1))
+      [ -f "$job" ] || fail "$moment: exit 143, but the job file was deleted"
+      [ -z "$id" ] && continue
+      [ ! -e "$CUPS_TMP/kept/job-$id.bin" ] || fail "$moment: the job file is kept, but job $id printed: $(job_log "$id")"
+      job_log "$id" | grep -qiE "canceled by|abort" || fail "$moment: job $id is not cancelled: $(job_log "$id")"
+      ;;
+    0)
+      printed=$((printed + 1))
+      expect_deleted
+      [ -n "$id" ] || fail "$moment: exit 0 without a job"
+      job_log "$id" | grep -qF "Job completed." || fail "$moment: job $id did not complete: $(job_log "$id")"
+      pdf_page_as_read "$CUPS_TMP/kept/job-$id.bin" "$last_page" | cmp -s - "$work/last-page" ||
+        fail "$moment: job $id printed, but not whole"
+      ;;
+    *) fail "$moment: exit status $status; stderr: $(cat "$work/err")" ;;
+  esac
+done
+echo "   $stopped stopped and kept, $printed printed and deleted"
+
 echo "== TMPDIR full: printing spools nothing of its own"
 reset_scheduler; one_queue paper; confirmation
 full=$CUPS_TMP/fulltmp

@@ -1,6 +1,6 @@
 // Printing a report without a print service that answers: the failure comes
-// before any fill-in, and every wait on the scheduler is bounded and can be
-// cancelled. Printing through a real scheduler is tested end to end by
+// before any fill-in, and every wait on the scheduler is bounded and, but for
+// the answers that decide a job's fate, can be cancelled. Printing through a real scheduler is tested end to end by
 // tests/app/print-through-cups.sh.
 
 #include "OutputFixtures.h"
@@ -114,6 +114,40 @@ TEST_F(Print, CancelEndsTheWaitForAServiceThatDoesNotAnswer) {
     EXPECT_EQ(report_.generations, 0);
     EXPECT_EQ(report_.afterPrints, 0);
 }
+
+// Whether a cancel or stop may break off a request's wait: an answer that
+// decides whether a job prints (the end of its document) is waited for until
+// it comes or the time bound ends the wait, whatever keepWaiting says.
+struct WaitCase {
+    const char* name;
+    CupsConnection::Wait wait;
+    bool interrupted;
+    bool timedOut;
+};
+
+void PrintTo(const WaitCase& waitCase, std::ostream* out) { *out << waitCase.name; }
+
+class RequestWait : public ::testing::TestWithParam<WaitCase> {
+protected:
+    ~RequestWait() override { cupsSetServer(nullptr); }
+};
+
+TEST_P(RequestWait, EndsAsItsKindAllows) {
+    const SilentScheduler scheduler;
+    cupsSetServer(QFile::encodeName(scheduler.path()).constData());
+    CupsConnection connection([] { return false; });
+    connection.startRequest(GetParam().wait);
+    ipp_t* answer = cupsDoRequest(connection.http(), ippNewRequest(IPP_OP_CUPS_GET_PRINTERS), "/");
+    EXPECT_EQ(answer, nullptr);
+    ippDelete(answer);
+    EXPECT_EQ(connection.interrupted(), GetParam().interrupted);
+    EXPECT_EQ(connection.timedOut(), GetParam().timedOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RequestWait,
+                         ::testing::Values(WaitCase{"Interruptible", CupsConnection::Wait::Interruptible, true, false},
+                                           WaitCase{"ToTheEnd", CupsConnection::Wait::ToTheEnd, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace slipforge::printing
