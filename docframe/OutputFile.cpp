@@ -66,8 +66,8 @@ qint64 CheckedFileDevice::writeData(const char* data, qint64 length) {
     return written;
 }
 
-void CheckedFileDevice::finish(const QString& kind) {
-    if (error_ == 0 && ::fsync(fd_) != 0 && errno != EINVAL) error_ = errno;
+void CheckedFileDevice::finish(const QString& kind, Durability durability) {
+    if (durability == Durability::OnDisk && error_ == 0 && ::fsync(fd_) != 0 && errno != EINVAL) error_ = errno;
     if (::close(fd_) != 0 && error_ == 0) error_ = errno;
     fd_ = -1;
     QIODevice::close();
@@ -128,7 +128,8 @@ int createLockedTemporary(int folder, const std::string& finalName, std::string&
 
 } // namespace
 
-OutputFile::OutputFile(const QString& path, QString kind) : path_(path), kind_(std::move(kind)) {
+OutputFile::OutputFile(const QString& path, QString kind, CheckedFileDevice::Durability durability)
+    : path_(path), kind_(std::move(kind)), durability_(durability) {
     try {
         create();
     } catch (...) {
@@ -169,7 +170,7 @@ QIODevice& OutputFile::device() { return *device_; }
 void OutputFile::throwIfWriteFailed() const { device_->throwIfFailed(kind_); }
 
 void OutputFile::commit() {
-    device_->finish(kind_);
+    device_->finish(kind_, durability_);
     const auto replaced = [&](const char* when) {
         return EngineError(cannotWrite(
             kind_, path_, QStringLiteral("its temporary file was replaced %1").arg(QLatin1String(when))));

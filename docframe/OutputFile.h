@@ -21,9 +21,13 @@ public:
     CheckedFileDevice(int fd, QString path);
     ~CheckedFileDevice() override;
 
-    // Flushes the file to disk and closes it. Throws EngineError naming the
-    // file and the first failure ("No space left on device").
-    void finish(const QString& kind);
+    // Whether finish() waits until the bytes are on the disk itself.
+    enum class Durability { OnDisk, InCache };
+
+    // Flushes the file (to disk unless told otherwise) and closes it. Throws
+    // EngineError naming the file and the first failure ("No space left on
+    // device").
+    void finish(const QString& kind, Durability durability = Durability::OnDisk);
     // Throws that same error if a write has already failed.
     void throwIfFailed(const QString& kind) const;
 
@@ -49,9 +53,12 @@ private:
 // and inode as the open descriptor), never a link planted under that name.
 class OutputFile {
 public:
-    // `kind` names the file in messages ("PDF", "JSON"). Throws EngineError
-    // when the temporary file cannot be created.
-    OutputFile(const QString& path, QString kind);
+    // `kind` names the file in messages ("PDF", "JSON"). A file whose loss
+    // in a power failure costs nothing but work done again may leave its bytes
+    // in the cache (CheckedFileDevice::Durability::InCache); outputs wait for
+    // the disk. Throws EngineError when the temporary file cannot be created.
+    OutputFile(const QString& path, QString kind,
+               CheckedFileDevice::Durability durability = CheckedFileDevice::Durability::OnDisk);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -70,6 +77,7 @@ private:
 
     QString path_;
     QString kind_;
+    CheckedFileDevice::Durability durability_;
     int folder_ = -1;         // the output's folder
     std::string name_;        // the final name in it
     std::string temporary_;   // the temporary name in it

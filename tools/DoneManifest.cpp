@@ -228,7 +228,10 @@ void recordDone(const QString& output, const DoneFingerprint& made, const Output
                              {QStringLiteral("bytes"), written.bytes},
                              {QStringLiteral("sha256"), written.sha256},
                              {QStringLiteral("pages"), pages}};
-    docframe::OutputFile file(recordPath(output), QStringLiteral("skip-done record"));
+    // Not waited for on the disk: a record lost or cut short by a power
+    // failure vouches for nothing, and its job is only rendered again.
+    docframe::OutputFile file(recordPath(output), QStringLiteral("skip-done record"),
+                              docframe::CheckedFileDevice::Durability::InCache);
     file.device().write(QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n');
     file.commit();
 }
