@@ -1,5 +1,7 @@
 #include "PackedPage.h"
 
+#include "PageItemFields.h"
+
 #include <QDataStream>
 #include <QIODevice>
 
@@ -12,31 +14,83 @@ namespace {
 // Fast rather than small: packing runs once for every page generated.
 constexpr int CompressionLevel = 1;
 
-QDataStream& operator<<(QDataStream& out, const RectMm& box) {
-    return out << box.left << box.top << box.width << box.height;
-}
+using Images = std::vector<std::shared_ptr<const QImage>>;
 
-QDataStream& operator>>(QDataStream& in, RectMm& box) { return in >> box.left >> box.top >> box.width >> box.height; }
+// Writes every listed field (PageItemFields.h) in list order.
+struct Packer {
+    QDataStream& out;
+    Images& images;
+
+    template <typename Value, typename Shown>
+    void operator()(const char*, const Value& value, Shown) {
+        write(value);
+    }
+
+    template <typename Value>
+    void write(const Value& value) {
+        if constexpr (std::is_enum_v<Value>) {
+            out << quint8(value);
+        } else if constexpr (fields::HasFields<const Value>) {
+            fields::forEachField(value, *this);
+        } else if constexpr (fields::IsVector<Value>) {
+            out << quint32(value.size());
+            for (const auto& element : value) write(element);
+        } else if constexpr (fields::IsPicture<Value>) {
+            out << imageIndex(value.image);
+            write(value.rect);
+        } else {
+            out << value;
+        }
+    }
+
+    qint32 imageIndex(const std::shared_ptr<const QImage>& image) {
+        if (!image) return -1;
+        auto known = std::find(images.begin(), images.end(), image);
+        if (known == images.end()) known = images.insert(known, image);
+        return qint32(known - images.begin());
+    }
+};
+
+// Reads back what Packer wrote, in the same order.
+struct Unpacker {
+    QDataStream& in;
+    const Images& images;
+
+    template <typename Value, typename Shown>
+    void operator()(const char*, Value&& value, Shown) {
+        read(value);
+    }
+
+    template <typename Value>
+    void read(Value& value) {
+        if constexpr (std::is_enum_v<Value>) {
+            quint8 number = 0;
+            in >> number;
+            value = Value(number);
+        } else if constexpr (fields::HasFields<Value>) {
+            fields::forEachField(value, *this);
+        } else if constexpr (fields::IsVector<Value>) {
+            quint32 count = 0;
+            in >> count;
+            value.resize(count);
+            for (auto& element : value) read(element);
+        } else if constexpr (fields::IsPicture<Value>) {
+            qint32 index = -1;
+            in >> index;
+            if (index >= 0) value.image = images[std::size_t(index)];
+            read(value.rect);
+        } else {
+            in >> value;
+        }
+    }
+};
 
 } // namespace
 
 PackedPage::PackedPage(const Page& page) : number_(page.number) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << quint32(page.items.size());
-    for (const PageItem& item : page.items) {
-        qint32 image = -1;
-        if (item.image) {
-            auto known = std::find(images_.begin(), images_.end(), item.image);
-            if (known == images_.end()) known = images_.insert(known, item.image);
-            image = qint32(known - images_.begin());
-        }
-        out << quint8(item.kind) << item.name << item.box << item.background << item.font.family
-            << item.font.pointSize << item.font.bold << quint8(item.alignment) << item.text
-            << quint32(item.lines.size());
-        for (const TextLine& line : item.lines) out << line.text << line.x << line.baseline << line.width;
-        out << image << item.imageRect;
-    }
+    Packer{out, images_}.write(page.items);
     bytes_ = qCompress(bytes, CompressionLevel);
 }
 
@@ -44,23 +98,7 @@ Page PackedPage::unpack() const {
     const QByteArray bytes = qUncompress(bytes_);
     QDataStream in(bytes);
     Page page{number_, {}};
-    quint32 count = 0;
-    in >> count;
-    page.items.resize(count);
-    for (PageItem& item : page.items) {
-        quint8 kind = 0;
-        quint8 alignment = 0;
-        quint32 lines = 0;
-        qint32 image = -1;
-        in >> kind >> item.name >> item.box >> item.background >> item.font.family >> item.font.pointSize >>
-            item.font.bold >> alignment >> item.text >> lines;
-        item.kind = PageItem::Kind(kind);
-        item.alignment = Align(alignment);
-        item.lines.resize(lines);
-        for (TextLine& line : item.lines) in >> line.text >> line.x >> line.baseline >> line.width;
-        in >> image >> item.imageRect;
-        if (image >= 0) item.image = images_[std::size_t(image)];
-    }
+    Unpacker{in, images_}.read(page.items);
     return page;
 }
 

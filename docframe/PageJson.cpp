@@ -1,5 +1,7 @@
 #include "PageJson.h"
 
+#include "PageItemFields.h"
+
 #include <QJsonDocument>
 
 #include <cmath>
@@ -10,7 +12,7 @@ namespace {
 
 double hundredths(double mm) { return std::round(mm * 100.0) / 100.0; }
 
-QString kindName(PageItem::Kind kind) {
+QString name(PageItem::Kind kind) {
     switch (kind) {
     case PageItem::Kind::BandBackground: return QStringLiteral("band");
     case PageItem::Kind::Label: return QStringLiteral("label");
@@ -21,7 +23,7 @@ QString kindName(PageItem::Kind kind) {
     return {};
 }
 
-QString alignmentName(Align alignment) {
+QString name(Align alignment) {
     switch (alignment) {
     case Align::Left: return QStringLiteral("left");
     case Align::Centre: return QStringLiteral("centre");
@@ -30,41 +32,56 @@ QString alignmentName(Align alignment) {
     return {};
 }
 
-QJsonObject rectToJson(const RectMm& rect) {
-    return {{"left", hundredths(rect.left)},
-            {"top", hundredths(rect.top)},
-            {"width", hundredths(rect.width)},
-            {"height", hundredths(rect.height)}};
-}
+template <typename Value>
+QJsonValue toJson(const Value& value);
 
-QJsonArray linesToJson(const std::vector<TextLine>& lines) {
-    QJsonArray array;
-    for (const TextLine& line : lines)
-        array.append(QJsonObject{{"text", line.text},
-                                 {"x", hundredths(line.x)},
-                                 {"baseline", hundredths(line.baseline)},
-                                 {"width", hundredths(line.width)}});
-    return array;
+// Builds one object from the listed fields (PageItemFields.h).
+struct JsonFields {
+    QJsonObject& object;
+    bool textShown;
+
+    template <typename Value, typename Shown>
+    void operator()(const char* key, const Value& value, Shown shown) {
+        if constexpr (std::is_same_v<Shown, fields::ForText>) {
+            if (!textShown) return;
+        } else if constexpr (!std::is_same_v<Shown, fields::Always>) {
+            if (value == shown.value) return;
+        }
+        const QJsonValue json = toJson(value);
+        if (!json.isUndefined()) object[QLatin1String(key)] = json;
+    }
+};
+
+template <typename Value>
+QJsonValue toJson(const Value& value) {
+    if constexpr (std::is_enum_v<Value>) {
+        return name(value);
+    } else if constexpr (std::is_same_v<Value, double>) {
+        return hundredths(value);
+    } else if constexpr (std::is_same_v<Value, QColor>) {
+        return value.name(QColor::HexRgb);
+    } else if constexpr (fields::HasFields<const Value>) {
+        QJsonObject object;
+        fields::forEachField(value, JsonFields{object, true});
+        return object;
+    } else if constexpr (fields::IsVector<Value>) {
+        QJsonArray array;
+        for (const auto& element : value) array.append(toJson(element));
+        return array;
+    } else if constexpr (fields::IsPicture<Value>) {
+        // An empty picture prints nothing and dumps no image.
+        if (!value.image) return QJsonValue(QJsonValue::Undefined);
+        return QJsonObject{
+            {"width", value.image->width()}, {"height", value.image->height()}, {"rect", toJson(value.rect)}};
+    } else {
+        return value;
+    }
 }
 
 QJsonObject itemToJson(const PageItem& item) {
-    QJsonObject json{{"name", item.name},
-                     {"kind", kindName(item.kind)},
-                     {"box", rectToJson(item.box)},
-                     {"background", item.background.name(QColor::HexRgb)}};
-    if (item.kind == PageItem::Kind::Label || item.kind == PageItem::Kind::DataText) {
-        json["text"] = item.text;
-        json["lines"] = linesToJson(item.lines);
-        QJsonObject font{{"family", item.font.family}, {"size", item.font.pointSize}, {"bold", item.font.bold}};
-        // Only a condensed line has a stretch, so the dumps of lines that fit stay as they were.
-        if (item.font.stretch != 100) font["stretch"] = item.font.stretch;
-        json["font"] = font;
-        json["align"] = alignmentName(item.alignment);
-    }
-    if (item.image)
-        json["image"] = QJsonObject{{"width", item.image->width()},
-                                    {"height", item.image->height()},
-                                    {"rect", rectToJson(item.imageRect)}};
+    QJsonObject json;
+    const bool text = item.kind == PageItem::Kind::Label || item.kind == PageItem::Kind::DataText;
+    fields::forEachField(item, JsonFields{json, text});
     return json;
 }
 

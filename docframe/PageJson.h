@@ -16,9 +16,10 @@ namespace slipforge::docframe {
 //   item: {"name", "kind": "band|label|datatext|shape|picture",
 //          "box": {"left", "top", "width", "height"}, "background": "#rrggbb",
 //          label and datatext only: "text", "lines": [{"text", "x", "baseline", "width"}],
-//                                   "font": {"family", "size", "bold"}, "align": "left|centre|right",
+//                                   "font": {"family", "size", "bold", "stretch" (percent,
+//                                   only when not 100)}, "align": "left|centre|right",
 //          picture with an image only: "image": {"width", "height" (pixels), "rect": {...}}}
-// Lengths are paper millimetres rounded to hundredths; font sizes are points.
+// Lengths are paper millimetres, font sizes points, both rounded to hundredths.
 QJsonObject pageToJson(const Page& page);
 QJsonArray pagesToJson(const std::vector<Page>& pages);
 // The whole dump: {"pages": pagesToJson(pages)}.
