@@ -7,12 +7,16 @@
 #   printer with the same pages;
 # - closing the preview ends the job: exit status 0, job file deleted;
 # - with no default printer a print from the preview fails, prints nowhere,
-#   and the job file is kept.
+#   and the job file is kept;
+# - the plan certificate printed from the preview is, page by page, what
+#   slipforge-render makes of it: the same text in the same places, the same
+#   page images.
 set -euo pipefail
 
 command -v cupsd >/dev/null || { echo "cupsd is not installed; skipping"; exit 77; }
 driver=$1
 render=$2
+examples=$(dirname "$0")/../../examples
 source "$(dirname "$0")/cups-fixture.sh"
 cups_start
 cups_add_keep_queue keep
@@ -59,5 +63,38 @@ status=0; run_preview 1 "$work/personal.txt" || status=$?
 grep -qF "print 1: No default printer is set" "$work/out" || fail "unexpected preview report: $(cat "$work/out")"
 [ -f "$work/personal.txt" ] || fail "the failed job's file was deleted"
 [ "$(lpstat -W all -o other | wc -l)" -eq 0 ] || fail "the preview printed on another queue"
+
+echo "== print from the preview: the plan certificate as slipforge-render makes it"
+# Both programs read their settings and pictures beside themselves: copies of
+# them in a folder with the examples' settings and pictures. The certificate
+# has lines condensed to end inside the printable area, the footer's contacts
+# and a picture.
+programs=$CUPS_TMP/programs
+mkdir -p "$programs"
+cp "$driver" "$render" "$examples/slipforge.ini" "$programs/"
+cp -r "$examples/pic" "$programs/pic"
+driver=$programs/$(basename "$driver")
+render=$programs/$(basename "$render")
+lpadmin -d other
+# The example prints directly; line 2, the output mode, asks for the preview.
+LC_ALL=C sed '2s/.*/1\r/' "$examples/plan-balance-certificate.job" >"$work/plan.job"
+"$render" -o "$work/plan.pdf" "$work/plan.job" 2>/dev/null
+pages=$(pdf_pages "$work/plan.pdf")
+run_preview 1 "$work/plan.job" || fail "exit status $?: $(cat "$work/err")"
+printf 'preview pages: %s\nprint 1: ok\n' "$pages" | diff - "$work/out" || fail "unexpected preview report: $(cat "$work/err")"
+cups_wait_idle 60
+[ "$(cups_completed other)" -eq 1 ] || fail "expected one printed job: $(lpstat -W completed -o)"
+printed=$(cups_last_kept)
+[ "$(pdf_pages "$printed")" -eq "$pages" ] || fail "the print has $(pdf_pages "$printed") pages, not $pages"
+for ((page = 1; page <= pages; page++)); do
+  diff <(pdf_page_as_read "$work/plan.pdf" "$page") <(pdf_page_as_read "$printed" "$page") >&2 ||
+    fail "page $page of the print reads differently"
+  diff <(pdftotext -q -bbox -f "$page" -l "$page" "$work/plan.pdf" -) \
+       <(pdftotext -q -bbox -f "$page" -l "$page" "$printed" -) >&2 ||
+    fail "page $page of the print places its words differently"
+  pdftoppm -q -r 50 -gray -f "$page" -l "$page" -singlefile "$work/plan.pdf" "$work/expected-page"
+  pdftoppm -q -r 50 -gray -f "$page" -l "$page" -singlefile "$printed" "$work/printed-page"
+  cmp -s "$work/expected-page.pgm" "$work/printed-page.pgm" || fail "page $page of the print looks different"
+done
 
 echo "preview through CUPS: all checks passed"
