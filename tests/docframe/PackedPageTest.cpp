@@ -42,6 +42,12 @@ TEST(PackedPage, UnpacksToTheVeryPageThatWasPacked) {
     first.items.push_back(picture);
     first.items.push_back(picture);
     first.items.back().background = QColor(195, 203, 225);
+    // A line condensed to end inside the printable area keeps its stretch.
+    PageItem condensed;
+    condensed.name = QStringLiteral("QRLabel13");
+    condensed.font = {QStringLiteral("Times New Roman"), 12, false, 95};
+    condensed.lines = {{QStringLiteral("held by the investor."), 13.2, 129.38, 190.63}};
+    first.items.push_back(condensed);
 
     for (const Page& page : collector.pages) {
         SCOPED_TRACE(page.number);

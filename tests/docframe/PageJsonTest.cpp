@@ -73,5 +73,21 @@ TEST(PageJson, DumpsEveryItemWithKindBoxTextLinesFontAndImage) {
     EXPECT_EQ(QJsonDocument::fromJson(QJsonDocument(dump).toJson()).object(), dump);
 }
 
+TEST(PageJson, ShowsTheStretchOfACondensedLineOnly) {
+    PageItem condensed;
+    condensed.kind = PageItem::Kind::Label;
+    condensed.name = QStringLiteral("QRLabel13");
+    condensed.font = {QStringLiteral("Times New Roman"), 12, false, 95};
+    PageItem natural = condensed;
+    natural.name = QStringLiteral("QRLabel14");
+    natural.font.stretch = 100;
+
+    const QJsonObject page = pageToJson(Page{1, {condensed, natural}});
+    EXPECT_EQ(itemNamed(page, "QRLabel13")["font"].toObject(),
+              (QJsonObject{{"family", "Times New Roman"}, {"size", 12}, {"bold", false}, {"stretch", 95}}));
+    EXPECT_EQ(itemNamed(page, "QRLabel14")["font"].toObject(),
+              (QJsonObject{{"family", "Times New Roman"}, {"size", 12}, {"bold", false}}));
+}
+
 } // namespace
 } // namespace slipforge::docframe
