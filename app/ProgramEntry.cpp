@@ -9,10 +9,55 @@
 #include "untSlipforgeCC.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+
+#include <cstdio>
 
 namespace slipforge::app {
 
+namespace {
+
+class ProgramHelp {
+    Q_DECLARE_TR_FUNCTIONS(ProgramHelp)
+
+public:
+    static QString text() {
+        return tr("Usage: slipforge JOB DELIMARG QUOTEARG\n"
+                  "Prints the customer document that the job file JOB asks for, or shows it in a print preview, "
+                  "then deletes the job file.\n"
+                  "\n"
+                  "  JOB       the job file (GBK text)\n"
+                  "  DELIMARG  its 16th character is the records' field delimiter; \",\" when the argument is "
+                  "shorter or that character is a blank\n"
+                  "  QUOTEARG  its 15th character is the records' quote character; '\"' when the argument is "
+                  "shorter, that character is a blank or it is \"@\"\n"
+                  "\n"
+                  "  slipforge --check    checks the settings file, the pictures, the fonts and the printers\n"
+                  "  slipforge --help     shows this help\n"
+                  "  slipforge --version  shows the version\n"
+                  "\n"
+                  "Exit status: 0 when the job is done, also when its first line names no document; 1 when the "
+                  "job failed, which keeps its job file. With --check: 0 when everything is ready, 1 otherwise.\n");
+    }
+};
+
+// Help and version touch no file and need no display: a person may ask for
+// them anywhere, even where no job could run.
+int showInformation(int argc, char** argv, InformationRequest request) {
+    QString text = QStringLiteral("slipforge " SLIPFORGE_VERSION "\n");
+    if (request == InformationRequest::Help) {
+        const QCoreApplication application(argc, argv);
+        useLanguage(languageFromEnvironment());
+        text = ProgramHelp::text();
+    }
+    return std::fputs(text.toLocal8Bit().constData(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace
+
 int runProgram(int argc, char** argv) {
+    if (const InformationRequest request = informationRequestOf(argc, argv); request != InformationRequest::None)
+        return showInformation(argc, argv, request);
     if (isSetupCheckRequest(argc, argv)) return runSetupCheck(argc, argv, CheckedProgram::Slipforge, queryPrintService);
     // Taken before Qt sees the command line: it removes the options it knows.
     const auto arguments = JobArguments::fromCommandLine(argc, argv);

@@ -4,6 +4,7 @@
 #include "GbkCharacters.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace slipforge::job {
 
@@ -35,6 +36,38 @@ std::string withoutQuotes(std::string_view value, const Quote& quote) {
     return result;
 }
 
+// A record written in the quoted form begins and ends with the quote character
+// (blanks around the line aside); a closing quote that is the second byte of a
+// Chinese character does not count.
+bool isQuotedForm(std::string_view line, const Quote& quote) {
+    const std::string_view text = trimBlanks(line);
+    return text.size() >= 2 && quote.matches(text.front()) && quote.matches(text.back())
+           && startOfCharacterHolding(text, text.size() - 1) == text.size() - 1;
+}
+
+bool quoteFollows(std::string_view text, std::size_t at, const Quote& quote) {
+    while (at < text.size() && isBlank(static_cast<unsigned char>(text[at]))) ++at;
+    return at < text.size() && characterLength(text, at) == 1 && quote.matches(text[at]);
+}
+
+// In a quoted record a delimiter separates fields only between a closing and
+// an opening quote character (blanks between them aside), so a delimiter inside
+// a quoted value, such as the comma of an address, stays in the value. The
+// search starts at `from`, past an opening quote, so that a value made of the
+// delimiter alone stays a value. Walks whole characters, so the second byte of
+// a Chinese character never separates.
+std::size_t findSeparator(std::string_view rest, std::size_t from, char delimiter, const Quote& quote) {
+    bool quoteBefore = false;
+    for (std::size_t at = from; at < rest.size();) {
+        const std::size_t length = characterLength(rest, at);
+        const char c = rest[at];
+        if (length == 1 && c == delimiter && quoteBefore && quoteFollows(rest, at + 1, quote)) return at;
+        if (length == 2 || !isBlank(static_cast<unsigned char>(c))) quoteBefore = length == 1 && quote.matches(c);
+        at += length;
+    }
+    return std::string_view::npos;
+}
+
 } // namespace
 
 char recordType(std::string_view line) { return line.size() >= 2 ? line[1] : '\0'; }
@@ -50,18 +83,24 @@ void FindHeaderRecord(const JobLines& lines, int firstRecordLine, int lastLine, 
     }
 }
 
-// Each field is cut from the front of what is left of the line; the character
+// Each field is cut from the front of what is left of the line, up to the next
+// delimiter (in a quoted record, the next one that separates fields); the character
 // just before a delimiter and the one just after it are the quote characters of
 // a well-formed record and are dropped. Those dropped characters are whole GBK
 // characters, so an unquoted Chinese value loses a character, never half of one.
 std::vector<RecordField> SplitRecord(std::string_view line, char delimiter, char quote) {
     const Quote quoteChar(quote);
+    const bool quoted = isQuotedForm(line, quoteChar);
     std::vector<RecordField> fields;
     fields.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), delimiter)) + 1);
     std::string_view rest = line;
+    // What is left for a later field begins past that field's opening quote;
+    // the line still begins with the first field's, so its search skips it.
+    std::size_t valueStart = quoted ? std::size_t(trimBlanks(line).data() - line.data()) + 1 : 0;
     int number = 1;
     while (!rest.empty()) {
-        const std::size_t at = rest.find(delimiter);
+        const std::size_t at =
+            quoted ? findSeparator(rest, std::exchange(valueStart, 0), delimiter, quoteChar) : rest.find(delimiter);
         if (at == std::string_view::npos) {
             // The last field loses its final character (its closing quote) and
             // keeps every other quote character.

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstring>
 #include <optional>
 
 namespace slipforge::app {
@@ -42,6 +43,13 @@ std::optional<char32_t> characterAt(std::string_view argument, int position, con
 JobArguments JobArguments::fromCommandLine(int argc, const char* const* argv) {
     auto argument = [&](int n) { return n < argc ? std::string(argv[n]) : std::string(); };
     return JobArguments{argument(1), argument(2), argument(3)};
+}
+
+InformationRequest informationRequestOf(int argc, const char* const* argv) {
+    if (argc != 2) return InformationRequest::None;
+    if (std::strcmp(argv[1], "--help") == 0) return InformationRequest::Help;
+    if (std::strcmp(argv[1], "--version") == 0) return InformationRequest::Version;
+    return InformationRequest::None;
 }
 
 std::string JobArguments::loadPath() const { return std::string(job::trimBlanks(jobPath)); }

@@ -21,6 +21,11 @@ struct JobArguments {
     std::string loadPath() const;
 };
 
+// What a person rather than a host may ask the program for, as its only
+// argument: "--help" or "--version". Anything else is a job's command line.
+enum class InformationRequest { None, Help, Version };
+InformationRequest informationRequestOf(int argc, const char* const* argv);
+
 // The field delimiter: the 16th character of the argument; "," when the
 // argument is shorter or that character is a blank. Characters are counted
 // in the argument's UTF-8 text. Throws job::JobError when the character is

@@ -9,6 +9,37 @@
     </message>
 </context>
 <context>
+    <name>ProgramHelp</name>
+    <message>
+        <source>Usage: slipforge JOB DELIMARG QUOTEARG
+Prints the customer document that the job file JOB asks for, or shows it in a print preview, then deletes the job file.
+
+  JOB       the job file (GBK text)
+  DELIMARG  its 16th character is the records&apos; field delimiter; &quot;,&quot; when the argument is shorter or that character is a blank
+  QUOTEARG  its 15th character is the records&apos; quote character; &apos;&quot;&apos; when the argument is shorter, that character is a blank or it is &quot;@&quot;
+
+  slipforge --check    checks the settings file, the pictures, the fonts and the printers
+  slipforge --help     shows this help
+  slipforge --version  shows the version
+
+Exit status: 0 when the job is done, also when its first line names no document; 1 when the job failed, which keeps its job file. With --check: 0 when everything is ready, 1 otherwise.
+</source>
+        <translation>用法：slipforge JOB DELIMARG QUOTEARG
+打印作业文件 JOB 所要求的客户文档，或在打印预览中显示，然后删除作业文件。
+
+  JOB       作业文件（GBK 文本）
+  DELIMARG  其第 16 个字符为记录的字段分隔符；参数不足 16 个字符或该字符为空白时为 &quot;,&quot;
+  QUOTEARG  其第 15 个字符为记录的引号字符；参数不足 15 个字符、该字符为空白或为 &quot;@&quot; 时为 &apos;&quot;&apos;
+
+  slipforge --check    检查设置文件、图片、字体和打印机
+  slipforge --help     显示本帮助
+  slipforge --version  显示版本
+
+退出状态：作业完成时为 0，作业文件第一行未指定任何文档时也为 0；作业失败时为 1，作业文件予以保留。使用 --check 时：一切就绪为 0，否则为 1。
+</translation>
+    </message>
+</context>
+<context>
     <name>SetupCheck</name>
     <message>
         <source>Settings file %1</source>

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace slipforge::app {
 namespace {
 
@@ -71,6 +73,28 @@ TEST(JobArguments, ReadMissingArgumentsAsEmpty) {
     EXPECT_EQ(arguments.jobPath, "job.txt");
     EXPECT_EQ(arguments.delimiterArgument, "");
     EXPECT_EQ(arguments.quoteArgument, "");
+}
+
+// Help and the version only as the one argument: a job file that happens to
+// be named "--help" among a host's three arguments is still a job.
+TEST(JobArguments, HelpAndVersionOnlyAsTheOnlyArgument) {
+    struct Case {
+        std::vector<const char*> arguments;
+        InformationRequest request;
+    };
+    const Case cases[] = {
+        {{"slipforge", "--help"}, InformationRequest::Help},
+        {{"slipforge", "--version"}, InformationRequest::Version},
+        {{"slipforge"}, InformationRequest::None},
+        {{"slipforge", "--check"}, InformationRequest::None},
+        {{"slipforge", "-h"}, InformationRequest::None},
+        {{"slipforge", "--help", "d", "q"}, InformationRequest::None},
+        {{"slipforge", "job.txt", "--version"}, InformationRequest::None},
+        {{"slipforge", " --help"}, InformationRequest::None},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(informationRequestOf(int(test.arguments.size()), test.arguments.data()), test.request)
+            << test.arguments.back();
 }
 
 } // namespace

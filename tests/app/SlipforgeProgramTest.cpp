@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace slipforge::testing {
@@ -171,6 +173,59 @@ TEST_F(SlipforgeProgram, BadBitmapFailsBeforeAnythingIsPrinted) {
                   QStringLiteral("Bitmap image is not valid (picture file \"%1\")")
                       .arg(pictures.filePath(QStringLiteral("GRZHQRSPH.bmp"))),
                   job);
+}
+
+// A person asking for help or the version gets it anywhere: with no display,
+// in a working folder where nothing may be written, from a program whose own
+// folder gets no settings or picture folder.
+TEST_F(SlipforgeProgram, HelpAndVersionTouchNoFileAndNeedNoDisplay) {
+    struct Case {
+        const char* option;
+        const char* locale;
+        QStringList expectedLines;   // whole lines of the output, in order
+    };
+    const Case cases[] = {
+        {"--version", "zh_CN.UTF-8", {QStringLiteral("slipforge " SLIPFORGE_VERSION)}},
+        {"--help",
+         "C.UTF-8",
+         {QStringLiteral("Usage: slipforge JOB DELIMARG QUOTEARG"),
+          QStringLiteral("  slipforge --check    checks the settings file, the pictures, the fonts and the printers"),
+          QStringLiteral("  slipforge --version  shows the version")}},
+        {"--help",
+         "zh_CN.UTF-8",
+         {QStringLiteral("用法：slipforge JOB DELIMARG QUOTEARG"),
+          QStringLiteral("  slipforge --check    检查设置文件、图片、字体和打印机"),
+          QStringLiteral("  slipforge --version  显示版本")}},
+    };
+    const QString program = programCopy();
+    const QDir programFolder = QFileInfo(program).dir();
+    QTemporaryDir workingFolder;
+    ASSERT_TRUE(workingFolder.isValid());
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.option) + " in " + test.locale);
+        QProcessEnvironment environment = headlessEnvironment(runtime.path());
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) environment.remove(QLatin1String(variable));
+        environment.insert(QStringLiteral("LANG"), QLatin1String(test.locale));
+
+        const ProcessResult result =
+            runProcess(program, {QLatin1String(test.option)}, workingFolder.path(), environment);
+
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+        const QStringList lines = result.standardOutput.split(QLatin1Char('\n'));
+        qsizetype from = 0;
+        for (const QString& expected : test.expectedLines) {
+            const qsizetype at = lines.indexOf(expected, from);
+            EXPECT_GE(at, from) << expected.toStdString() << "\n" << result.standardOutput.toStdString();
+            from = std::max(at, from);
+        }
+        EXPECT_TRUE(result.standardOutput.endsWith(QLatin1Char('\n')));
+        EXPECT_TRUE(QDir(workingFolder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        EXPECT_TRUE(QDir(runtime.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        EXPECT_EQ(programFolder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("slipforge")});
+    }
 }
 
 } // namespace

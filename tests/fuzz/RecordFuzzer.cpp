@@ -2,11 +2,11 @@
 // delimiter and the quote character, the rest is the record line. Besides
 // crashes and sanitizer reports it stops on a broken promise:
 // - with any delimiter and quote, the fields are numbered from 1, only the last
-//   lacks a delimiter, no value holds the delimiter and the values come from
-//   the line;
+//   lacks a delimiter, the values come from the line, and only a record that
+//   begins with the quote character has a value holding the delimiter;
 // - a well-formed record (every field quoted) made of the values found between
 //   the line's line feeds, with a delimiter and quote a host uses, gives back
-//   exactly those values.
+//   exactly those values, delimiters inside them included.
 // Every value is also decoded from GBK.
 #include "Promise.h"
 
@@ -25,12 +25,23 @@ namespace {
 using namespace slipforge::job;
 using slipforge::fuzz::require;
 
-void requireFields(std::string_view line, char delimiter, const std::vector<RecordField>& fields) {
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool beginsWithQuote(std::string_view line, char quote) {
+    const auto first = std::find_if_not(line.begin(), line.end(), isBlank);
+    return first != line.end() && lowerCase(*first) == lowerCase(quote);
+}
+
+void requireFields(std::string_view line, char delimiter, char quote, const std::vector<RecordField>& fields) {
+    const bool mayHoldDelimiter = beginsWithQuote(line, quote);
     std::size_t valueBytes = 0;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         require(fields[i].number == int(i) + 1, "fields numbered from 1");
         require(fields[i].followedByDelimiter || i + 1 == fields.size(), "only the last field lacks a delimiter");
-        require(fields[i].value.find(delimiter) == std::string::npos, "no value holds the delimiter");
+        require(mayHoldDelimiter || fields[i].value.find(delimiter) == std::string::npos,
+                "only a quoted value holds the delimiter");
         valueBytes += fields[i].value.size();
         fromGbk(fields[i].value);
     }
@@ -39,14 +50,12 @@ void requireFields(std::string_view line, char delimiter, const std::vector<Reco
             "at most one field a delimiter");
 }
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-// A value as a host writes it between quotes: without the delimiter and the
-// quote character, and without blanks at its ends.
-std::string hostValue(std::string_view text, char delimiter, char quote) {
+// A value as a host writes it between quotes: without the quote character and
+// without blanks at its ends.
+std::string hostValue(std::string_view text, char quote) {
     std::string value;
     for (const char c : text)
-        if (c != delimiter && c != quote) value += c;
+        if (c != quote) value += c;
     const auto first = std::find_if_not(value.begin(), value.end(), isBlank);
     const auto last = std::find_if_not(value.rbegin(), value.rend(), isBlank).base();
     return first < last ? std::string(first, last) : std::string();
@@ -63,7 +72,7 @@ void requireRoundTrip(std::string_view text, char delimiter, char quote) {
     std::vector<std::string> values;
     for (std::size_t start = 0; start <= text.size() && values.size() < MaxRoundTripFields;) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        values.push_back(hostValue(text.substr(start, end - start), delimiter, quote));
+        values.push_back(hostValue(text.substr(start, end - start), quote));
         start = end + 1;
     }
     // A record has many fields; a lone field would keep its opening quote.
@@ -85,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string_view line = bytes.substr(2);
-    requireFields(line, bytes[0], SplitRecord(line, bytes[0], bytes[1]));
+    requireFields(line, bytes[0], bytes[1], SplitRecord(line, bytes[0], bytes[1]));
     requireRoundTrip(line, HostDelimiters[data[0] % HostDelimiters.size()], HostQuotes[data[1] % HostQuotes.size()]);
     return 0;
 }

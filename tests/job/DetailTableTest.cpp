@@ -156,6 +156,15 @@ TEST(LoadDetailTable, TakesTheRecordsOfItsTypeInJobLineOrder) {
     EXPECT_EQ(column(*transactions, 2), (std::vector<std::string>{"t1", "t2"}));
 }
 
+// A quoted amount with a thousands separator stays in its cell and leaves the
+// later cells in their columns.
+TEST(LoadDetailTable, DelimiterInsideAQuotedValueStaysInItsCell) {
+    const JobLines lines = job({gbkRecord('2', {"000001", gbk("基金"), "1,0000", "1.000"})});
+    auto balances = LoadDetailTable(sourceOf(lines), "mdtTemp2", '2');
+    EXPECT_EQ(column(*balances, 4), (std::vector<std::string>{"1,0000"}));
+    EXPECT_EQ(column(*balances, 5), (std::vector<std::string>{"1.000"}));
+}
+
 TEST(LoadDetailTable, NoRecordOfItsTypeGivesAnEmptyTableAtItsEnd) {
     const JobLines lines = job({gbkRecord('1', {"header"}), gbkRecord('3', {"t"})});
     auto table = LoadDetailTable(sourceOf(lines), "mdtTemp2", '2');

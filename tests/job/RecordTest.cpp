@@ -96,7 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
         // value also its first one.
         SplitCase{"Unquoted", "abc,defg,hij", ',', '"', {"ab", "ef", "i"}, true},
         SplitCase{"UnquotedShortValues", "1,ab,c,de", ',', '"', {"", "", "", ""}, true},
-        SplitCase{"DelimiterInsideAValue", R"("1","ab,cd","e")", ',', '"', {"1", "a", "d", "e"}, true},
         SplitCase{"QuoteInsideAValueIsRemoved", R"("1","a"b","c")", ',', '"', {"1", "ab", "c"}, true},
         SplitCase{"QuoteInsideTheLastFieldIsKept", R"("1","x","a"b")", ',', '"', {"1", "x", "a\"b"}, true},
         SplitCase{"LetterQuoteRemovedInBothCases", "Q1Q,QaqbQ,QcqQ", ',', 'Q', {"1", "ab", "cq"}, true},
@@ -104,13 +103,40 @@ INSTANTIATE_TEST_SUITE_P(
         // A blank after the delimiter is taken for the opening quote, which then
         // stays on the value.
         SplitCase{"BlanksAroundTheDelimiter", R"("1" , "a")", ',', '"', {"1", "\"a"}, true},
-        // The search compares bytes: a trail byte equal to the delimiter splits.
-        SplitCase{"DelimiterAsTrailByte", "\"1\"|\"\x81|x\"|\"b\"", '|', '"', {"1", "", "", "b"}, true},
         // The characters dropped next to a delimiter or at the end are whole
         // characters, never half of a Chinese one.
         SplitCase{"UnquotedChinese", gbk("中文,天地"), ',', '"', {gbk("中"), ""}, true},
         SplitCase{"UnquotedChineseLastField", gbk("\"1\",\"中文"), ',', '"', {"1", gbk("中")}, true},
         SplitCase{"QuoteByteInsideAChineseCharacterIsKept", "Q1Q,Q\x81QxQ,QbQ", ',', 'Q', {"1", "\x81Qx", "b"}, true}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+
+// In a quoted record (one that begins and ends with the quote character) only
+// a delimiter between a closing and an opening quote separates fields; any
+// other record is split at every delimiter.
+INSTANTIATE_TEST_SUITE_P(
+    DelimiterInsideAValue, Split,
+    ::testing::Values(
+        SplitCase{"Address",
+                  gbk(R"("1","张三","上海市浦东新区陆家嘴环路1000号,恒生银行大厦28楼","200120")"),
+                  ',',
+                  '"',
+                  {"1", gbk("张三"), gbk("上海市浦东新区陆家嘴环路1000号,恒生银行大厦28楼"), "200120"},
+                  true},
+        SplitCase{"Amount", R"("2","000001","1,0000","1.000")", ',', '"', {"2", "000001", "1,0000", "1.000"}, true},
+        SplitCase{"DelimiterAloneAsValues", R"(",","a",",",",")", ',', '"', {",", "a", ",", ","}, true},
+        SplitCase{"InTheLastField", R"("1","a","b,c")", ',', '"', {"1", "a", "b,c"}, true},
+        SplitCase{"QuotedShortValues", R"("1","ab,cd","e")", ',', '"', {"1", "ab,cd", "e"}, true},
+        SplitCase{"OnlyOneSideQuoted", R"("1","a",b","c,"d")", ',', '"', {"1", "a,b", "c,\"d"}, true},
+        SplitCase{"BlanksBetweenQuoteAndDelimiter", R"("1" ,"a,b"," c")", ',', '"', {"1", "a,b", "c"}, true},
+        SplitCase{"BlanksAfterTheFinalQuote", "\"1\",\"a,b\"\t ", ',', '"', {"1", "a,b"}, true},
+        SplitCase{"OtherDelimiterAndQuote", "'1'|'a|b'|'c'", '|', '\'', {"1", "a|b", "c"}, true},
+        // Whole characters are read: a trail byte equal to the delimiter stays
+        // in its Chinese character.
+        SplitCase{"DelimiterAsTrailByte", "\"1\"|\"\x81|x\"|\"b\"", '|', '"', {"1", "\x81|x", "b"}, true},
+        // Not in the quoted form: split at every delimiter, as unquoted records.
+        SplitCase{"NoClosingQuote", R"("1","ab,cd",x)", ',', '"', {"1", "a", "d"}, false},
+        SplitCase{"NoOpeningQuote", R"(1","ab,cd","e")", ',', '"', {"1", "a", "d", "e"}, true},
+        SplitCase{"ClosingQuoteInsideAChineseCharacter", "Q1Q,Qa,b\x81Q", ',', 'Q', {"1", "", ""}, true}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 // A header record longer than a job line keeps the fields before the cut; the
