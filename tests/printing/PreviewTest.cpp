@@ -32,7 +32,7 @@ void trigger(PreviewWindow& window, const char* actionName) {
     action->trigger();
 }
 
-const QString NoPrintService = QStringLiteral("The print service (CUPS) is not running or not answering: ");
+const QString NoPrintService = QStringLiteral("The print service is not running, so nothing can be printed.");
 
 class Preview : public ::testing::Test {
 protected:
