@@ -3,10 +3,13 @@
 #include "docframe/OperatorNote.h"
 
 #include <QGuiApplication>
+#include <QStringList>
 
 namespace slipforge::app {
 
-QString failureText(const QString& message) {
+namespace {
+
+QString sentence(const QString& message) {
     if (message.isEmpty() || message.back() <= QLatin1Char('.')) return message;
     // A message in Chinese (a translated print failure) ends with the Chinese
     // full stop, and one that already ends a Chinese sentence gets none.
@@ -14,6 +17,16 @@ QString failureText(const QString& message) {
     if (chineseSentenceEnds.contains(message.back())) return message;
     if (message.back() >= QChar(0x2E80)) return message + QStringLiteral("。");
     return message + QLatin1Char('.');
+}
+
+} // namespace
+
+QString failureText(const QString& message) {
+    // A printing failure's lines (the clerk's sentence, the administrator's
+    // detail) each end as a sentence.
+    QStringList lines = message.split(QLatin1Char('\n'));
+    for (QString& line : lines) line = sentence(line);
+    return lines.join(QLatin1Char('\n'));
 }
 
 std::unique_ptr<QMessageBox> makeFailureBox(const QString& text) {
@@ -31,10 +44,10 @@ bool platformShowsWindows() {
     return platform != QLatin1String("offscreen") && !platform.startsWith(QLatin1String("minimal"));
 }
 
-void reportFailure(const QString& message) {
+void reportFailure(const QString& message, FailureBox box) {
     const QString text = failureText(message);
     docframe::tellOperator(text);
-    if (platformShowsWindows()) makeFailureBox(text)->exec();
+    if (box == FailureBox::Show && platformShowsWindows()) makeFailureBox(text)->exec();
 }
 
 } // namespace slipforge::app

@@ -7,8 +7,9 @@
 
 namespace slipforge::app {
 
-// A failure's message as the operator reads it: with a full stop appended
-// when its last character's code is above that of ".".
+// A failure's message as the operator reads it: each line (a printing
+// failure has two, the clerk's sentence and the administrator's detail) with
+// a full stop appended when its last character's code is above that of ".".
 QString failureText(const QString& message);
 
 // The failure box: titled with the application's title, error icon, one OK;
@@ -20,8 +21,12 @@ std::unique_ptr<QMessageBox> makeFailureBox(const QString& text);
 // and minimal platforms cannot: a modal box there would wait for ever).
 bool platformShowsWindows();
 
+// Whether the failure still needs its box, or the clerk saw it already (in
+// the preview, where the print failed).
+enum class FailureBox { Show, AlreadyShown };
+
 // Reports a failed job: the text on standard error, and the failure box,
-// waiting for the operator, when the platform can show windows.
-void reportFailure(const QString& message);
+// waiting for the operator, when it is wanted and the platform can show windows.
+void reportFailure(const QString& message, FailureBox box = FailureBox::Show);
 
 } // namespace slipforge::app

@@ -51,8 +51,10 @@ void TfrmSlipforgeCC::tmrAutoPrintTimer() {
         QCoreApplication::exit(stop.exitStatus());
         return;
     } catch (const std::exception& failure) {
-        // The job file stays for the operator to look at or resend.
-        reportFailure(QString::fromUtf8(failure.what()));
+        // The job file stays for the operator to look at or resend. A print
+        // that failed in the preview was shown there already.
+        const bool shown = dynamic_cast<const printing::FailureShown*>(&failure) != nullptr;
+        reportFailure(QString::fromUtf8(failure.what()), shown ? FailureBox::AlreadyShown : FailureBox::Show);
         QCoreApplication::exit(1);
         return;
     }

@@ -1,5 +1,7 @@
 #include "CupsConnection.h"
 
+#include "PrintFailureText.h"
+
 #include <cups/cups.h>
 
 
@@ -21,11 +23,7 @@ CupsConnection::CupsConnection(std::function<bool()> keepWaiting) : keepWaiting_
     // libcups keeps no reliable reason for a failed connect (errno is reused
     // by its clean-up), so the message names the address only.
     if (!http_)
-        throw PrintServiceUnavailable(
-            tr("The print service (CUPS) is not running or not answering: cannot connect to \"%1\". "
-               "Start it (systemctl start cups) and run the job again")
-                .arg(server_)
-                .toStdString());
+        throw PrintServiceUnavailable(PrintFailureText::serviceNotRunning(server_).toStdString());
     httpSetTimeout(http_, WaitTickS, &CupsConnection::onWait, this);
 }
 
@@ -54,16 +52,15 @@ bool CupsConnection::keepWaitingAfterTick() {
     return !timedOut_;
 }
 
-void CupsConnection::failUnanswered() const { failUnanswered(QString::fromUtf8(cupsLastErrorString())); }
+void CupsConnection::failUnanswered() const {
+    // After a wait that ran out, libcups' last error is that of whatever it
+    // fell back on (a frozen scheduler reads as "No default destination"):
+    // the wait itself is the cause.
+    failUnanswered(timedOut_ ? QString() : QString::fromUtf8(cupsLastErrorString()));
+}
 
 void CupsConnection::failUnanswered(const QString& reason) const {
-    throw PrintServiceUnavailable(
-        tr("The print service (CUPS) is not running or not answering: \"%1\" gave no answer within %2 seconds (%3). "
-           "Restart it (systemctl restart cups) and run the job again")
-            .arg(server_)
-            .arg(RequestTimeoutS)
-            .arg(reason)
-            .toStdString());
+    throw PrintServiceUnavailable(PrintFailureText::serviceNotAnswering(server_, RequestTimeoutS, reason).toStdString());
 }
 
 } // namespace slipforge::printing

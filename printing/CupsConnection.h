@@ -2,7 +2,6 @@
 
 #include "docframe/EngineError.h"
 
-#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -24,9 +23,6 @@ public:
 // that a cancel or a stop signal ends the wait early, unless the request may
 // not be broken off.
 class CupsConnection {
-    // The translation context these texts are listed under in translations/.
-    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::CupsConnection)
-
 public:
     static constexpr int ConnectTimeoutMs = 5000;
     static constexpr double RequestTimeoutS = 10;
@@ -51,8 +47,8 @@ public:
     // Whether the last request ended because keepWaiting said no.
     bool interrupted() const { return interrupted_; }
 
-    // The failure for a request that got no answer: "not running or not
-    // answering", with libcups' reason or the one given.
+    // The failure for a request that got no answer: "does not answer", with
+    // libcups' reason or the one given; after a wait that ran out, the wait.
     [[noreturn]] void failUnanswered() const;
     [[noreturn]] void failUnanswered(const QString& reason) const;
 

@@ -1,5 +1,6 @@
 #include "CupsPrintJob.h"
 
+#include "PrintFailureText.h"
 #include "SchedulerJob.h"
 #include "docframe/OperatorNote.h"
 
@@ -32,6 +33,12 @@ struct JobOptions {
     int count = 0;
     cups_option_t* options = nullptr;
 };
+
+// The scheduler's policy does not let this user print on the queue.
+bool isDenial(ipp_status_t status) {
+    return status == IPP_STATUS_ERROR_FORBIDDEN || status == IPP_STATUS_ERROR_NOT_AUTHENTICATED ||
+           status == IPP_STATUS_ERROR_NOT_AUTHORIZED;
+}
 
 bool isRefusal(ipp_status_t status) {
     return status >= IPP_STATUS_ERROR_BAD_REQUEST && status < IPP_STATUS_ERROR_INTERNAL;
@@ -139,18 +146,15 @@ CupsPrintJob::Failure CupsPrintJob::lastFailure() const {
 void CupsPrintJob::fail(const QString& stage, const Failure& failure) {
     cancel();
     if (failure.interrupted && checkpoint_) checkpoint_();
-    if (failure.unanswered || failure.status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) connection_.failUnanswered(failure.reason);
-    if (isRefusal(failure.status) || failure.status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
-        QString text = Text::tr("The printer \"%1\" refused the job: %2").arg(destination_.name, failure.reason);
-        if (!destination_.stateMessage.isEmpty())
-            text += Text::tr(" (the printer says: %1)").arg(destination_.stateMessage);
-        text += Text::tr(". Ask the print administrator to let this printer take the job, or choose another printer, "
-                   "and run the job again");
-        throw JobRefused(text.toStdString());
-    }
-    throw docframe::EngineError(Text::tr("Printing on \"%1\" failed while %2: %3. Check the printer and run the job again")
-                            .arg(destination_.name, stage, failure.reason)
-                            .toStdString());
+    // A wait that ran out has no reason but itself.
+    if (failure.unanswered || failure.status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+        connection_.failUnanswered(failure.unanswered ? QString() : failure.reason);
+    if (isDenial(failure.status))
+        throw JobRefused(PrintFailureText::denied(destination_.name, failure.reason).toStdString());
+    if (isRefusal(failure.status) || failure.status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
+        throw JobRefused(
+            PrintFailureText::refused(destination_.name, failure.reason, destination_.stateMessage).toStdString());
+    throw docframe::EngineError(PrintFailureText::failedWhile(destination_.name, stage, failure.reason).toStdString());
 }
 
 } // namespace slipforge::printing

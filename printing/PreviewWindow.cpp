@@ -145,7 +145,7 @@ QToolBar* PreviewWindow::makeToolBar() {
     bar->addSeparator();
     // After a dialog the clerk is back in the preview, even where no window
     // manager hands the focus back.
-    connect(addAction(bar, "printerSetup", Text::tr("Printer setup..."), Text::tr("Choose the printer, the copies and the pages")),
+    connect(addAction(bar, "printerSetup", Text::tr("Printer setup..."), Text::tr("Choose the printer that prints this document")),
             &QAction::triggered, this, [this] {
                 setUpPrinter();
                 activateWindow();

@@ -1,5 +1,7 @@
 #include "PrintDestinations.h"
 
+#include "PrintFailureText.h"
+
 #include <cups/cups.h>
 
 #include <algorithm>
@@ -69,10 +71,8 @@ PrintDestination PrintDestinations::defaultDestination() {
     }
     checkAnswered();
     if (all().empty())
-        throw docframe::EngineError(
-            tr("No printer is installed; add one to the print service (CUPS) and run the job again").toStdString());
-    throw docframe::EngineError(
-        tr("No default printer is set; choose one (lpoptions -d PRINTER) and run the job again").toStdString());
+        throw docframe::EngineError(PrintFailureText::noPrinter(connection_.server()).toStdString());
+    throw docframe::EngineError(PrintFailureText::noDefaultPrinter().toStdString());
 }
 
 PrintDestination PrintDestinations::named(const QString& name) {
@@ -81,7 +81,7 @@ PrintDestination PrintDestinations::named(const QString& name) {
     cups_dest_t* dest = cupsGetNamedDest(connection_.http(), utf8.constData(), nullptr);
     if (!dest) {
         checkAnswered();
-        throw docframe::EngineError(tr("The printer \"%1\" no longer exists; choose another one in Printer setup").arg(name).toStdString());
+        throw docframe::EngineError(PrintFailureText::printerGone(name).toStdString());
     }
     PrintDestination destination = describe(*dest);
     cupsFreeDests(1, dest);

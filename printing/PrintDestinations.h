@@ -2,7 +2,6 @@
 
 #include "CupsConnection.h"
 
-#include <QCoreApplication>
 #include <QString>
 
 #include <vector>
@@ -23,9 +22,6 @@ struct PrintDestination {
 // answer: no answer in time throws PrintServiceUnavailable; a cancel or stop
 // signal while waiting throws from `checkpoint`.
 class PrintDestinations {
-    // The translation context these texts are listed under in translations/.
-    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::PrintDestinations)
-
 public:
     PrintDestinations(CupsConnection& connection, std::function<void()> checkpoint = {});
 

@@ -3,6 +3,7 @@
 #include "CupsConnection.h"
 #include "CupsPrintJob.h"
 #include "PrintDestinations.h"
+#include "PrintFailureText.h"
 #include "StopSignals.h"
 #include "docframe/Generator.h"
 #include "docframe/OperatorNote.h"
@@ -75,7 +76,7 @@ private:
 
 } // namespace
 
-PrintCancelled::PrintCancelled() : docframe::EngineError(Text::tr("Printing was cancelled").toStdString()) {}
+PrintCancelled::PrintCancelled() : docframe::EngineError(PrintFailureText::cancelled().toStdString()) {}
 
 void printReport(docframe::Report& report, const QString& destinationName, const QString& jobName, PrintMonitor* monitor) {
     // Signals last: asking the monitor lets events run, among them a signal's.

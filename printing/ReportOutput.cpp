@@ -25,7 +25,7 @@ void previewReport(docframe::Report& report, const QString& jobName) {
     window.exec();
     StopSignals::checkpoint();
     // A print from the window that failed and was not made good keeps the job.
-    if (!window.lastPrintError().isEmpty()) throw docframe::EngineError(window.lastPrintError().toStdString());
+    if (!window.lastPrintError().isEmpty()) throw FailureShown(window.lastPrintError().toStdString());
 }
 
 } // namespace slipforge::printing

@@ -210,17 +210,6 @@ Exit status: 0 when the job is done, also when its first line names no document;
     </message>
 </context>
 <context>
-    <name>slipforge::docframe::CupsConnection</name>
-    <message>
-        <source>The print service (CUPS) is not running or not answering: cannot connect to &quot;%1&quot;. Start it (systemctl start cups) and run the job again</source>
-        <translation>打印服务（CUPS）未运行或无响应：无法连接到 &quot;%1&quot;。请启动该服务（systemctl start cups），然后重新运行作业</translation>
-    </message>
-    <message>
-        <source>The print service (CUPS) is not running or not answering: &quot;%1&quot; gave no answer within %2 seconds (%3). Restart it (systemctl restart cups) and run the job again</source>
-        <translation>打印服务（CUPS）未运行或无响应：&quot;%1&quot; 在 %2 秒内没有应答（%3）。请重启该服务（systemctl restart cups），然后重新运行作业</translation>
-    </message>
-</context>
-<context>
     <name>slipforge::docframe::CupsPrintJob</name>
     <message>
         <source>creating the job</source>
@@ -237,22 +226,6 @@ Exit status: 0 when the job is done, also when its first line names no document;
     <message>
         <source>finishing the document</source>
         <translation>结束发送文档</translation>
-    </message>
-    <message>
-        <source>The printer &quot;%1&quot; refused the job: %2</source>
-        <translation>打印机 &quot;%1&quot; 拒绝了该作业：%2</translation>
-    </message>
-    <message>
-        <source> (the printer says: %1)</source>
-        <translation>（打印机提示：%1）</translation>
-    </message>
-    <message>
-        <source>. Ask the print administrator to let this printer take the job, or choose another printer, and run the job again</source>
-        <translation>。请联系打印管理员让这台打印机接收该作业，或另选一台打印机，然后重新运行作业</translation>
-    </message>
-    <message>
-        <source>Printing on &quot;%1&quot; failed while %2: %3. Check the printer and run the job again</source>
-        <translation>在打印机 &quot;%1&quot; 上打印失败（%2时出错）：%3。请检查打印机，然后重新运行作业</translation>
     </message>
     <message>
         <source>The print service did not confirm that job %1 on &quot;%2&quot; is cancelled (%3); look at the print queue (lpstat -o) before sending the job again</source>
@@ -334,10 +307,6 @@ Exit status: 0 when the job is done, also when its first line names no document;
         <translation>打印设置...</translation>
     </message>
     <message>
-        <source>Choose the printer, the copies and the pages</source>
-        <translation>选择打印机、份数和页码范围</translation>
-    </message>
-    <message>
         <source>Print</source>
         <translation>打印</translation>
     </message>
@@ -361,28 +330,96 @@ Exit status: 0 when the job is done, also when its first line names no document;
         <source>Page %1 of ?</source>
         <translation>第 %1 页，共 ? 页</translation>
     </message>
+    <message>
+        <source>Choose the printer that prints this document</source>
+        <translation>选择打印本文档的打印机</translation>
+    </message>
 </context>
 <context>
-    <name>slipforge::docframe::PrintDestinations</name>
+    <name>slipforge::docframe::PrintFailureText</name>
     <message>
-        <source>No printer is installed; add one to the print service (CUPS) and run the job again</source>
-        <translation>未安装任何打印机；请在打印服务（CUPS）中添加一台，然后重新运行作业</translation>
+        <source>The print service is not running, so nothing can be printed. Call the administrator, then send the job again.</source>
+        <translation>打印服务没有运行，无法打印。请联系管理员，然后重新发送作业。</translation>
     </message>
     <message>
-        <source>No default printer is set; choose one (lpoptions -d PRINTER) and run the job again</source>
-        <translation>未设置默认打印机；请选定一台（lpoptions -d PRINTER），然后重新运行作业</translation>
+        <source>No connection to the print service (CUPS) at &quot;%1&quot;. Start it: systemctl start cups</source>
+        <translation>无法连接位于 &quot;%1&quot; 的打印服务（CUPS）。启动命令：systemctl start cups</translation>
     </message>
     <message>
-        <source>The printer &quot;%1&quot; no longer exists; choose another one in Printer setup</source>
-        <translation>打印机 &quot;%1&quot; 已不存在；请在“打印设置”中另选一台</translation>
+        <source>The print service (CUPS) at &quot;%1&quot; took the connection but gave no answer within %2 seconds. Restart it: systemctl restart cups</source>
+        <translation>位于 &quot;%1&quot; 的打印服务（CUPS）接受了连接，但 %2 秒内没有应答。重启命令：systemctl restart cups</translation>
+    </message>
+    <message>
+        <source>The print service (CUPS) at &quot;%1&quot; gave no answer within %2 seconds (%3). Restart it: systemctl restart cups</source>
+        <translation>位于 &quot;%1&quot; 的打印服务（CUPS）%2 秒内没有应答（%3）。重启命令：systemctl restart cups</translation>
+    </message>
+    <message>
+        <source>The print service does not answer, so nothing can be printed. Call the administrator, then send the job again.</source>
+        <translation>打印服务没有响应，无法打印。请联系管理员，然后重新发送作业。</translation>
+    </message>
+    <message>
+        <source>No printer is installed. Call the administrator to add one, then send the job again.</source>
+        <translation>尚未安装打印机。请联系管理员添加一台，然后重新发送作业。</translation>
+    </message>
+    <message>
+        <source>The print service (CUPS) at &quot;%1&quot; has no print queue. Add one: lpadmin -p PRINTER -E -v URI -m everywhere</source>
+        <translation>位于 &quot;%1&quot; 的打印服务（CUPS）没有打印队列。添加命令：lpadmin -p PRINTER -E -v URI -m everywhere</translation>
+    </message>
+    <message>
+        <source>No printer is chosen for printing. In the print preview, choose one with Printer setup; otherwise call the administrator.</source>
+        <translation>尚未选定用于打印的打印机。在打印预览中，请用“打印设置”选择一台；否则请联系管理员。</translation>
+    </message>
+    <message>
+        <source>No default destination is set. Set one: lpoptions -d PRINTER (this user) or lpadmin -d PRINTER (everyone)</source>
+        <translation>未设置默认打印目标。设置命令：lpoptions -d PRINTER（当前用户）或 lpadmin -d PRINTER（所有用户）</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; no longer exists. Choose another printer with Printer setup and print again.</source>
+        <translation>打印机 &quot;%1&quot; 已不存在。请用“打印设置”选择另一台打印机，然后重新打印。</translation>
+    </message>
+    <message>
+        <source>The print service (CUPS) has no queue &quot;%1&quot;. List the queues: lpstat -p</source>
+        <translation>打印服务（CUPS）中没有队列 &quot;%1&quot;。列出队列：lpstat -p</translation>
+    </message>
+    <message>
+        <source>CUPS: %1. Let the queue take jobs: cupsaccept %2</source>
+        <translation>CUPS：%1。让该队列接受作业：cupsaccept %2</translation>
+    </message>
+    <message>
+        <source>CUPS: %1 (the printer says: %2). Let the queue take jobs: cupsaccept %3</source>
+        <translation>CUPS：%1（打印机提示：%2）。让该队列接受作业：cupsaccept %3</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; does not take jobs now. Choose another printer with Printer setup, or call the administrator.</source>
+        <translation>打印机 &quot;%1&quot; 目前不接受作业。请用“打印设置”选择另一台打印机，或联系管理员。</translation>
+    </message>
+    <message>
+        <source>You may not print on the printer &quot;%1&quot;. Choose another printer with Printer setup, or call the administrator.</source>
+        <translation>您无权使用打印机 &quot;%1&quot;。请用“打印设置”选择另一台打印机，或联系管理员。</translation>
+    </message>
+    <message>
+        <source>CUPS: %1. Allow this user: lpadmin -p %2 -u allow:USER</source>
+        <translation>CUPS：%1。允许该用户：lpadmin -p %2 -u allow:USER</translation>
+    </message>
+    <message>
+        <source>Printing on &quot;%1&quot; failed. Check the printer and send the job again; if it fails again, call the administrator.</source>
+        <translation>在 &quot;%1&quot; 上打印失败。请检查打印机并重新发送作业；如果再次失败，请联系管理员。</translation>
+    </message>
+    <message>
+        <source>CUPS, while %1: %2. Look at the queue: lpstat -l -p %3</source>
+        <translation>CUPS，%1时：%2。查看队列：lpstat -l -p %3</translation>
+    </message>
+    <message>
+        <source>Printing was cancelled. Send the job again to print it.</source>
+        <translation>打印已取消。如需打印，请重新发送作业。</translation>
+    </message>
+    <message>
+        <source>The job was cancelled at the clerk&apos;s request and removed from the print queue</source>
+        <translation>作业已按操作员的要求取消，并已从打印队列中删除</translation>
     </message>
 </context>
 <context>
     <name>slipforge::docframe::PrintJob</name>
-    <message>
-        <source>Printing was cancelled</source>
-        <translation>打印已取消</translation>
-    </message>
     <message>
         <source>The printer &quot;%1&quot; is paused; the job waits in its queue until the printer is resumed (cupsenable %1).</source>
         <translation>打印机 &quot;%1&quot; 已暂停；作业将在其队列中等待，直到打印机恢复（cupsenable %1）。</translation>

@@ -226,7 +226,7 @@ TEST_F(ReplacedProgram, JobMakesThePictureFolderBesideThePrograms) {
         // It gets as far as the print service, which the tests do not have.
         ASSERT_TRUE(result.finished);
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.standardError.contains(QStringLiteral("The print service (CUPS) is not running")))
+        EXPECT_TRUE(result.standardError.contains(QStringLiteral("The print service is not running")))
             << result.standardError.toStdString();
         EXPECT_TRUE(QFileInfo::exists(job));
         EXPECT_TRUE(QFileInfo(bin.filePath(QStringLiteral("pic"))).isDir());

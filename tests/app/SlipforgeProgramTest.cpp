@@ -18,8 +18,8 @@ const QString Delimiters = QStringLiteral("/delimiter:,,,,,");   // 16th charact
 const QString Quotes = QStringLiteral("/quotechar:@@@@@");        // 15th character "@"
 // headlessEnvironment's print server, which does not exist.
 const QString NoPrintService = QStringLiteral(
-    "The print service (CUPS) is not running or not answering: cannot connect to \"/nonexistent/slipforge-test.sock\". "
-    "Start it (systemctl start cups) and run the job again.");
+    "The print service is not running, so nothing can be printed. Call the administrator, then send the job again.\n"
+    "No connection to the print service (CUPS) at \"/nonexistent/slipforge-test.sock\". Start it: systemctl start cups.");
 
 class SlipforgeProgram : public ::testing::Test {
 protected:

@@ -60,7 +60,7 @@ cups_add_keep_queue other
 confirmation_lines 0 1 | lines_to_job "$work/personal.txt"
 status=0; run_preview 1 "$work/personal.txt" || status=$?
 [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
-grep -qF "print 1: No default printer is set" "$work/out" || fail "unexpected preview report: $(cat "$work/out")"
+grep -qF "print 1: No printer is chosen for printing" "$work/out" || fail "unexpected preview report: $(cat "$work/out")"
 [ -f "$work/personal.txt" ] || fail "the failed job's file was deleted"
 [ "$(lpstat -W all -o other | wc -l)" -eq 0 ] || fail "the preview printed on another queue"
 

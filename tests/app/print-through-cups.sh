@@ -42,6 +42,8 @@ job_log() { grep -a "\[Job $1\]" "$CUPS_TMP/log/error_log" || true; }
 
 expect_status() { [ "$1" -eq "$2" ] || fail "exit status $1, expected $2; stderr: $(cat "$work/err")"; }
 expect_message() { grep -qF -- "$1" "$work/err" || fail "stderr lacks \"$1\": $(cat "$work/err")"; }
+# The clerk's sentence and the administrator's detail each end once.
+expect_clean_sentences() { ! grep -qE '\.\.|。。' "$work/err" || fail "a doubled full stop: $(cat "$work/err")"; }
 expect_kept() { [ -f "$job" ] || fail "the job file was deleted"; }
 expect_deleted() { [ ! -e "$job" ] || fail "the job file was not deleted"; }
 expect_no_jobs() { [ "$(jobs_on "$1")" -eq 0 ] || fail "the scheduler holds jobs on $1: $(lpstat -W all -o "$1")"; }
@@ -93,17 +95,18 @@ grep -qF " 个人基金账户信息确认书 — a1b2.job iso_a4_210x297mm " "$C
   fail "the job is not named after the document and job file, on A4: $(cat "$CUPS_TMP/log/page_log")"
 expect_tmp_empty
 
-for refusal in "rejecting|cupsreject paper|not accepting jobs" \
-               "denied user|lpadmin -p paper -u deny:$(id -un)|not allowed" \
-               "disabled and rejecting|cupsdisable paper; cupsreject paper|not accepting jobs" \
-               "quota|lpadmin -p paper -o job-quota-period=3600 -o job-k-limit=1; lp -d paper $here/cups-fixture.sh|Quota limit reached"; do
-  IFS='|' read -r name setup reason <<<"$refusal"
+for refusal in "rejecting|cupsreject paper|not accepting jobs|The printer \"paper\" does not take jobs now" \
+               "denied user|lpadmin -p paper -u deny:$(id -un)|not allowed|You may not print on the printer \"paper\"" \
+               "disabled and rejecting|cupsdisable paper; cupsreject paper|not accepting jobs|The printer \"paper\" does not take jobs now" \
+               "quota|lpadmin -p paper -o job-quota-period=3600 -o job-k-limit=1; lp -d paper $here/cups-fixture.sh|Quota limit reached|The printer \"paper\" does not take jobs now"; do
+  IFS='|' read -r name setup reason clerk <<<"$refusal"
   echo "== $name: the queue refuses the job"
   reset_scheduler; one_queue paper; confirmation
   eval "$setup" >/dev/null
   before=$(jobs_on paper)
   expect_status "$(run "$slipforge" "$job")" 1
-  expect_message "The printer \"paper\" refused the job: "
+  expect_message "$clerk"
+  expect_clean_sentences
   grep -qiF "$reason" "$work/err" || fail "the scheduler's reason \"$reason\" is missing: $(cat "$work/err")"
   expect_kept
   [ "$(jobs_on paper)" -eq "$before" ] || fail "a job was created: $(lpstat -W all -o paper)"
@@ -122,13 +125,15 @@ cups_wait_idle 60
 echo "== no queue at all"
 reset_scheduler; confirmation
 expect_status "$(run "$slipforge" "$job")" 1
-expect_message "No printer is installed"
+expect_message "No printer is installed. Call the administrator"
+expect_message "has no print queue"
 expect_kept
 
 echo "== queues but no default"
 reset_scheduler; cups_add_keep_queue paper; confirmation
 expect_status "$(run "$slipforge" "$job")" 1
-expect_message "No default printer is set"
+expect_message "No printer is chosen for printing. In the print preview, choose one with Printer setup"
+expect_message "No default destination is set. Set one: lpoptions -d PRINTER"
 expect_kept
 expect_no_jobs paper
 
@@ -143,7 +148,8 @@ echo "== scheduler not running"
 reset_scheduler; one_queue paper; confirmation
 cups_kill
 expect_status "$(run "$slipforge" "$job")" 1
-expect_message "The print service (CUPS) is not running or not answering: "
+expect_message "The print service is not running, so nothing can be printed"
+expect_message "systemctl start cups"
 expect_kept
 cups_start
 
@@ -156,7 +162,10 @@ elapsed=$((SECONDS - start))
 kill -CONT "$CUPSD_PID"
 expect_status "$status" 1
 [ "$elapsed" -le 45 ] || fail "the run took $elapsed s against a frozen scheduler"
-expect_message "The print service (CUPS) is not running or not answering: "
+expect_message "The print service does not answer, so nothing can be printed"
+expect_message "gave no answer within"
+# The wait ran out: what libcups fell back on after it is not the cause.
+! grep -qi "default" "$work/err" || fail "a frozen scheduler is named as another cause: $(cat "$work/err")"
 expect_kept
 
 echo "== cancel while a long statement is being sent"

@@ -32,7 +32,7 @@ void trigger(PreviewWindow& window, const char* actionName) {
     action->trigger();
 }
 
-const QString NoPrintService = QStringLiteral("The print service (CUPS) is not running or not answering: ");
+const QString NoPrintService = QStringLiteral("The print service is not running, so nothing can be printed.");
 
 class Preview : public ::testing::Test {
 protected:
@@ -106,8 +106,11 @@ TEST_F(Preview, FailedPrintKeepsTheWindowOpenAndFailsThePreviewCall) {
             EXPECT_EQ(report_.generations, 1);
         });
         FAIL() << "the failed print was not reported";
-    } catch (const docframe::EngineError& error) {
+    } catch (const FailureShown& error) {
+        // Marked as shown in the window, so that the program does not show it a second time.
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(NoPrintService)) << error.what();
+    } catch (const docframe::EngineError& error) {
+        ADD_FAILURE() << "not marked as shown in the preview: " << error.what();
     }
     EXPECT_EQ(report_.afterPrints, 0);
 }

@@ -85,8 +85,8 @@ protected:
 TEST_F(Print, WithoutAPrintServiceFailsBeforeTheFillIn) {
     useServer(dir_.filePath("no-print-server.sock"));
     const std::string message = failedPrint();
-    EXPECT_EQ(message.rfind("The print service (CUPS) is not running or not answering: cannot connect to", 0), 0)
-        << message;
+    EXPECT_EQ(message.rfind("The print service is not running", 0), 0) << message;
+    EXPECT_NE(message.find("\nNo connection to the print service (CUPS) at"), std::string::npos) << message;
     EXPECT_EQ(report_.generations, 0);
     EXPECT_EQ(report_.afterPrints, 0);
 }
@@ -98,8 +98,10 @@ TEST_F(Print, AServiceThatDoesNotAnswerFailsWithinItsBound) {
     clock.start();
     const std::string message = failedPrint();
     EXPECT_LT(clock.elapsed(), 3 * 1000 * CupsConnection::RequestTimeoutS);
-    EXPECT_EQ(message.rfind("The print service (CUPS) is not running or not answering: ", 0), 0) << message;
-    EXPECT_NE(message.find("gave no answer"), std::string::npos) << message;
+    EXPECT_EQ(message.rfind("The print service does not answer", 0), 0) << message;
+    EXPECT_NE(message.find("gave no answer within"), std::string::npos) << message;
+    // The wait ran out: what libcups fell back on is not the cause.
+    EXPECT_EQ(message.find("default"), std::string::npos) << message;
     EXPECT_EQ(report_.generations, 0);
 }
 
@@ -109,7 +111,7 @@ TEST_F(Print, CancelEndsTheWaitForAServiceThatDoesNotAnswer) {
     ScriptedMonitor monitor(2);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(failedPrint(&monitor), "Printing was cancelled");
+    EXPECT_EQ(failedPrint(&monitor).rfind("Printing was cancelled.", 0), 0);
     EXPECT_LT(clock.elapsed(), 1000 * CupsConnection::RequestTimeoutS / 2);
     EXPECT_EQ(report_.generations, 0);
     EXPECT_EQ(report_.afterPrints, 0);
