@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -16,6 +17,7 @@ struct PrintDestination {
     bool acceptingJobs = true;
     bool paused = false;     // printer-state stopped: jobs wait in the queue
     QString stateMessage;    // printer-state-message, may be empty
+    QStringList stateReasons;   // printer-state-reasons other than "none": media-empty, toner-low, offline...
     bool isDefault = false;
 };
 
@@ -38,6 +40,9 @@ public:
     PrintDestination named(const QString& name);
 
 private:
+    // The scheduler's list of queues leaves out printer-state-message, the
+    // administrator's own words (cupsdisable -r); asked for each queue.
+    void askStateMessage(PrintDestination& destination);
     // Throws when a lookup that found nothing failed for want of an answer.
     void checkAnswered();
 
