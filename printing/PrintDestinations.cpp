@@ -22,7 +22,8 @@ PrintDestination describe(const cups_dest_t& dest) {
     destination.paused = option(dest, "printer-state").toInt() == IPP_PSTATE_STOPPED;
     destination.stateMessage = option(dest, "printer-state-message");
     for (const QString& reason : option(dest, "printer-state-reasons").split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (reason != QLatin1String("none")) destination.stateReasons << reason;
+        // "paused" repeats the state, which is kept apart.
+        if (reason != QLatin1String("none") && reason != QLatin1String("paused")) destination.stateReasons << reason;
     destination.isDefault = dest.is_default != 0;
     return destination;
 }

@@ -17,7 +17,7 @@ struct PrintDestination {
     bool acceptingJobs = true;
     bool paused = false;     // printer-state stopped: jobs wait in the queue
     QString stateMessage;    // printer-state-message, may be empty
-    QStringList stateReasons;   // printer-state-reasons other than "none": media-empty, toner-low, offline...
+    QStringList stateReasons;   // printer-state-reasons but "none" and "paused": media-empty, toner-low, offline...
     bool isDefault = false;
 };
 

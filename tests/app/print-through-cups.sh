@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # slipforge printing through a real CUPS scheduler of its own:
-#   print-through-cups.sh SLIPFORGE SLIPFORGE-RENDER CANCEL-DRIVER NOTICE-DRIVER
+#   print-through-cups.sh SLIPFORGE SLIPFORGE-RENDER CANCEL-DRIVER NOTICE-DRIVER PRINTER-LIST
 # One table of cases. Each sets the scheduler up, runs one print job and
 # checks the exit status, the message, whether the job file was kept, and what
 # the scheduler holds. Success means the scheduler holds the whole job; every
@@ -12,6 +12,7 @@ slipforge=$1
 render=$2
 cancel_driver=$3
 notice_driver=$4
+printer_list=$5
 here=$(cd "$(dirname "$0")" && pwd)
 make_statement=$here/../../bench/tools/make-statement-job.py
 source "$here/cups-fixture.sh"
@@ -141,6 +142,8 @@ for how in "without display|run $slipforge" "on a display|run_on_display"; do
   echo "-- ${how%%|*}"
   reset_scheduler; one_queue paper; confirmation
   cupsdisable -r "$reason" paper
+  QT_QPA_PLATFORM=offscreen timeout "$BOUND" "$printer_list" >"$work/list" 2>&1 || fail "$(cat "$work/list")"
+  grep -qF "paper (default) | paused: $reason" "$work/list" || fail "Printer setup lacks the reason: $(cat "$work/list")"
   expect_status "$(${how#*|} "$job")" 0
   expect_message "$waiting"
   expect_message "cupsenable paper"
