@@ -41,6 +41,13 @@ struct IppDelete {
 
 } // namespace
 
+QString printerReason(const PrintDestination& destination) {
+    QStringList parts;
+    if (!destination.stateMessage.isEmpty()) parts << destination.stateMessage;
+    if (!destination.stateReasons.isEmpty()) parts << destination.stateReasons.join(QStringLiteral(", "));
+    return parts.join(QStringLiteral("; "));
+}
+
 PrintDestinations::PrintDestinations(CupsConnection& connection, std::function<void()> checkpoint)
     : connection_(connection), checkpoint_(std::move(checkpoint)) {}
 

@@ -21,6 +21,10 @@ struct PrintDestination {
     bool isDefault = false;
 };
 
+// The printer's own words about its state: its message, then the reasons it
+// reports; empty when it says nothing.
+QString printerReason(const PrintDestination& destination);
+
 // Looks destinations up on a connection. Every lookup checks the scheduler's
 // answer: no answer in time throws PrintServiceUnavailable; a cancel or stop
 // signal while waiting throws from `checkpoint`.

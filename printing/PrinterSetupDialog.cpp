@@ -64,10 +64,8 @@ void PrinterSetupDialog::listPrinters(const QString& current) {
                         : destination.stateReasons.isEmpty() ? Text::tr("ready")
                                                              : Text::tr("needs attention");
         // The printer's own reason, so the clerk sees why before choosing it.
-        QStringList reason;
-        if (!destination.stateMessage.isEmpty()) reason << destination.stateMessage;
-        if (!destination.stateReasons.isEmpty()) reason << destination.stateReasons.join(QStringLiteral(", "));
-        if (!reason.isEmpty()) state += QStringLiteral(": ") + reason.join(QStringLiteral("; "));
+        const QString reason = printerReason(destination);
+        if (!reason.isEmpty()) state += QStringLiteral(": ") + reason;
         auto* item = new QTreeWidgetItem(
             printers_, {name, state, destination.acceptingJobs ? Text::tr("yes") : Text::tr("no"), destination.description});
         item->setData(0, Qt::UserRole, destination.name);

@@ -16,16 +16,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::QueueNotice)
 };
 
-// The printer's own words: the administrator's message, then the keywords it
-// reports (media-empty, toner-low, offline...).
-QString printerReason(const PrintDestination& destination) {
-    QStringList parts;
-    if (!destination.stateMessage.isEmpty()) parts << destination.stateMessage;
-    if (!destination.stateReasons.isEmpty()) parts << destination.stateReasons.join(QStringLiteral(", "));
-    if (parts.isEmpty()) return Text::tr("paused");
-    return parts.join(QStringLiteral("; "));
-}
-
 // The offscreen and minimal platforms show no window: a box there would only wait.
 bool platformShowsWindows() {
     const QString platform = QGuiApplication::platformName();
@@ -36,8 +26,10 @@ bool platformShowsWindows() {
 
 QString queueNotice(const PrintDestination& destination) {
     if (!destination.paused && destination.stateReasons.isEmpty()) return {};
+    // Only a paused printer can say nothing: a troubled one names its reasons.
+    const QString reason = printerReason(destination);
     const QString waiting = Text::tr("The document is waiting in the queue of the printer \"%1\", which says: %2.")
-                                .arg(destination.name, printerReason(destination));
+                                .arg(destination.name, reason.isEmpty() ? Text::tr("paused") : reason);
     const QString todo =
         destination.paused
             ? Text::tr("It prints once the printer is resumed: ask the print administrator to resume it "
