@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QTranslator>
 #include <QUrl>
 
 #include <algorithm>
@@ -141,6 +142,27 @@ CheckSection SetupCheck::fonts() {
         else
             section.findings.push_back({true, face, tr("drawn with %1").arg(*installed)});
     }
+    return section;
+}
+
+CheckSection SetupCheck::qtTranslations(Language language, const QString& qtFolder) {
+    CheckSection section{tr("Language"), {}};
+    const QString subject = tr("Qt's texts");
+    if (language == Language::English) {
+        section.findings.push_back({true, subject, tr("English, built in")});
+        return section;
+    }
+    // Loaded as the program loads them, so that a damaged file counts as missing.
+    const QString file = QStringLiteral("qtbase_zh_CN");
+    if (QTranslator().load(file, qtFolder)) {
+        section.findings.push_back({true, subject, tr("Chinese, from %1").arg(QDir::toNativeSeparators(qtFolder))});
+        return section;
+    }
+    section.findings.push_back(
+        {false, subject,
+         tr("Chinese is missing from %1 (%2.qm): Qt's dialogs and buttons speak English. Install the package "
+            "qt6-translations-l10n.")
+             .arg(QDir::toNativeSeparators(qtFolder), file)});
     return section;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PrintServiceStatus.h"
+#include "Translations.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -44,6 +45,9 @@ public:
     static Finding picture(const QString& path, const QString& use);
     // Every layout font and the installed face it is drawn with.
     static CheckSection fonts();
+    // Qt's own texts (its dialogs' buttons) in the user's language, looked for
+    // in `qtFolder` as the program looks for them.
+    static CheckSection qtTranslations(Language language, const QString& qtFolder);
     // The print service, its printers and the default printer.
     static CheckSection printing(const PrintServiceStatus& status);
 };

@@ -8,6 +8,7 @@
 #include "job/JobError.h"
 
 #include <QGuiApplication>
+#include <QLibraryInfo>
 
 #include <cstdio>
 #include <cstring>
@@ -57,7 +58,11 @@ std::vector<CheckSection> checkSetup(const PrintServiceQuery& askPrintService) {
         sections.push_back(SetupCheck::settingsFolderUnknown(QString::fromUtf8(failure.what())));
     }
     sections.push_back(SetupCheck::fonts());
-    if (askPrintService) sections.push_back(SetupCheck::printing(askPrintService()));
+    if (!askPrintService) return sections;
+    // Only the printing program shows Qt's dialogs to a clerk.
+    sections.push_back(
+        SetupCheck::qtTranslations(languageFromEnvironment(), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    sections.push_back(SetupCheck::printing(askPrintService()));
     return sections;
 }
 

@@ -3,6 +3,7 @@
 #include "CupsConnection.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -15,8 +16,13 @@ struct PrintDestination {
     bool acceptingJobs = true;
     bool paused = false;     // printer-state stopped: jobs wait in the queue
     QString stateMessage;    // printer-state-message, may be empty
+    QStringList stateReasons;   // printer-state-reasons but "none" and "paused": media-empty, toner-low, offline...
     bool isDefault = false;
 };
+
+// The printer's own words about its state: its message, then the reasons it
+// reports; empty when it says nothing.
+QString printerReason(const PrintDestination& destination);
 
 // Looks destinations up on a connection. Every lookup checks the scheduler's
 // answer: no answer in time throws PrintServiceUnavailable; a cancel or stop
@@ -34,6 +40,9 @@ public:
     PrintDestination named(const QString& name);
 
 private:
+    // The scheduler's list of queues leaves out printer-state-message, the
+    // administrator's own words (cupsdisable -r); asked for each queue.
+    void askStateMessage(PrintDestination& destination);
     // Throws when a lookup that found nothing failed for want of an answer.
     void checkAnswered();
 

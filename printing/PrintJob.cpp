@@ -4,9 +4,9 @@
 #include "CupsPrintJob.h"
 #include "PrintDestinations.h"
 #include "PrintFailureText.h"
+#include "QueueNotice.h"
 #include "StopSignals.h"
 #include "docframe/Generator.h"
-#include "docframe/OperatorNote.h"
 #include "docframe/Output.h"
 
 #include <QCoreApplication>
@@ -94,11 +94,9 @@ void printReport(docframe::Report& report, const QString& destinationName, const
 
     PrintJobSink sink(connection, destination, jobName, report.info, monitor, checkpoint);
     sink.finish(docframe::generate(report, sink));
-    if (destination.paused)
-        docframe::tellOperator(Text::tr("The printer \"%1\" is paused; the job waits in its queue until the printer is resumed "
-                              "(cupsenable %1).")
-                         .arg(destination.name));
     if (report.AfterPrint) report.AfterPrint();
+    const QString notice = queueNotice(destination);
+    if (!notice.isEmpty()) showQueueNotice(notice);
 }
 
 } // namespace slipforge::printing

@@ -36,7 +36,7 @@ public:
 // the document's end is on its way the job is the scheduler's: stop signals
 // and cancel are no longer looked at, and whether printReport returns depends
 // only on whether the scheduler holds the whole job. A printer that is paused
-// still takes the job; standard error says so.
+// or reports a problem still takes the job; the clerk is told (QueueNotice.h).
 void printReport(docframe::Report& report, const QString& destinationName, const QString& jobName,
                  PrintMonitor* monitor = nullptr);
 

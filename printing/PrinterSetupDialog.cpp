@@ -60,8 +60,12 @@ void PrinterSetupDialog::listPrinters(const QString& current) {
     }
     for (const PrintDestination& destination : destinations) {
         const QString name = destination.isDefault ? Text::tr("%1 (default)").arg(destination.name) : destination.name;
-        QString state = destination.paused ? Text::tr("paused") : Text::tr("ready");
-        if (!destination.stateMessage.isEmpty()) state += QStringLiteral(": ") + destination.stateMessage;
+        QString state = destination.paused                 ? Text::tr("paused")
+                        : destination.stateReasons.isEmpty() ? Text::tr("ready")
+                                                             : Text::tr("needs attention");
+        // The printer's own reason, so the clerk sees why before choosing it.
+        const QString reason = printerReason(destination);
+        if (!reason.isEmpty()) state += QStringLiteral(": ") + reason;
         auto* item = new QTreeWidgetItem(
             printers_, {name, state, destination.acceptingJobs ? Text::tr("yes") : Text::tr("no"), destination.description});
         item->setData(0, Qt::UserRole, destination.name);

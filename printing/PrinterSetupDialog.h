@@ -10,7 +10,7 @@ class QTreeWidget;
 namespace slipforge::printing {
 
 // Printer setup for prints from the preview: the print service's queues with
-// their state and whether they take jobs; the confirm button chooses the
+// their state with the printer's own reason, and whether they take jobs; the confirm button chooses the
 // highlighted queue. It prints nothing. When the print service cannot be
 // reached the dialog says so and offers nothing to choose.
 class PrinterSetupDialog : public QDialog {

@@ -201,6 +201,26 @@ Exit status: 0 when the job is done, also when its first line names no document;
         <source>not a regular file (%1): the documents print without the picture. Put the company&apos;s bitmap in its place.</source>
         <translation>不是普通文件（%1）：文档打印时将不含此图片。请在此处换上公司的位图。</translation>
     </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s texts</source>
+        <translation>Qt 自带文字</translation>
+    </message>
+    <message>
+        <source>English, built in</source>
+        <translation>英文，内置</translation>
+    </message>
+    <message>
+        <source>Chinese, from %1</source>
+        <translation>中文，来自 %1</translation>
+    </message>
+    <message>
+        <source>Chinese is missing from %1 (%2.qm): Qt&apos;s dialogs and buttons speak English. Install the package qt6-translations-l10n.</source>
+        <translation>%1 中缺少中文（%2.qm）：Qt 的对话框和按钮将显示英文。请安装软件包 qt6-translations-l10n。</translation>
+    </message>
 </context>
 <context>
     <name>slipforge::app::TfrmSlipforgeCC</name>
@@ -419,13 +439,6 @@ Exit status: 0 when the job is done, also when its first line names no document;
     </message>
 </context>
 <context>
-    <name>slipforge::docframe::PrintJob</name>
-    <message>
-        <source>The printer &quot;%1&quot; is paused; the job waits in its queue until the printer is resumed (cupsenable %1).</source>
-        <translation>打印机 &quot;%1&quot; 已暂停；作业将在其队列中等待，直到打印机恢复（cupsenable %1）。</translation>
-    </message>
-</context>
-<context>
     <name>slipforge::docframe::PrintProgressWindow</name>
     <message>
         <source>Connecting to the print service...</source>
@@ -505,6 +518,29 @@ Exit status: 0 when the job is done, also when its first line names no document;
     <message>
         <source>no</source>
         <translation>否</translation>
+    </message>
+    <message>
+        <source>needs attention</source>
+        <translation>需要处理</translation>
+    </message>
+</context>
+<context>
+    <name>slipforge::docframe::QueueNotice</name>
+    <message>
+        <source>paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>The document is waiting in the queue of the printer &quot;%1&quot;, which says: %2.</source>
+        <translation>文档正在打印机 &quot;%1&quot; 的队列中等待，打印机提示：%2。</translation>
+    </message>
+    <message>
+        <source>It prints once the printer is resumed: ask the print administrator to resume it (cupsenable %1). Do not send the job again.</source>
+        <translation>打印机恢复后即会打印：请联系打印管理员恢复该打印机（cupsenable %1）。请勿重新发送此作业。</translation>
+    </message>
+    <message>
+        <source>It prints once the printer&apos;s problem is put right (paper, toner, power or cable). Do not send the job again.</source>
+        <translation>打印机的问题（纸张、碳粉、电源或线缆）排除后即会打印。请勿重新发送此作业。</translation>
     </message>
 </context>
 <context>

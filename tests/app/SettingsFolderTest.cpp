@@ -5,9 +5,13 @@
 #include "jobrun/SetupCheck.h"
 #include "job/JobError.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace slipforge::app {
 namespace {
@@ -78,6 +82,53 @@ TEST(ExampleContacts, PlaceholdersAreToldFromTheCompanysOwn) {
         EXPECT_EQ(isExampleWebsite(QString::fromUtf8(website)), example) << website;
     EXPECT_TRUE(isExampleHotline(QStringLiteral("400-000-0000")));
     EXPECT_FALSE(isExampleHotline(QStringLiteral("400-888-6666")));
+}
+
+// Qt's own texts, looked for in a folder of the test's making: none, a damaged
+// file, and a file Qt loads (the program's own translation under Qt's name).
+TEST(QtTranslationsCheck, AMissingOrDamagedChineseFileIsAProblem) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("qtbase_zh_CN.qm"));
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        Language language;
+        bool ready;
+        QString text;
+    };
+    const Case cases[] = {
+        {"English needs no file", [] {}, Language::English, true, QStringLiteral("English, built in")},
+        {"Chinese, no file", [] {}, Language::SimplifiedChinese, false,
+         QStringLiteral("Chinese is missing from %1 (qtbase_zh_CN.qm): Qt's dialogs and buttons speak English. "
+                        "Install the package qt6-translations-l10n.")
+             .arg(folder.path())},
+        {"Chinese, damaged file",
+         [&] {
+             QFile damaged(file);
+             ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+             ASSERT_EQ(damaged.write("not a translation"), 17);
+         },
+         Language::SimplifiedChinese, false,
+         QStringLiteral("Chinese is missing from %1 (qtbase_zh_CN.qm): Qt's dialogs and buttons speak English. "
+                        "Install the package qt6-translations-l10n.")
+             .arg(folder.path())},
+        {"Chinese, file present",
+         [&] {
+             QFile::remove(file);
+             ASSERT_TRUE(QFile::copy(QStringLiteral(":/i18n/slipforge_zh_CN.qm"), file));
+         },
+         Language::SimplifiedChinese, true, QStringLiteral("Chinese, from %1").arg(folder.path())},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        test.prepare();
+        const CheckSection section = SetupCheck::qtTranslations(test.language, folder.path());
+        ASSERT_EQ(section.findings.size(), 1u);
+        EXPECT_EQ(section.findings[0].ready, test.ready);
+        EXPECT_EQ(section.findings[0].subject, QStringLiteral("Qt's texts"));
+        EXPECT_EQ(section.findings[0].text, test.text);
+    }
 }
 
 } // namespace

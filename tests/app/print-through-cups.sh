@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # slipforge printing through a real CUPS scheduler of its own:
-#   print-through-cups.sh SLIPFORGE SLIPFORGE-RENDER CANCEL-DRIVER
+#   print-through-cups.sh SLIPFORGE SLIPFORGE-RENDER CANCEL-DRIVER NOTICE-DRIVER PRINTER-LIST
 # One table of cases. Each sets the scheduler up, runs one print job and
 # checks the exit status, the message, whether the job file was kept, and what
 # the scheduler holds. Success means the scheduler holds the whole job; every
@@ -11,6 +11,8 @@ command -v cupsd >/dev/null || { echo "cupsd is not installed; skipping"; exit 7
 slipforge=$1
 render=$2
 cancel_driver=$3
+notice_driver=$4
+printer_list=$5
 here=$(cd "$(dirname "$0")" && pwd)
 make_statement=$here/../../bench/tools/make-statement-job.py
 source "$here/cups-fixture.sh"
@@ -112,15 +114,51 @@ for refusal in "rejecting|cupsreject paper|not accepting jobs|The printer \"pape
   [ "$(jobs_on paper)" -eq "$before" ] || fail "a job was created: $(lpstat -W all -o paper)"
 done
 
-echo "== paused printer: the queue keeps the job, stderr says the printer is paused"
-reset_scheduler; one_queue paper; confirmation
-cupsdisable paper
-expect_status "$(run "$slipforge" "$job")" 0
-expect_message "The printer \"paper\" is paused"
-expect_deleted
-[ "$(lpstat -o paper | wc -l)" -eq 1 ] || fail "the paused queue does not hold the job"
-cupsenable paper
-cups_wait_idle 60
+# A display of the test's own, for the cases where the clerk sees a window;
+# stopped by its PID when the cases are done.
+XVFB_PID=
+start_display() {
+  command -v Xvfb >/dev/null || fail "Xvfb is not installed"
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$CUPS_TMP/display" 2>/dev/null &
+  XVFB_PID=$!
+  trap 'stop_display; cups_stop' EXIT
+  for _ in $(seq 200); do
+    [ -s "$CUPS_TMP/display" ] && return 0
+    sleep 0.05
+  done
+  fail "Xvfb did not start"
+}
+stop_display() { kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; XVFB_PID=; }
+# Runs the notice driver on the display, within $BOUND s.
+run_on_display() {
+  local status=0
+  env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=":$(cat "$CUPS_TMP/display")" timeout "$BOUND" \
+    "$notice_driver" "$job" "$delimiters" "$quotes" >"$work/out" 2>"$work/err" || status=$?
+  echo "$status"
+}
+
+echo "== paused printer with a reason: the queue keeps the job, the clerk is told why and what to do"
+reason="缺纸 out of paper"
+waiting="The document is waiting in the queue of the printer \"paper\", which says: $reason"
+start_display
+for how in "without display|run $slipforge" "on a display|run_on_display"; do
+  echo "-- ${how%%|*}"
+  reset_scheduler; one_queue paper; confirmation
+  cupsdisable -r "$reason" paper
+  QT_QPA_PLATFORM=offscreen timeout "$BOUND" "$printer_list" >"$work/list" 2>&1 || fail "$(cat "$work/list")"
+  grep -qF "paper (default) | paused: $reason" "$work/list" || fail "Printer setup lacks the reason: $(cat "$work/list")"
+  expect_status "$(${how#*|} "$job")" 0
+  expect_message "$waiting"
+  expect_message "cupsenable paper"
+  expect_deleted
+  [ "$(lpstat -o paper | wc -l)" -eq 1 ] || fail "the paused queue does not hold the job"
+  if [ "${how#*|}" = run_on_display ]; then
+    grep -qF "notice: $waiting" "$work/out" || fail "the window does not show the reason: $(cat "$work/out")"
+  fi
+  cupsenable paper
+  cups_wait_idle 60
+done
+stop_display
 
 echo "== no queue at all"
 reset_scheduler; confirmation

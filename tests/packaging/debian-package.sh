@@ -38,7 +38,7 @@ echo "== control fields"
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/:any//; s/[[:space:]]//g' | grep .)
 for needed in libc6 libstdc++6 libcups2 libqt6core6 libqt6gui6 libqt6widgets6 libqpdf29 \
-  fonts-arphic-uming fonts-liberation2 fontconfig; do
+  fonts-arphic-uming fonts-liberation2 fontconfig qt6-translations-l10n; do
   grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done
 grep -qF "libqt6core6 (>= " <<<"$depends" || fail "Depends has no versions from dpkg-shlibdeps: $depends"
