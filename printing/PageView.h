@@ -56,6 +56,8 @@ signals:
     void pageCountChanged(int count);
     // The viewer changed the zoom with the wheel (Ctrl held).
     void zoomChosen();
+    // The zoom in effect changed: a new choice, or the view was resized.
+    void zoomChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -16,6 +16,7 @@
 #include <QPageLayout>
 #include <QScreen>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -35,6 +36,18 @@ struct Text {
 std::function<void(PreviewWindow&)>& automation() {
     static std::function<void(PreviewWindow&)> act;
     return act;
+}
+
+// Wide enough for every text the widget may show: the same text with each
+// number as wide as the largest that can come, so its width never changes.
+int widthForAnyNumber(const QWidget& widget, const QStringList& texts) {
+    const QString widest = QStringLiteral("88888");
+    int width = 0;
+    for (QString text : texts) {
+        for (const QString& number : {QStringLiteral("%1"), QStringLiteral("%2")}) text.replace(number, widest);
+        width = std::max(width, widget.fontMetrics().horizontalAdvance(text));
+    }
+    return width + widget.fontMetrics().horizontalAdvance(QLatin1Char('M')) * 2;
 }
 
 // The zoom the clerk chose last, kept in the user's settings between jobs:
@@ -78,7 +91,8 @@ void useRememberedZoom(PageView& view) {
 PreviewWindow::PreviewWindow(docframe::Report& report, QString jobName, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint), report_(report),
       generation_(std::make_unique<BackgroundGeneration>(report)), jobName_(std::move(jobName)),
-      view_(new PageView(this)), pageNumber_(new QLabel(this)) {
+      view_(new PageView(this)), pageNumber_(new QLabel(this)), pageBox_(new QSpinBox(this)),
+      zoomReadout_(new QLabel(this)) {
     setWindowTitle(Text::tr("Print preview"));
     useRememberedZoom(*view_);
 
@@ -90,6 +104,7 @@ PreviewWindow::PreviewWindow(docframe::Report& report, QString jobName, QWidget*
     connect(view_, &PageView::currentPageChanged, this, &PreviewWindow::showNavigation);
     connect(view_, &PageView::pageCountChanged, this, &PreviewWindow::showNavigation);
     connect(view_, &PageView::zoomChosen, this, [this] { rememberZoom(view_->zoom(), view_->zoomFactor()); });
+    connect(view_, &PageView::zoomChanged, this, &PreviewWindow::showZoom);
     placeOnScreen();
 
     connect(generation_.get(), &BackgroundGeneration::pagesReady, this, &PreviewWindow::takeNewPages);
@@ -98,6 +113,7 @@ PreviewWindow::PreviewWindow(docframe::Report& report, QString jobName, QWidget*
     if (generation_->isFinished() && generation_->failure()) std::rethrow_exception(generation_->failure());
     takeNewPages();
     showNavigation();
+    showZoom();
 }
 
 PreviewWindow::~PreviewWindow() = default;
@@ -123,7 +139,30 @@ QToolBar* PreviewWindow::makeToolBar() {
             [this] { view_->setCurrentPage(view_->currentPage() + 1); });
     connect(addAction(bar, "lastPage", Text::tr("Last"), Text::tr("Last page"), {Qt::Key_End}), &QAction::triggered, this,
             [this] { view_->setCurrentPage(view_->pageCount()); });
+    pageNumber_->setObjectName(QStringLiteral("pageNumber"));
+    pageNumber_->setAlignment(Qt::AlignCenter);
+    pageNumber_->setFixedWidth(widthForAnyNumber(*pageNumber_, {Text::tr("Page %1 of %2"), Text::tr("Page %1 of ?")}));
     bar->addWidget(pageNumber_);
+
+    // The box follows the page shown; a number typed and Enter goes there.
+    QAction* goToPage = new QAction(this);
+    goToPage->setObjectName(QStringLiteral("goToPage"));
+    goToPage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    QWidget::addAction(goToPage);
+    pageBox_->setObjectName(QStringLiteral("pageBox"));
+    pageBox_->setToolTip(
+        QStringLiteral("%1 (%2)").arg(Text::tr("Go to page"), goToPage->shortcut().toString(QKeySequence::NativeText)));
+    pageBox_->setKeyboardTracking(false);
+    pageBox_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    pageBox_->setAlignment(Qt::AlignRight);
+    pageBox_->setRange(1, 1);
+    pageBox_->setFixedWidth(widthForAnyNumber(*pageBox_, {QStringLiteral("%1")}));
+    connect(goToPage, &QAction::triggered, this, [this] {
+        pageBox_->setFocus(Qt::ShortcutFocusReason);
+        pageBox_->selectAll();
+    });
+    connect(pageBox_, &QSpinBox::editingFinished, this, &PreviewWindow::goToTypedPage);
+    bar->addWidget(pageBox_);
     bar->addSeparator();
     connect(addAction(bar, "zoomToFit", Text::tr("Whole page"), Text::tr("Show the whole page")), &QAction::triggered, this,
             [this] { chooseZoom(Zoom::WholePage); });
@@ -131,6 +170,10 @@ QToolBar* PreviewWindow::makeToolBar() {
             [this] { chooseZoom(Zoom::Factor, 1.0); });
     connect(addAction(bar, "zoomToWidth", Text::tr("Page width"), Text::tr("Fit the page width to the window")),
             &QAction::triggered, this, [this] { chooseZoom(Zoom::PageWidth); });
+    zoomReadout_->setObjectName(QStringLiteral("zoomReadout"));
+    zoomReadout_->setAlignment(Qt::AlignCenter);
+    zoomReadout_->setFixedWidth(widthForAnyNumber(*zoomReadout_, {Text::tr("%1%")}));
+    bar->addWidget(zoomReadout_);
     connect(addAction(bar, "zoomIn", Text::tr("Zoom in"), Text::tr("Zoom in"),
                       {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
             &QAction::triggered, this, [this] {
@@ -191,12 +234,23 @@ void PreviewWindow::generationEnded() {
 void PreviewWindow::showNavigation() {
     const int page = view_->currentPage();
     const int count = view_->pageCount();
-    pageNumber_->setText(QStringLiteral("  %1  ").arg(generationFinished_ ? Text::tr("Page %1 of %2").arg(page).arg(count)
-                                                                           : Text::tr("Page %1 of ?").arg(page)));
+    pageNumber_->setText(generationFinished_ ? Text::tr("Page %1 of %2").arg(page).arg(count)
+                                             : Text::tr("Page %1 of ?").arg(page));
+    pageBox_->setRange(1, std::max(1, count));
+    if (!pageBox_->hasFocus()) pageBox_->setValue(std::max(1, page));
     for (const char* name : {"firstPage", "previousPage"}) findChild<QAction*>(QLatin1String(name))->setEnabled(page > 1);
     for (const char* name : {"nextPage", "lastPage"}) findChild<QAction*>(QLatin1String(name))->setEnabled(page < count);
     const bool printable = generationFinished_ && !generationFailure_;
     for (const char* name : {"printerSetup", "print"}) findChild<QAction*>(QLatin1String(name))->setEnabled(printable);
+}
+
+void PreviewWindow::showZoom() { zoomReadout_->setText(Text::tr("%1%").arg(qRound(view_->zoomFactor() * 100))); }
+
+// The keyboard goes back to the pages, so the page keys work on at once.
+void PreviewWindow::goToTypedPage() {
+    if (!pageBox_->hasFocus()) return;
+    view_->setCurrentPage(pageBox_->value());
+    view_->setFocus();
 }
 
 int PreviewWindow::pageCount() const { return view_->pageCount(); }
@@ -225,7 +279,7 @@ void PreviewWindow::print() {
     // The print runs inside this window's event loop, so nothing may escape
     // from it: a failure is shown here and the window stays open.
     try {
-        PrintProgressWindow progress(this);
+        PrintProgressWindow progress(this, view_->pageCount());
         printReport(report_, chosenPrinter_, jobName_, &progress);
     } catch (const PrintCancelled&) {
     } catch (const Stopped&) {

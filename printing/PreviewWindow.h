@@ -11,6 +11,7 @@
 
 class QAction;
 class QLabel;
+class QSpinBox;
 class QToolBar;
 
 namespace slipforge::docframe {
@@ -29,7 +30,11 @@ namespace slipforge::printing {
 //
 // Toolbar actions carry object names (firstPage, previousPage, nextPage,
 // lastPage, zoomToFit, zoomTo100, zoomToWidth, zoomIn, zoomOut, printerSetup,
-// print, close). The zoom the clerk last chose is kept for the next preview.
+// print, close; goToPage, Ctrl+G, puts the keyboard in the page box), as do
+// the page label (pageNumber), the page box (pageBox) and the zoom readout
+// (zoomReadout). The label, box and readout keep their widths whatever the
+// numbers, so the buttons never move under the clerk's mouse. The zoom the
+// clerk last chose is kept for the next preview.
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
@@ -81,6 +86,8 @@ private:
     void takeNewPages();
     void generationEnded();
     void showNavigation();
+    void showZoom();
+    void goToTypedPage();
     void chooseZoom(PageView::Zoom zoom, double factor = 1.0);
 
     docframe::Report& report_;
@@ -89,6 +96,8 @@ private:
     QString jobName_;
     PageView* view_;
     QLabel* pageNumber_;
+    QSpinBox* pageBox_;
+    QLabel* zoomReadout_;
     std::exception_ptr generationFailure_;
     bool generationFinished_ = false;
     QString lastPrintError_;

@@ -330,6 +330,14 @@
         <source>Page %1 of ?</source>
         <translation>第 %1 页，共 ? 页</translation>
     </message>
+    <message>
+        <source>Go to page</source>
+        <translation>转到页</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
+    </message>
 </context>
 <context>
     <name>slipforge::docframe::PrintDestinations</name>
@@ -376,8 +384,8 @@
         <translation>正在打印第 %1 页</translation>
     </message>
     <message>
-        <source>Printing page %1 of %2</source>
-        <translation>正在打印第 %1 页，共 %2 页</translation>
+        <source>Page %1 of %2</source>
+        <translation>第 %1 页，共 %2 页</translation>
     </message>
     <message>
         <source>Waiting for the print service to take the job...</source>
