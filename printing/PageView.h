@@ -32,6 +32,8 @@ public:
 
     void addPage(docframe::PackedPage page);
     int pageCount() const { return int(pages_.size()); }
+    // Page `number`, 1 to pageCount().
+    const docframe::PackedPage& page(int number) const { return pages_.at(std::size_t(number - 1)); }
 
     int currentPage() const { return current_; }
     void setCurrentPage(int number);

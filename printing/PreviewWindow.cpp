@@ -5,18 +5,23 @@
 #include "PrinterSetupDialog.h"
 #include "StopSignals.h"
 #include "docframe/BackgroundGeneration.h"
+#include "docframe/Output.h"
 
 #include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -53,6 +58,9 @@ int widthForAnyNumber(const QWidget& widget, const QStringList& texts) {
 // The zoom the clerk chose last, kept in the user's settings between jobs:
 // "wholePage", "pageWidth" or a share of the real size.
 const QString ZoomKey = QStringLiteral("preview/zoom");
+
+// The folder the clerk last saved a PDF copy into, kept between jobs.
+const QString PdfFolderKey = QStringLiteral("preview/pdfFolder");
 
 QSettings userSettings() { return QSettings(QStringLiteral("slipforge"), QStringLiteral("slipforge")); }
 
@@ -198,6 +206,12 @@ QToolBar* PreviewWindow::makeToolBar() {
                 print();
                 activateWindow();
             });
+    connect(addAction(bar, "savePdf", Text::tr("Save as PDF..."), Text::tr("Save a PDF copy of the document"),
+                      {QKeySequence::Save}),
+            &QAction::triggered, this, [this] {
+                saveAsPdf();
+                activateWindow();
+            });
     bar->addSeparator();
     connect(addAction(bar, "close", Text::tr("Close"), Text::tr("Close the preview"), {Qt::Key_Escape}), &QAction::triggered, this,
             &QDialog::reject);
@@ -241,7 +255,7 @@ void PreviewWindow::showNavigation() {
     for (const char* name : {"firstPage", "previousPage"}) findChild<QAction*>(QLatin1String(name))->setEnabled(page > 1);
     for (const char* name : {"nextPage", "lastPage"}) findChild<QAction*>(QLatin1String(name))->setEnabled(page < count);
     const bool printable = generationFinished_ && !generationFailure_;
-    for (const char* name : {"printerSetup", "print"}) findChild<QAction*>(QLatin1String(name))->setEnabled(printable);
+    for (const char* name : {"printerSetup", "print", "savePdf"}) findChild<QAction*>(QLatin1String(name))->setEnabled(printable);
 }
 
 void PreviewWindow::showZoom() { zoomReadout_->setText(Text::tr("%1%").arg(qRound(view_->zoomFactor() * 100))); }
@@ -292,6 +306,39 @@ void PreviewWindow::print() {
         box->open();
     }
     printing_ = false;
+}
+
+void PreviewWindow::savePdf(const QString& path) {
+    docframe::PdfSink sink(path, report_.info);
+    for (int number = 1; number <= view_->pageCount(); ++number) sink.addPage(view_->page(number).unpack());
+    sink.finish();
+}
+
+void PreviewWindow::saveAsPdf() {
+    if (!generationFinished_ || generationFailure_) return;
+    QString folder = userSettings().value(PdfFolderKey).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString name = jobName_;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    QFileDialog dialog(this, Text::tr("Save as PDF"), folder, Text::tr("PDF files (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("savePdfDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    // The same dialog on every desktop, and one a test can fill in.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(name + QStringLiteral(".pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().front();
+    userSettings().setValue(PdfFolderKey, QFileInfo(path).absolutePath());
+    try {
+        savePdf(path);
+    } catch (const std::exception& error) {
+        auto* box = new QMessageBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                                    QString::fromStdString(error.what()), QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
 }
 
 void PreviewWindow::setUpPrinter() {

@@ -30,7 +30,7 @@ namespace slipforge::printing {
 //
 // Toolbar actions carry object names (firstPage, previousPage, nextPage,
 // lastPage, zoomToFit, zoomTo100, zoomToWidth, zoomIn, zoomOut, printerSetup,
-// print, close; goToPage, Ctrl+G, puts the keyboard in the page box), as do
+// print, savePdf, close; goToPage, Ctrl+G, puts the keyboard in the page box), as do
 // the page label (pageNumber), the page box (pageBox) and the zoom readout
 // (zoomReadout). The label, box and readout keep their widths whatever the
 // numbers, so the buttons never move under the clerk's mouse. The zoom the
@@ -71,9 +71,16 @@ public:
     // Whether a preview can be seen (or is automated) on this platform.
     static bool canOpen();
 
+    // Writes the pages shown into a PDF at `path`, as the renderer writes a
+    // job's PDF: complete or not there at all. Throws docframe::EngineError.
+    void savePdf(const QString& path);
+
 public slots:
     void print();
     void setUpPrinter();
+    // Asks the clerk where, in the folder chosen last time, then savePdf();
+    // a failure is shown. The dialog is named "savePdfDialog".
+    void saveAsPdf();
 
 protected:
     void showEvent(QShowEvent* event) override;

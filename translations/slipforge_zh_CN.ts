@@ -331,6 +331,22 @@
         <translation>第 %1 页，共 ? 页</translation>
     </message>
     <message>
+        <source>Save as PDF...</source>
+        <translation>另存为 PDF...</translation>
+    </message>
+    <message>
+        <source>Save a PDF copy of the document</source>
+        <translation>将文档另存为 PDF 副本</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>另存为 PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF 文件 (*.pdf)</translation>
+    </message>
+    <message>
         <source>Go to page</source>
         <translation>转到页</translation>
     </message>

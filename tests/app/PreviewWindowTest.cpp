@@ -7,6 +7,7 @@
 
 #include "app/FailureReport.h"
 #include "docframe/Generator.h"
+#include "docframe/Output.h"
 #include "docframe/Units.h"
 #include "job/JobError.h"
 #include "jobrun/Translations.h"
@@ -18,6 +19,8 @@
 #include <QAction>
 #include <QFile>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -362,6 +365,76 @@ TEST_F(PreviewWindowTest, PrintProgressCountsAgainstTheKnownTotal) {
         EXPECT_EQ(dialog->maximum(), 377);
     }
     QGuiApplication::setApplicationDisplayName(programName);
+}
+
+// The text of a PDF as each of the three readers sees it.
+QStringList readersText(const QString& pdf) {
+    using testing::runTool;
+    return {testing::pdfText(pdf),
+            runTool(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("txt"),
+                                               QStringLiteral("-o"), QStringLiteral("-"), pdf}),
+            runTool(QStringLiteral("pdf2txt"), {pdf})};
+}
+
+// Ctrl+S offers the folder chosen last time and a name from the job, and
+// writes the PDF the renderer writes for the same pages, nothing else.
+TEST_F(PreviewWindowTest, CtrlSSavesThePdfTheRendererWritesIntoTheFolderChosenLastTime) {
+    QTemporaryDir lastFolder, chosenFolder, reference;
+    QSettings(QStringLiteral("slipforge"), QStringLiteral("slipforge"))
+        .setValue(QStringLiteral("preview/pdfFolder"), lastFolder.path());
+    const QString saved = chosenFolder.filePath(QStringLiteral("copy.pdf"));
+    auto window = open(report_);
+
+    QString offeredFolder, offeredName;
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = window->findChild<QFileDialog*>(QStringLiteral("savePdfDialog"));
+        if (!dialog || !dialog->isVisible()) {
+            if (++tries > 300) {
+                ADD_FAILURE() << "no save dialog";
+                poll.stop();
+            }
+            return;
+        }
+        poll.stop();
+        offeredFolder = dialog->directory().absolutePath();
+        offeredName = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->selectFile(saved);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    poll.start(20);
+    QTest::keyClick(window->focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    poll.stop();
+
+    EXPECT_EQ(offeredFolder, QDir(lastFolder.path()).absolutePath());
+    EXPECT_EQ(offeredName, QStringLiteral("test job.pdf"));
+    EXPECT_EQ(QSettings(QStringLiteral("slipforge"), QStringLiteral("slipforge")).value(QStringLiteral("preview/pdfFolder")),
+              QDir(chosenFolder.path()).absolutePath());
+    EXPECT_EQ(QDir(chosenFolder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("copy.pdf")})
+        << "a temporary file was left";
+    EXPECT_EQ(report_.generations, 1) << "the shown pages are saved, not generated again";
+    EXPECT_EQ(report_.afterPrints, 0);
+
+    CountingReport same(100);
+    const QString rendered = reference.filePath(QStringLiteral("rendered.pdf"));
+    {
+        docframe::PdfSink sink(rendered, same.info);
+        docframe::generate(same, sink);
+        sink.finish();
+    }
+    const QStringList savedText = readersText(saved);
+    EXPECT_EQ(savedText, readersText(rendered));
+    EXPECT_TRUE(savedText.front().contains(QStringLiteral("Row 100"))) << savedText.front().toStdString();
+    EXPECT_EQ(testing::pdfPageCount(saved), pages_);
+}
+
+// A folder that cannot be written: nothing is saved and the clerk is told.
+TEST_F(PreviewWindowTest, SavingIntoAMissingFolderLeavesNothingAndThrows) {
+    QTemporaryDir folder;
+    auto window = open(report_);
+    EXPECT_THROW(window->savePdf(folder.filePath(QStringLiteral("gone/copy.pdf"))), std::exception);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // The print goes to a print service that is not there: it fails while the
