@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -100,7 +101,7 @@ PreviewWindow::PreviewWindow(docframe::Report& report, QString jobName, QWidget*
     : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint), report_(report),
       generation_(std::make_unique<BackgroundGeneration>(report)), jobName_(std::move(jobName)),
       view_(new PageView(this)), pageNumber_(new QLabel(this)), pageBox_(new QSpinBox(this)),
-      zoomReadout_(new QLabel(this)) {
+      zoomReadout_(new QLabel(this)), statusBar_(new QStatusBar(this)) {
     setWindowTitle(Text::tr("Print preview"));
     useRememberedZoom(*view_);
 
@@ -109,6 +110,8 @@ PreviewWindow::PreviewWindow(docframe::Report& report, QString jobName, QWidget*
     layout->setSpacing(0);
     layout->addWidget(makeToolBar());
     layout->addWidget(view_);
+    statusBar_->setSizeGripEnabled(false);
+    layout->addWidget(statusBar_);
     connect(view_, &PageView::currentPageChanged, this, &PreviewWindow::showNavigation);
     connect(view_, &PageView::pageCountChanged, this, &PreviewWindow::showNavigation);
     connect(view_, &PageView::zoomChosen, this, [this] { rememberZoom(view_->zoom(), view_->zoomFactor()); });
@@ -267,6 +270,8 @@ void PreviewWindow::goToTypedPage() {
     view_->setFocus();
 }
 
+QString PreviewWindow::statusMessage() const { return statusBar_->currentMessage(); }
+
 int PreviewWindow::pageCount() const { return view_->pageCount(); }
 
 int PreviewWindow::currentPage() const { return view_->currentPage(); }
@@ -293,8 +298,12 @@ void PreviewWindow::print() {
     // The print runs inside this window's event loop, so nothing may escape
     // from it: a failure is shown here and the window stays open.
     try {
+        statusBar_->clearMessage();
         PrintProgressWindow progress(this, view_->pageCount());
-        printReport(report_, chosenPrinter_, jobName_, &progress);
+        const PrintedJob printed = printReport(report_, chosenPrinter_, jobName_, &progress);
+        // The clerk sees that the printer has the job, and which one to ask for.
+        if (printed.jobId > 0)
+            statusBar_->showMessage(Text::tr("Sent to printer \"%1\" as job %2").arg(printed.printer).arg(printed.jobId));
     } catch (const PrintCancelled&) {
     } catch (const Stopped&) {
         reject();   // the preview call reports the stop once the window is closed

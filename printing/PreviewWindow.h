@@ -12,6 +12,7 @@
 class QAction;
 class QLabel;
 class QSpinBox;
+class QStatusBar;
 class QToolBar;
 
 namespace slipforge::docframe {
@@ -59,6 +60,8 @@ public:
     // The message of the last print from the window if it failed; empty after
     // a print that succeeded or was cancelled.
     const QString& lastPrintError() const { return lastPrintError_; }
+    // What the status bar says: after a print, the printer and the job's number.
+    QString statusMessage() const;
 
     // Runs the window; a generation that failed after the window opened
     // closes it and is thrown from here.
@@ -105,6 +108,7 @@ private:
     QLabel* pageNumber_;
     QSpinBox* pageBox_;
     QLabel* zoomReadout_;
+    QStatusBar* statusBar_;
     std::exception_ptr generationFailure_;
     bool generationFinished_ = false;
     QString lastPrintError_;

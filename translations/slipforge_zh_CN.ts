@@ -347,6 +347,10 @@
         <translation>PDF 文件 (*.pdf)</translation>
     </message>
     <message>
+        <source>Sent to printer &quot;%1&quot; as job %2</source>
+        <translation>已发送到打印机“%1”，作业号 %2</translation>
+    </message>
+    <message>
         <source>Go to page</source>
         <translation>转到页</translation>
     </message>

@@ -2,7 +2,8 @@
 //   slipforge_preview_driver PRINTS JOB DELIMARG QUOTEARG
 // runs the very same program as slipforge; when the preview window is shown
 // it waits for every page, reports the number of pages, presses print PRINTS
-// times, reports each print's outcome and closes the window. For the
+// times, reports each print's outcome (with the status bar's confirmation on
+// the next line) and closes the window. For the
 // end-to-end preview tests.
 
 #include "app/ProgramEntry.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
             window.print();
             const QString error = window.lastPrintError();
             std::printf("print %d: %s\n", i, error.isEmpty() ? "ok" : error.toLocal8Bit().constData());
+            if (error.isEmpty()) std::printf("status: %s\n", window.statusMessage().toLocal8Bit().constData());
         }
         std::fflush(stdout);
         window.reject();

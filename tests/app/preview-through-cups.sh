@@ -33,10 +33,13 @@ certificate_lines 40 " 1 " | lines_to_job "$work/certificate.txt"
 "$render" -o "$work/expected.pdf" "$work/certificate.txt" 2>/dev/null
 pages=$(pdf_pages "$work/expected.pdf")
 run_preview 2 "$work/certificate.txt" || fail "exit status $?: $(cat "$work/err")"
-printf 'preview pages: %s\nprint 1: ok\nprint 2: ok\n' "$pages" | diff - "$work/out" || fail "unexpected preview report"
 [ ! -e "$work/certificate.txt" ] || fail "the job file was not deleted"
 cups_wait_idle 60
 [ "$(cups_completed keep)" -eq 2 ] || fail "expected two printed jobs: $(lpstat -W completed -o)"
+# Each print is confirmed with the printer and the job number the scheduler gave.
+ids=($(lpstat -W completed -o keep | sed -n 's/^keep-\([0-9]*\) .*/\1/p' | sort -n))
+printf 'preview pages: %s\nprint 1: ok\nstatus: Sent to printer "keep" as job %s\nprint 2: ok\nstatus: Sent to printer "keep" as job %s\n' \
+  "$pages" "${ids[0]}" "${ids[1]}" | diff - "$work/out" || fail "unexpected preview report"
 for kept in "$CUPS_TMP"/kept/job-*.bin; do
   [ "$(pdf_pages "$kept")" -eq "$pages" ] || fail "a print from the preview has $(pdf_pages "$kept") pages, not $pages"
   text=$(pdftotext -enc UTF-8 "$kept" -)
