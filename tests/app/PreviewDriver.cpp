@@ -3,11 +3,13 @@
 // runs the very same program as slipforge; when the preview window is shown
 // it waits for every page, reports the number of pages, presses print PRINTS
 // times, reports each print's outcome (with the status bar's confirmation on
-// the next line) and closes the window. For the
-// end-to-end preview tests.
+// the next line) and closes the window; with SLIPFORGE_DRIVER_SAVE_PDF set,
+// first saves the pages shown as a PDF there. For the end-to-end preview tests.
 
 #include "app/ProgramEntry.h"
 #include "printing/PreviewWindow.h"
+
+#include <QFile>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,13 @@ int main(int argc, char** argv) {
     slipforge::printing::PreviewWindow::setAutomation([prints](slipforge::printing::PreviewWindow& window) {
         if (!window.waitForAllPages(60000)) std::puts("preview: the pages were not all generated within 60 s");
         std::printf("preview pages: %d\n", window.pageCount());
+        if (const char* saveTo = std::getenv("SLIPFORGE_DRIVER_SAVE_PDF")) {
+            try {
+                window.savePdf(QFile::decodeName(saveTo));
+            } catch (const std::exception& error) {
+                std::printf("save: %s\n", error.what());
+            }
+        }
         for (int i = 1; i <= prints; ++i) {
             window.print();
             const QString error = window.lastPrintError();

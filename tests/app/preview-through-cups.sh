@@ -46,6 +46,20 @@ for kept in "$CUPS_TMP"/kept/job-*.bin; do
   grep -qF "$CUSTOMER" <<<"$text" || fail "a print from the preview lacks the customer"
 done
 
+echo "== preview saved as PDF: the renderer's text, and nothing else left in the folder"
+certificate_lines 40 " 1 " | lines_to_job "$work/certificate.txt"
+mkdir "$work/saved"
+SLIPFORGE_DRIVER_SAVE_PDF=$work/saved/copy.pdf run_preview 0 "$work/certificate.txt" || fail "exit status $?: $(cat "$work/err")"
+[ "$(cat "$work/out")" = "preview pages: $pages" ] || fail "unexpected preview report: $(cat "$work/out")"
+[ "$(ls -A "$work/saved")" = copy.pdf ] || fail "the save left: $(ls -A "$work/saved")"
+[ "$(pdftotext -enc UTF-8 "$work/saved/copy.pdf" -)" = "$(pdftotext -enc UTF-8 "$work/expected.pdf" -)" ] ||
+  fail "pdftotext reads the saved PDF differently from the rendered one"
+[ "$(mutool draw -F txt -o - "$work/saved/copy.pdf")" = "$(mutool draw -F txt -o - "$work/expected.pdf")" ] ||
+  fail "mutool reads the saved PDF differently from the rendered one"
+[ "$(pdf2txt "$work/saved/copy.pdf")" = "$(pdf2txt "$work/expected.pdf")" ] ||
+  fail "pdfminer reads the saved PDF differently from the rendered one"
+grep -qF "$CUSTOMER" <<<"$(pdftotext -enc UTF-8 "$work/saved/copy.pdf" -)" || fail "the saved PDF lacks the customer"
+
 echo "== preview closed without printing"
 confirmation_lines 0 1 | lines_to_job "$work/personal.txt"
 run_preview 0 "$work/personal.txt" || fail "exit status $?: $(cat "$work/err")"
