@@ -263,11 +263,15 @@ void PreviewWindow::showNavigation() {
 
 void PreviewWindow::showZoom() { zoomReadout_->setText(Text::tr("%1%").arg(qRound(view_->zoomFactor() * 100))); }
 
-// The keyboard goes back to the pages, so the page keys work on at once.
+// Enter goes to the page typed and gives the keyboard back to the pages, so
+// the page keys work on at once; leaving the box otherwise goes nowhere. The
+// box shows the page on screen again either way.
 void PreviewWindow::goToTypedPage() {
-    if (!pageBox_->hasFocus()) return;
-    view_->setCurrentPage(pageBox_->value());
-    view_->setFocus();
+    if (pageBox_->hasFocus()) {
+        view_->setCurrentPage(pageBox_->value());
+        view_->setFocus();
+    }
+    pageBox_->setValue(std::max(1, view_->currentPage()));
 }
 
 QString PreviewWindow::statusMessage() const { return statusBar_->currentMessage(); }

@@ -257,13 +257,15 @@ TEST_F(PreviewWindowTest, CtrlGGoesToTheTypedPage) {
     struct Case {
         const char* what;
         QString typed;
+        bool enter;   // else the clerk clicks on the pages instead
         int page;
     };
     const Case cases[] = {
-        {"a page in the middle", QStringLiteral("3"), 3},
-        {"the last page", QString::number(pages_), pages_},
-        {"the first page", QStringLiteral("1"), 1},
-        {"not a number", QStringLiteral("x"), 2},
+        {"a page in the middle", QStringLiteral("3"), true, 3},
+        {"the last page", QString::number(pages_), true, pages_},
+        {"the first page", QStringLiteral("1"), true, 1},
+        {"not a number", QStringLiteral("x"), true, 2},
+        {"a page, then a click on the pages", QStringLiteral("3"), false, 2},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -274,7 +276,10 @@ TEST_F(PreviewWindowTest, CtrlGGoesToTheTypedPage) {
         QSpinBox* box = part<QSpinBox>(*window, "pageBox");
         ASSERT_TRUE(box->hasFocus());
         QTest::keyClicks(box, test.typed);
-        QTest::keyClick(box, Qt::Key_Return);
+        if (test.enter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            window->pageView().setFocus(Qt::MouseFocusReason);
         EXPECT_EQ(window->currentPage(), test.page);
         EXPECT_EQ(pageLabel(*window), QStringLiteral("Page %1 of %2").arg(test.page).arg(pages_));
         EXPECT_EQ(box->value(), test.page);
