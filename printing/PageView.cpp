@@ -68,6 +68,7 @@ void PageView::setZoom(Zoom zoom, double factor) {
     relayOut();
     setCurrentPage(keep);
     viewport()->update();
+    emit zoomChanged();
 }
 
 void PageView::zoomIn() { setZoom(Zoom::Factor, zoomFactor() * ZoomStep); }
@@ -136,6 +137,7 @@ void PageView::resizeEvent(QResizeEvent* event) {
     const int keep = current_;
     relayOut();
     setCurrentPage(keep);
+    if (zoom_ != Zoom::Factor) emit zoomChanged();
 }
 
 void PageView::scrollContentsBy(int, int) {

@@ -32,6 +32,8 @@ public:
 
     void addPage(docframe::PackedPage page);
     int pageCount() const { return int(pages_.size()); }
+    // Page `number`, 1 to pageCount().
+    const docframe::PackedPage& page(int number) const { return pages_.at(std::size_t(number - 1)); }
 
     int currentPage() const { return current_; }
     void setCurrentPage(int number);
@@ -56,6 +58,8 @@ signals:
     void pageCountChanged(int count);
     // The viewer changed the zoom with the wheel (Ctrl held).
     void zoomChosen();
+    // The zoom in effect changed: a new choice, or the view was resized.
+    void zoomChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,17 +5,24 @@
 #include "PrinterSetupDialog.h"
 #include "StopSignals.h"
 #include "docframe/BackgroundGeneration.h"
+#include "docframe/Output.h"
 
 #include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QScreen>
 #include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -37,9 +44,24 @@ std::function<void(PreviewWindow&)>& automation() {
     return act;
 }
 
+// Wide enough for every text the widget may show: the same text with each
+// number as wide as the largest that can come, so its width never changes.
+int widthForAnyNumber(const QWidget& widget, const QStringList& texts) {
+    const QString widest = QStringLiteral("88888");
+    int width = 0;
+    for (QString text : texts) {
+        for (const QString& number : {QStringLiteral("%1"), QStringLiteral("%2")}) text.replace(number, widest);
+        width = std::max(width, widget.fontMetrics().horizontalAdvance(text));
+    }
+    return width + widget.fontMetrics().horizontalAdvance(QLatin1Char('M')) * 2;
+}
+
 // The zoom the clerk chose last, kept in the user's settings between jobs:
 // "wholePage", "pageWidth" or a share of the real size.
 const QString ZoomKey = QStringLiteral("preview/zoom");
+
+// The folder the clerk last saved a PDF copy into, kept between jobs.
+const QString PdfFolderKey = QStringLiteral("preview/pdfFolder");
 
 QSettings userSettings() { return QSettings(QStringLiteral("slipforge"), QStringLiteral("slipforge")); }
 
@@ -78,7 +100,8 @@ void useRememberedZoom(PageView& view) {
 PreviewWindow::PreviewWindow(docframe::Report& report, QString jobName, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint), report_(report),
       generation_(std::make_unique<BackgroundGeneration>(report)), jobName_(std::move(jobName)),
-      view_(new PageView(this)), pageNumber_(new QLabel(this)) {
+      view_(new PageView(this)), pageNumber_(new QLabel(this)), pageBox_(new QSpinBox(this)),
+      zoomReadout_(new QLabel(this)), statusBar_(new QStatusBar(this)) {
     setWindowTitle(Text::tr("Print preview"));
     useRememberedZoom(*view_);
 
@@ -87,9 +110,12 @@ PreviewWindow::PreviewWindow(docframe::Report& report, QString jobName, QWidget*
     layout->setSpacing(0);
     layout->addWidget(makeToolBar());
     layout->addWidget(view_);
+    statusBar_->setSizeGripEnabled(false);
+    layout->addWidget(statusBar_);
     connect(view_, &PageView::currentPageChanged, this, &PreviewWindow::showNavigation);
     connect(view_, &PageView::pageCountChanged, this, &PreviewWindow::showNavigation);
     connect(view_, &PageView::zoomChosen, this, [this] { rememberZoom(view_->zoom(), view_->zoomFactor()); });
+    connect(view_, &PageView::zoomChanged, this, &PreviewWindow::showZoom);
     placeOnScreen();
 
     connect(generation_.get(), &BackgroundGeneration::pagesReady, this, &PreviewWindow::takeNewPages);
@@ -98,6 +124,7 @@ PreviewWindow::PreviewWindow(docframe::Report& report, QString jobName, QWidget*
     if (generation_->isFinished() && generation_->failure()) std::rethrow_exception(generation_->failure());
     takeNewPages();
     showNavigation();
+    showZoom();
 }
 
 PreviewWindow::~PreviewWindow() = default;
@@ -123,7 +150,30 @@ QToolBar* PreviewWindow::makeToolBar() {
             [this] { view_->setCurrentPage(view_->currentPage() + 1); });
     connect(addAction(bar, "lastPage", Text::tr("Last"), Text::tr("Last page"), {Qt::Key_End}), &QAction::triggered, this,
             [this] { view_->setCurrentPage(view_->pageCount()); });
+    pageNumber_->setObjectName(QStringLiteral("pageNumber"));
+    pageNumber_->setAlignment(Qt::AlignCenter);
+    pageNumber_->setFixedWidth(widthForAnyNumber(*pageNumber_, {Text::tr("Page %1 of %2"), Text::tr("Page %1 of ?")}));
     bar->addWidget(pageNumber_);
+
+    // The box follows the page shown; a number typed and Enter goes there.
+    QAction* goToPage = new QAction(this);
+    goToPage->setObjectName(QStringLiteral("goToPage"));
+    goToPage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    QWidget::addAction(goToPage);
+    pageBox_->setObjectName(QStringLiteral("pageBox"));
+    pageBox_->setToolTip(
+        QStringLiteral("%1 (%2)").arg(Text::tr("Go to page"), goToPage->shortcut().toString(QKeySequence::NativeText)));
+    pageBox_->setKeyboardTracking(false);
+    pageBox_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    pageBox_->setAlignment(Qt::AlignRight);
+    pageBox_->setRange(1, 1);
+    pageBox_->setFixedWidth(widthForAnyNumber(*pageBox_, {QStringLiteral("%1")}));
+    connect(goToPage, &QAction::triggered, this, [this] {
+        pageBox_->setFocus(Qt::ShortcutFocusReason);
+        pageBox_->selectAll();
+    });
+    connect(pageBox_, &QSpinBox::editingFinished, this, &PreviewWindow::goToTypedPage);
+    bar->addWidget(pageBox_);
     bar->addSeparator();
     connect(addAction(bar, "zoomToFit", Text::tr("Whole page"), Text::tr("Show the whole page")), &QAction::triggered, this,
             [this] { chooseZoom(Zoom::WholePage); });
@@ -131,6 +181,10 @@ QToolBar* PreviewWindow::makeToolBar() {
             [this] { chooseZoom(Zoom::Factor, 1.0); });
     connect(addAction(bar, "zoomToWidth", Text::tr("Page width"), Text::tr("Fit the page width to the window")),
             &QAction::triggered, this, [this] { chooseZoom(Zoom::PageWidth); });
+    zoomReadout_->setObjectName(QStringLiteral("zoomReadout"));
+    zoomReadout_->setAlignment(Qt::AlignCenter);
+    zoomReadout_->setFixedWidth(widthForAnyNumber(*zoomReadout_, {Text::tr("%1%")}));
+    bar->addWidget(zoomReadout_);
     connect(addAction(bar, "zoomIn", Text::tr("Zoom in"), Text::tr("Zoom in"),
                       {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
             &QAction::triggered, this, [this] {
@@ -153,6 +207,12 @@ QToolBar* PreviewWindow::makeToolBar() {
     connect(addAction(bar, "print", Text::tr("Print"), Text::tr("Print the document"), {QKeySequence::Print}), &QAction::triggered,
             this, [this] {
                 print();
+                activateWindow();
+            });
+    connect(addAction(bar, "savePdf", Text::tr("Save as PDF..."), Text::tr("Save a PDF copy of the document"),
+                      {QKeySequence::Save}),
+            &QAction::triggered, this, [this] {
+                saveAsPdf();
                 activateWindow();
             });
     bar->addSeparator();
@@ -191,13 +251,30 @@ void PreviewWindow::generationEnded() {
 void PreviewWindow::showNavigation() {
     const int page = view_->currentPage();
     const int count = view_->pageCount();
-    pageNumber_->setText(QStringLiteral("  %1  ").arg(generationFinished_ ? Text::tr("Page %1 of %2").arg(page).arg(count)
-                                                                           : Text::tr("Page %1 of ?").arg(page)));
+    pageNumber_->setText(generationFinished_ ? Text::tr("Page %1 of %2").arg(page).arg(count)
+                                             : Text::tr("Page %1 of ?").arg(page));
+    pageBox_->setRange(1, std::max(1, count));
+    if (!pageBox_->hasFocus()) pageBox_->setValue(std::max(1, page));
     for (const char* name : {"firstPage", "previousPage"}) findChild<QAction*>(QLatin1String(name))->setEnabled(page > 1);
     for (const char* name : {"nextPage", "lastPage"}) findChild<QAction*>(QLatin1String(name))->setEnabled(page < count);
     const bool printable = generationFinished_ && !generationFailure_;
-    for (const char* name : {"printerSetup", "print"}) findChild<QAction*>(QLatin1String(name))->setEnabled(printable);
+    for (const char* name : {"printerSetup", "print", "savePdf"}) findChild<QAction*>(QLatin1String(name))->setEnabled(printable);
 }
+
+void PreviewWindow::showZoom() { zoomReadout_->setText(Text::tr("%1%").arg(qRound(view_->zoomFactor() * 100))); }
+
+// Enter goes to the page typed and gives the keyboard back to the pages, so
+// the page keys work on at once; leaving the box otherwise goes nowhere. The
+// box shows the page on screen again either way.
+void PreviewWindow::goToTypedPage() {
+    if (pageBox_->hasFocus()) {
+        view_->setCurrentPage(pageBox_->value());
+        view_->setFocus();
+    }
+    pageBox_->setValue(std::max(1, view_->currentPage()));
+}
+
+QString PreviewWindow::statusMessage() const { return statusBar_->currentMessage(); }
 
 int PreviewWindow::pageCount() const { return view_->pageCount(); }
 
@@ -225,8 +302,12 @@ void PreviewWindow::print() {
     // The print runs inside this window's event loop, so nothing may escape
     // from it: a failure is shown here and the window stays open.
     try {
-        PrintProgressWindow progress(this);
-        printReport(report_, chosenPrinter_, jobName_, &progress);
+        statusBar_->clearMessage();
+        PrintProgressWindow progress(this, view_->pageCount());
+        const PrintedJob printed = printReport(report_, chosenPrinter_, jobName_, &progress);
+        // The clerk sees that the printer has the job, and which one to ask for.
+        if (printed.jobId > 0)
+            statusBar_->showMessage(Text::tr("Sent to printer \"%1\" as job %2").arg(printed.printer).arg(printed.jobId));
     } catch (const PrintCancelled&) {
     } catch (const Stopped&) {
         reject();   // the preview call reports the stop once the window is closed
@@ -238,6 +319,39 @@ void PreviewWindow::print() {
         box->open();
     }
     printing_ = false;
+}
+
+void PreviewWindow::savePdf(const QString& path) {
+    docframe::PdfSink sink(path, report_.info);
+    for (int number = 1; number <= view_->pageCount(); ++number) sink.addPage(view_->page(number).unpack());
+    sink.finish();
+}
+
+void PreviewWindow::saveAsPdf() {
+    if (!generationFinished_ || generationFailure_) return;
+    QString folder = userSettings().value(PdfFolderKey).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString name = jobName_;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    QFileDialog dialog(this, Text::tr("Save as PDF"), folder, Text::tr("PDF files (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("savePdfDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    // The same dialog on every desktop, and one a test can fill in.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(name + QStringLiteral(".pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().front();
+    userSettings().setValue(PdfFolderKey, QFileInfo(path).absolutePath());
+    try {
+        savePdf(path);
+    } catch (const std::exception& error) {
+        auto* box = new QMessageBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                                    QString::fromStdString(error.what()), QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
 }
 
 void PreviewWindow::setUpPrinter() {

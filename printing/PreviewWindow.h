@@ -11,6 +11,8 @@
 
 class QAction;
 class QLabel;
+class QSpinBox;
+class QStatusBar;
 class QToolBar;
 
 namespace slipforge::docframe {
@@ -29,7 +31,11 @@ namespace slipforge::printing {
 //
 // Toolbar actions carry object names (firstPage, previousPage, nextPage,
 // lastPage, zoomToFit, zoomTo100, zoomToWidth, zoomIn, zoomOut, printerSetup,
-// print, close). The zoom the clerk last chose is kept for the next preview.
+// print, savePdf, close; goToPage, Ctrl+G, puts the keyboard in the page box), as do
+// the page label (pageNumber), the page box (pageBox) and the zoom readout
+// (zoomReadout). The label, box and readout keep their widths whatever the
+// numbers, so the buttons never move under the clerk's mouse. The zoom the
+// clerk last chose is kept for the next preview.
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
@@ -54,6 +60,8 @@ public:
     // The message of the last print from the window if it failed; empty after
     // a print that succeeded or was cancelled.
     const QString& lastPrintError() const { return lastPrintError_; }
+    // What the status bar says: after a print, the printer and the job's number.
+    QString statusMessage() const;
 
     // Runs the window; a generation that failed after the window opened
     // closes it and is thrown from here.
@@ -66,9 +74,16 @@ public:
     // Whether a preview can be seen (or is automated) on this platform.
     static bool canOpen();
 
+    // Writes the pages shown into a PDF at `path`, as the renderer writes a
+    // job's PDF: complete or not there at all. Throws docframe::EngineError.
+    void savePdf(const QString& path);
+
 public slots:
     void print();
     void setUpPrinter();
+    // Asks the clerk where, in the folder chosen last time, then savePdf();
+    // a failure is shown. The dialog is named "savePdfDialog".
+    void saveAsPdf();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -81,6 +96,8 @@ private:
     void takeNewPages();
     void generationEnded();
     void showNavigation();
+    void showZoom();
+    void goToTypedPage();
     void chooseZoom(PageView::Zoom zoom, double factor = 1.0);
 
     docframe::Report& report_;
@@ -89,6 +106,9 @@ private:
     QString jobName_;
     PageView* view_;
     QLabel* pageNumber_;
+    QSpinBox* pageBox_;
+    QLabel* zoomReadout_;
+    QStatusBar* statusBar_;
     std::exception_ptr generationFailure_;
     bool generationFinished_ = false;
     QString lastPrintError_;

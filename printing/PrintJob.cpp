@@ -51,16 +51,19 @@ public:
         checkpoint_();
     }
 
-    // Ends the PDF and checks that the scheduler holds all of it.
-    void finish(int pageCount) {
-        if (!job_) return;   // a report that printed no page
+    // Ends the PDF and checks that the scheduler holds all of it; returns
+    // the job's number, 0 when no page was printed.
+    int finish(int pageCount) {
+        if (!job_) return 0;   // a report that printed no page
         if (monitor_) monitor_->sending(pageCount, pageCount);
         checkpoint_();
         pdf_->finish();   // the tail: fonts and cross-reference
         pdf_.reset();
         if (monitor_) monitor_->finishing();
+        const int jobId = job_->jobId();   // finish() forgets it: nothing is left to cancel
         job_->finish();   // looks at a stop or cancel one last time
         job_.reset();
+        return jobId;
     }
 
 private:
@@ -78,7 +81,8 @@ private:
 
 PrintCancelled::PrintCancelled() : docframe::EngineError(PrintFailureText::cancelled().toStdString()) {}
 
-void printReport(docframe::Report& report, const QString& destinationName, const QString& jobName, PrintMonitor* monitor) {
+PrintedJob printReport(docframe::Report& report, const QString& destinationName, const QString& jobName,
+                       PrintMonitor* monitor) {
     // Signals last: asking the monitor lets events run, among them a signal's.
     const std::function<void()> checkpoint = [monitor] {
         const bool cancelled = monitor && monitor->cancelRequested();
@@ -93,10 +97,11 @@ void printReport(docframe::Report& report, const QString& destinationName, const
     checkpoint();
 
     PrintJobSink sink(connection, destination, jobName, report.info, monitor, checkpoint);
-    sink.finish(docframe::generate(report, sink));
+    const int jobId = sink.finish(docframe::generate(report, sink));
     if (report.AfterPrint) report.AfterPrint();
     const QString notice = queueNotice(destination);
     if (!notice.isEmpty()) showQueueNotice(notice);
+    return {destination.name, jobId};
 }
 
 } // namespace slipforge::printing

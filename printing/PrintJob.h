@@ -37,7 +37,13 @@ public:
 // and cancel are no longer looked at, and whether printReport returns depends
 // only on whether the scheduler holds the whole job. A printer that is paused
 // or reports a problem still takes the job; the clerk is told (QueueNotice.h).
-void printReport(docframe::Report& report, const QString& destinationName, const QString& jobName,
-                 PrintMonitor* monitor = nullptr);
+// Returns where the job went: the printer and the scheduler's job number (0
+// when the report printed no page).
+struct PrintedJob {
+    QString printer;
+    int jobId = 0;
+};
+PrintedJob printReport(docframe::Report& report, const QString& destinationName, const QString& jobName,
+                       PrintMonitor* monitor = nullptr);
 
 } // namespace slipforge::printing

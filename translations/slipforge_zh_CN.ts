@@ -351,6 +351,34 @@ Exit status: 0 when the job is done, also when its first line names no document;
         <translation>第 %1 页，共 ? 页</translation>
     </message>
     <message>
+        <source>Save as PDF...</source>
+        <translation>另存为 PDF...</translation>
+    </message>
+    <message>
+        <source>Save a PDF copy of the document</source>
+        <translation>将文档另存为 PDF 副本</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>另存为 PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF 文件 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Sent to printer &quot;%1&quot; as job %2</source>
+        <translation>已发送到打印机“%1”，作业号 %2</translation>
+    </message>
+    <message>
+        <source>Go to page</source>
+        <translation>转到页</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
+    </message>
+    <message>
         <source>Choose the printer that prints this document</source>
         <translation>选择打印本文档的打印机</translation>
     </message>
@@ -457,8 +485,8 @@ Exit status: 0 when the job is done, also when its first line names no document;
         <translation>正在打印第 %1 页</translation>
     </message>
     <message>
-        <source>Printing page %1 of %2</source>
-        <translation>正在打印第 %1 页，共 %2 页</translation>
+        <source>Page %1 of %2</source>
+        <translation>第 %1 页，共 %2 页</translation>
     </message>
     <message>
         <source>Waiting for the print service to take the job...</source>

@@ -7,21 +7,28 @@
 
 #include "app/FailureReport.h"
 #include "docframe/Generator.h"
+#include "docframe/Output.h"
 #include "docframe/Units.h"
 #include "job/JobError.h"
 #include "jobrun/Translations.h"
 #include "printing/PageView.h"
 #include "printing/PreviewWindow.h"
+#include "printing/PrintProgressWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QSettings>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +38,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -56,11 +64,23 @@ QAction* action(PreviewWindow& window, const char* name) {
     return found;
 }
 
-QString pageLabel(PreviewWindow& window) {
-    for (QLabel* label : window.findChildren<QLabel*>())
-        if (label->parent() == window.findChild<QToolBar*>()) return label->text().trimmed();
-    ADD_FAILURE() << "no page label";
-    return {};
+template <typename Widget = QLabel>
+Widget* part(PreviewWindow& window, const char* name) {
+    auto* found = window.findChild<Widget*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+QString pageLabel(PreviewWindow& window) { return part(window, "pageNumber")->text(); }
+
+// Where each toolbar button is, by action.
+std::map<QString, QRect> buttonPlaces(PreviewWindow& window) {
+    std::map<QString, QRect> places;
+    QToolBar* bar = window.findChild<QToolBar*>();
+    for (QAction* act : bar->actions())
+        if (QWidget* button = bar->widgetForAction(act); button && !act->objectName().isEmpty())
+            places[act->objectName()] = button->geometry();
+    return places;
 }
 
 void wheel(PreviewWindow& window, int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -199,6 +219,227 @@ TEST_F(PreviewWindowTest, ZoomKeysAndCtrlWheelZoomAndTheChoiceIsKeptForNextTime)
         EXPECT_EQ(next->pageView().zoom(), PageView::Zoom::Factor);
         EXPECT_NEAR(next->pageView().zoomFactor(), chosen, 0.001);
     }
+}
+
+// A long statement, in both languages: from "Page 1 of ?" while the pages
+// come to the last of some hundreds, no button moves and every text fits.
+TEST_F(PreviewWindowTest, ButtonsStayPutFromTheFirstPageToTheLastOfALongStatement) {
+    CountingReport longStatement(9000);
+    for (const char* locale : {"en_US.UTF-8", "zh_CN.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        useLanguage(languageOfLocale(QString::fromUtf8(locale)));
+        PreviewWindow window(longStatement, QStringLiteral("test job"));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, WaitMs));
+        const std::map<QString, QRect> first = buttonPlaces(window);
+        ASSERT_TRUE(first.count(QStringLiteral("close")));
+        ASSERT_TRUE(window.waitForAllPages(WaitMs));
+        ASSERT_GE(window.pageCount(), 300);
+        for (const int page : {1, 9, 10, 99, 100, window.pageCount()}) {
+            SCOPED_TRACE(page);
+            window.pageView().setCurrentPage(page);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(buttonPlaces(window), first);
+            for (QLabel* label : {part(window, "pageNumber"), part(window, "zoomReadout")})
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                    << label->text().toStdString();
+            QSpinBox* box = part<QSpinBox>(window, "pageBox");
+            EXPECT_EQ(box->value(), page);
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), box->findChild<QLineEdit*>()->width());
+        }
+    }
+}
+
+// Ctrl+G puts the keyboard in the page box; the number typed and Enter show
+// that page and hand the keyboard back to the pages.
+TEST_F(PreviewWindowTest, CtrlGGoesToTheTypedPage) {
+    ASSERT_GE(pages_, 4);
+    struct Case {
+        const char* what;
+        QString typed;
+        bool enter;   // else the clerk clicks on the pages instead
+        int page;
+    };
+    const Case cases[] = {
+        {"a page in the middle", QStringLiteral("3"), true, 3},
+        {"the last page", QString::number(pages_), true, pages_},
+        {"the first page", QStringLiteral("1"), true, 1},
+        {"not a number", QStringLiteral("x"), true, 2},
+        {"a page, then a click on the pages", QStringLiteral("3"), false, 2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        auto window = open(report_);
+        action(*window, "zoomToFit")->trigger();
+        window->pageView().setCurrentPage(2);
+        QTest::keyClick(window->focusWidget(), Qt::Key_G, Qt::ControlModifier);
+        QSpinBox* box = part<QSpinBox>(*window, "pageBox");
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClicks(box, test.typed);
+        if (test.enter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            window->pageView().setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(window->currentPage(), test.page);
+        EXPECT_EQ(pageLabel(*window), QStringLiteral("Page %1 of %2").arg(test.page).arg(pages_));
+        EXPECT_EQ(box->value(), test.page);
+        EXPECT_TRUE(window->pageView().hasFocus());
+        QTest::keyClick(window->focusWidget(), Qt::Key_PageDown);
+        EXPECT_EQ(window->currentPage(), std::min(test.page + 1, pages_));
+        EXPECT_EQ(box->value(), window->currentPage());
+    }
+}
+
+TEST_F(PreviewWindowTest, ZoomReadoutFollowsTheZoom) {
+    struct Case {
+        const char* what;
+        std::function<void(PreviewWindow&)> act;
+        const char* shown;   // empty: whatever the screen's size makes it
+    };
+    const auto trigger = [](const char* name) { return [name](PreviewWindow& window) { action(window, name)->trigger(); }; };
+    const Case cases[] = {
+        {"real size", trigger("zoomTo100"), "100%"},
+        {"real size, zoomed in", [](PreviewWindow& window) {
+             action(window, "zoomTo100")->trigger();
+             QTest::keyClick(window.focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+         }, "125%"},
+        {"real size, zoomed out", [](PreviewWindow& window) {
+             action(window, "zoomTo100")->trigger();
+             action(window, "zoomOut")->trigger();
+         }, "80%"},
+        {"Ctrl+wheel", [](PreviewWindow& window) {
+             action(window, "zoomTo100")->trigger();
+             wheel(window, -2, Qt::ControlModifier);
+         }, "64%"},
+        {"whole page", trigger("zoomToFit"), ""},
+        {"page width", trigger("zoomToWidth"), ""},
+        {"as opened", [](PreviewWindow&) {}, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        auto window = open(report_);
+        test.act(*window);
+        const QString expected = *test.shown ? QString::fromUtf8(test.shown)
+                                             : QStringLiteral("%1%").arg(qRound(window->pageView().zoomFactor() * 100));
+        EXPECT_EQ(part(*window, "zoomReadout")->text(), expected);
+    }
+    auto window = open(report_);
+    action(*window, "zoomToFit")->trigger();
+    const QString before = part(*window, "zoomReadout")->text();
+    window->resize(window->width() / 2, window->height() / 2);
+    window->showNormal();
+    window->resize(window->width() / 2, window->height() / 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(part(*window, "zoomReadout")->text(), QStringLiteral("%1%").arg(qRound(window->pageView().zoomFactor() * 100)));
+}
+
+// Printing from the preview knows the total from the start: the bar measures,
+// and the title is whole with the program's name the window system adds.
+TEST_F(PreviewWindowTest, PrintProgressCountsAgainstTheKnownTotal) {
+    struct Case {
+        const char* locale;
+        int known;
+        const char* text;
+        int maximum;
+    };
+    const Case cases[] = {
+        {"zh_CN.UTF-8", 376, "第 35 页，共 376 页", 376},
+        {"en_US.UTF-8", 376, "Page 35 of 376", 376},
+        {"zh_CN.UTF-8", 0, "正在打印第 35 页", 0},
+        {"en_US.UTF-8", 0, "Printing page 35", 0},
+    };
+    const QString programName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("函递输出"));
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.locale);
+        SCOPED_TRACE(test.known);
+        useLanguage(languageOfLocale(QString::fromUtf8(test.locale)));
+        QWidget owner;
+        printing::PrintProgressWindow progress(&owner, test.known);
+        progress.sending(35, 0);
+        auto* dialog = owner.findChild<QProgressDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->labelText(), QString::fromUtf8(test.text));
+        EXPECT_EQ(dialog->maximum(), test.maximum);
+        if (test.maximum) {
+            EXPECT_EQ(dialog->value(), 35);
+        }
+        const QString title = dialog->windowTitle() + QStringLiteral(" \u2014 函递输出");
+        EXPECT_GE(dialog->width(), dialog->fontMetrics().horizontalAdvance(title) + 100) << dialog->width();
+        progress.sending(36, 377);
+        EXPECT_EQ(dialog->maximum(), 377);
+    }
+    QGuiApplication::setApplicationDisplayName(programName);
+}
+
+// The text of a PDF as each of the three readers sees it.
+QStringList readersText(const QString& pdf) {
+    using testing::runTool;
+    return {testing::pdfText(pdf),
+            runTool(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("txt"),
+                                               QStringLiteral("-o"), QStringLiteral("-"), pdf}),
+            runTool(QStringLiteral("pdf2txt"), {pdf})};
+}
+
+// Ctrl+S offers the folder chosen last time and a name from the job, and
+// writes the PDF the renderer writes for the same pages, nothing else.
+TEST_F(PreviewWindowTest, CtrlSSavesThePdfTheRendererWritesIntoTheFolderChosenLastTime) {
+    QTemporaryDir lastFolder, chosenFolder, reference;
+    QSettings(QStringLiteral("slipforge"), QStringLiteral("slipforge"))
+        .setValue(QStringLiteral("preview/pdfFolder"), lastFolder.path());
+    const QString saved = chosenFolder.filePath(QStringLiteral("copy.pdf"));
+    auto window = open(report_);
+
+    QString offeredFolder, offeredName;
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = window->findChild<QFileDialog*>(QStringLiteral("savePdfDialog"));
+        if (!dialog || !dialog->isVisible()) {
+            if (++tries > 300) {
+                ADD_FAILURE() << "no save dialog";
+                poll.stop();
+            }
+            return;
+        }
+        poll.stop();
+        offeredFolder = dialog->directory().absolutePath();
+        offeredName = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->selectFile(saved);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    poll.start(20);
+    QTest::keyClick(window->focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    poll.stop();
+
+    EXPECT_EQ(offeredFolder, QDir(lastFolder.path()).absolutePath());
+    EXPECT_EQ(offeredName, QStringLiteral("test job.pdf"));
+    EXPECT_EQ(QSettings(QStringLiteral("slipforge"), QStringLiteral("slipforge")).value(QStringLiteral("preview/pdfFolder")),
+              QDir(chosenFolder.path()).absolutePath());
+    EXPECT_EQ(QDir(chosenFolder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("copy.pdf")})
+        << "a temporary file was left";
+    EXPECT_EQ(report_.generations, 1) << "the shown pages are saved, not generated again";
+    EXPECT_EQ(report_.afterPrints, 0);
+
+    CountingReport same(100);
+    const QString rendered = reference.filePath(QStringLiteral("rendered.pdf"));
+    {
+        docframe::PdfSink sink(rendered, same.info);
+        docframe::generate(same, sink);
+        sink.finish();
+    }
+    const QStringList savedText = readersText(saved);
+    EXPECT_EQ(savedText, readersText(rendered));
+    EXPECT_TRUE(savedText.front().contains(QStringLiteral("Row 100"))) << savedText.front().toStdString();
+    EXPECT_EQ(testing::pdfPageCount(saved), pages_);
+}
+
+// A folder that cannot be written: nothing is saved and the clerk is told.
+TEST_F(PreviewWindowTest, SavingIntoAMissingFolderLeavesNothingAndThrows) {
+    QTemporaryDir folder;
+    auto window = open(report_);
+    EXPECT_THROW(window->savePdf(folder.filePath(QStringLiteral("gone/copy.pdf"))), std::exception);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // The print goes to a print service that is not there: it fails while the

@@ -37,15 +37,32 @@ certificate_lines 40 " 1 " | lines_to_job "$work/certificate.txt"
 "$render" -o "$work/expected.pdf" "$work/certificate.txt" 2>/dev/null
 pages=$(pdf_pages "$work/expected.pdf")
 run_preview 2 "$work/certificate.txt" || fail "exit status $?: $(cat "$work/err")"
-printf 'preview pages: %s\nprint 1: ok\nprint 2: ok\n' "$pages" | diff - "$work/out" || fail "unexpected preview report"
 [ ! -e "$work/certificate.txt" ] || fail "the job file was not deleted"
 cups_wait_idle 60
 [ "$(cups_completed keep)" -eq 2 ] || fail "expected two printed jobs: $(lpstat -W completed -o)"
+# Each print is confirmed with the printer and the job number the scheduler gave.
+ids=($(lpstat -W completed -o keep | sed -n 's/^keep-\([0-9]*\) .*/\1/p' | sort -n))
+printf 'preview pages: %s\nprint 1: ok\nstatus: Sent to printer "keep" as job %s\nprint 2: ok\nstatus: Sent to printer "keep" as job %s\n' \
+  "$pages" "${ids[0]}" "${ids[1]}" | diff - "$work/out" || fail "unexpected preview report"
 for kept in "$CUPS_TMP"/kept/job-*.bin; do
   [ "$(pdf_pages "$kept")" -eq "$pages" ] || fail "a print from the preview has $(pdf_pages "$kept") pages, not $pages"
   text=$(pdftotext -enc UTF-8 "$kept" -)
   grep -qF "$CUSTOMER" <<<"$text" || fail "a print from the preview lacks the customer"
 done
+
+echo "== preview saved as PDF: the renderer's text, and nothing else left in the folder"
+certificate_lines 40 " 1 " | lines_to_job "$work/certificate.txt"
+mkdir "$work/saved"
+SLIPFORGE_DRIVER_SAVE_PDF=$work/saved/copy.pdf run_preview 0 "$work/certificate.txt" || fail "exit status $?: $(cat "$work/err")"
+[ "$(cat "$work/out")" = "preview pages: $pages" ] || fail "unexpected preview report: $(cat "$work/out")"
+[ "$(ls -A "$work/saved")" = copy.pdf ] || fail "the save left: $(ls -A "$work/saved")"
+[ "$(pdftotext -enc UTF-8 "$work/saved/copy.pdf" -)" = "$(pdftotext -enc UTF-8 "$work/expected.pdf" -)" ] ||
+  fail "pdftotext reads the saved PDF differently from the rendered one"
+[ "$(mutool draw -F txt -o - "$work/saved/copy.pdf")" = "$(mutool draw -F txt -o - "$work/expected.pdf")" ] ||
+  fail "mutool reads the saved PDF differently from the rendered one"
+[ "$(pdf2txt "$work/saved/copy.pdf")" = "$(pdf2txt "$work/expected.pdf")" ] ||
+  fail "pdfminer reads the saved PDF differently from the rendered one"
+grep -qF "$CUSTOMER" <<<"$(pdftotext -enc UTF-8 "$work/saved/copy.pdf" -)" || fail "the saved PDF lacks the customer"
 
 echo "== preview closed without printing"
 confirmation_lines 0 1 | lines_to_job "$work/personal.txt"
