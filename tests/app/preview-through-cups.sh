@@ -98,7 +98,10 @@ LC_ALL=C sed '2s/.*/1\r/' "$examples/plan-balance-certificate.job" >"$work/plan.
 "$render" -o "$work/plan.pdf" "$work/plan.job" 2>/dev/null
 pages=$(pdf_pages "$work/plan.pdf")
 run_preview 1 "$work/plan.job" || fail "exit status $?: $(cat "$work/err")"
-printf 'preview pages: %s\nprint 1: ok\n' "$pages" | diff - "$work/out" || fail "unexpected preview report: $(cat "$work/err")"
+printf 'preview pages: %s\nprint 1: ok\n' "$pages" | diff - <(head -n 2 "$work/out") ||
+  fail "unexpected preview report: $(cat "$work/out") $(cat "$work/err")"
+grep -q '^status: Sent to printer "other" as job [1-9]' "$work/out" ||
+  fail "no confirmation of the print: $(cat "$work/out")"
 cups_wait_idle 60
 [ "$(cups_completed other)" -eq 1 ] || fail "expected one printed job: $(lpstat -W completed -o)"
 printed=$(cups_last_kept)
