@@ -4,7 +4,9 @@
 // it waits for every page, reports the number of pages, presses print PRINTS
 // times, reports each print's outcome (with the status bar's confirmation on
 // the next line) and closes the window; with SLIPFORGE_DRIVER_SAVE_PDF set,
-// first saves the pages shown as a PDF there. For the end-to-end preview tests.
+// first saves the pages shown as a PDF there; with SLIPFORGE_DRIVER_SCREENSHOT
+// set, saves a picture of the window there (PNG) before closing it. For the
+// end-to-end preview tests.
 
 #include "app/ProgramEntry.h"
 #include "printing/PreviewWindow.h"
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
             if (error.isEmpty()) std::printf("status: %s\n", window.statusMessage().toLocal8Bit().constData());
         }
         std::fflush(stdout);
+        if (const char* picture = std::getenv("SLIPFORGE_DRIVER_SCREENSHOT"))
+            window.grab().save(QFile::decodeName(picture), "PNG");
         window.reject();
     });
     argv[1] = argv[0];

@@ -2,16 +2,19 @@
 //   slipforge_notice_driver JOB DELIMARG QUOTEARG
 // runs the very same program as slipforge; when the window telling that the
 // job waits in a printer's queue shows, writes its text to standard output as
-// "notice: TEXT" and presses OK. For the end-to-end printing tests.
+// "notice: TEXT" and presses OK; with SLIPFORGE_DRIVER_SCREENSHOT set, first
+// saves a picture of the window there (PNG). For the end-to-end printing tests.
 
 #include "app/ProgramEntry.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -23,6 +26,8 @@ void watchForTheQueueNotice() {
             auto* box = qobject_cast<QMessageBox*>(widget);
             if (!box || !box->isVisible() || box->objectName() != QLatin1String("queueNotice")) continue;
             std::printf("notice: %s\n", box->text().toUtf8().constData());
+            if (const char* picture = std::getenv("SLIPFORGE_DRIVER_SCREENSHOT"))
+                box->grab().save(QFile::decodeName(picture), "PNG");
             std::fflush(stdout);
             box->button(QMessageBox::Ok)->click();
         }
