@@ -127,7 +127,10 @@ PreviewWindow::PreviewWindow(docframe::Report& report, QString jobName, QWidget*
     showZoom();
 }
 
-PreviewWindow::~PreviewWindow() = default;
+// The page box ends its editing when it loses the focus, which it also does
+// while QWidget's destructor takes the toolbar down: by then this is no
+// PreviewWindow any more, so the box must no longer call it.
+PreviewWindow::~PreviewWindow() { pageBox_->disconnect(this); }
 
 QAction* PreviewWindow::addAction(QToolBar* bar, const char* objectName, const QString& text, const QString& tip,
                                   const QList<QKeySequence>& keys) {
