@@ -93,6 +93,8 @@ JobRecord parseRecordLine(const QByteArray& line, const QString& where) {
     if (record.status != JobStatus::Failed && record.outputs.empty())
         badRecord(where, QStringLiteral("a job that is %1 names no output").arg(status));
     const QJsonValue pages = object.value(QStringLiteral("pages"));
+    // null stands for pages not counted; a negative count would not be read back as written.
+    if (pages.isDouble() && pages.toDouble() < 0) badRecord(where, QStringLiteral("\"pages\" is negative"));
     record.pages = pages.isNull() ? -1 : pages.toInt(-1);
     record.seconds = object.value(QStringLiteral("seconds")).toDouble();
     record.message = object.value(QStringLiteral("message")).toString();

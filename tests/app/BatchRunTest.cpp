@@ -142,6 +142,7 @@ TEST(RunReport, RefusesLinesThatAreNoRecords) {
         {QByteArray(good).replace("\"done\"", "\"finished\""), "\"status\""},
         {QByteArray(good).replace(QByteArray(64, 'a'), "abc"), "SHA-256"},
         {QByteArray(good).replace("\"bytes\":1234", "\"bytes\":-1"), "bytes"},
+        {QByteArray(good).replace("\"pages\":2", "\"pages\":-2"), "\"pages\""},
         {recordLine({1, QStringLiteral("a.job"), JobStatus::Done, {}, 1, 0, {}}), "names no output"},
     };
     for (const auto& [line, message] : cases) {
