@@ -67,8 +67,10 @@ public:
     // Throws EngineError naming the file and the system's reason if a write
     // has failed, so a writer's own complaint can give way to the real cause.
     void throwIfWriteFailed() const;
-    // Throws EngineError naming the final file and the system's reason, or
-    // saying that the temporary file was replaced.
+    // Throws EngineError naming the final file and the system's reason,
+    // saying that the temporary file was replaced, or that the final name is
+    // taken by something other than a regular file or a link (a FIFO, a
+    // device), which is left as it is.
     void commit();
 
 private:

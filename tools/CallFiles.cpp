@@ -1,6 +1,7 @@
 #include "CallFiles.h"
 
 #include "RenderOptions.h"
+#include "job/JobFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +18,9 @@ namespace slipforge::tools {
 namespace {
 
 std::optional<std::pair<std::uint64_t, std::uint64_t>> identity(const QString& path) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
-    return std::pair{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)};
+    const auto file = job::identityOf(QFile::encodeName(path).toStdString());
+    if (!file) return std::nullopt;
+    return std::pair{file->device, file->inode};
 }
 
 std::size_t pathDigest(const QString& absolutePath) { return qHash(absolutePath, 0); }

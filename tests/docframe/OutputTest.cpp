@@ -22,6 +22,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 namespace slipforge::docframe {
 namespace {
 
@@ -166,6 +168,28 @@ TEST(OutputFiles, UnwritablePlaceIsAClearError) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("Cannot write the PNG file \"" + missingFolder + "-1.png\""))
             << error.what();
     }
+}
+
+// An output never turns a FIFO of its name into a file: the Save as PDF of
+// the preview names its file through a dialog, with no check of its own.
+TEST(OutputFiles, AFifoWithTheOutputsNameStaysAFifo) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("copy.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    try {
+        OutputFile output(fifo, QStringLiteral("PDF"));
+        output.device().write("%PDF-1.4\n");
+        output.commit();
+        FAIL() << "put in place";
+    } catch (const EngineError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains("no regular file")) << error.what();
+    }
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("copy.pdf")})
+        << "no temporary file stays";
 }
 
 // The temporary file of an output, ".<name>.XXXXXX" beside it.
