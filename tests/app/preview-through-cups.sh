@@ -27,6 +27,16 @@ mkdir -p "$work" "$CUPS_TMP/xdg"
 chmod 700 "$CUPS_TMP/xdg"
 export XDG_RUNTIME_DIR=$CUPS_TMP/xdg QT_QPA_PLATFORM=offscreen
 
+# Both programs read their settings and pictures beside themselves: copies of
+# them in a folder of their own with the examples' settings and pictures, so
+# that whatever a build put beside the built programs counts for neither.
+programs=$CUPS_TMP/programs
+mkdir -p "$programs"
+cp "$driver" "$render" "$examples/slipforge.ini" "$programs/"
+cp -r "$examples/pic" "$programs/pic"
+driver=$programs/$(basename "$driver")
+render=$programs/$(basename "$render")
+
 # Runs the preview job, pressing print $1 times.
 run_preview() {
   timeout 120 "$driver" "$1" "$2" /delimiter:,,,,, /quotechar:@@@@@ >"$work/out" 2>"$work/err"
@@ -82,16 +92,8 @@ grep -qF "print 1: No printer is chosen for printing" "$work/out" || fail "unexp
 [ "$(lpstat -W all -o other | wc -l)" -eq 0 ] || fail "the preview printed on another queue"
 
 echo "== print from the preview: the plan certificate as slipforge-render makes it"
-# Both programs read their settings and pictures beside themselves: copies of
-# them in a folder with the examples' settings and pictures. The certificate
-# has lines condensed to end inside the printable area, the footer's contacts
-# and a picture.
-programs=$CUPS_TMP/programs
-mkdir -p "$programs"
-cp "$driver" "$render" "$examples/slipforge.ini" "$programs/"
-cp -r "$examples/pic" "$programs/pic"
-driver=$programs/$(basename "$driver")
-render=$programs/$(basename "$render")
+# The certificate has lines condensed to end inside the printable area, the
+# footer's contacts and a picture.
 lpadmin -d other
 # The example prints directly; line 2, the output mode, asks for the preview.
 LC_ALL=C sed '2s/.*/1\r/' "$examples/plan-balance-certificate.job" >"$work/plan.job"
