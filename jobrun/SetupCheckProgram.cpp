@@ -47,11 +47,11 @@ bool isSetupCheckRequest(int argc, const char* const* argv) {
     return argc == 2 && std::strcmp(argv[1], "--check") == 0;
 }
 
-std::vector<CheckSection> checkSetup(const PrintServiceQuery& askPrintService) {
+std::vector<CheckSection> checkSetup(const PrintServiceQuery& askPrintService, const CheckedFiles& files) {
     std::vector<CheckSection> sections;
     try {
         const QString iniPath = footerSettingsPath();
-        const QString pictureFolder = defaultPictureFolder();
+        const QString pictureFolder = files.pictureFolder.isEmpty() ? defaultPictureFolder() : files.pictureFolder;
         sections.push_back(SetupCheck::settingsFile(iniPath));
         sections.push_back(SetupCheck::pictures(pictureFolder));
     } catch (const job::JobError& failure) {
@@ -78,13 +78,14 @@ int countProblems(const std::vector<CheckSection>& sections) {
     return problems;
 }
 
-int runSetupCheck(int argc, char** argv, CheckedProgram program, const PrintServiceQuery& askPrintService) {
+int runSetupCheck(int argc, char** argv, CheckedProgram program, const PrintServiceQuery& askPrintService,
+                  const CheckedFiles& files) {
     // Fonts are looked up the way rendering does it, without a display.
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     provideRuntimeDirectory();
     QGuiApplication application(argc, argv);
     useLanguage(languageFromEnvironment());
-    const std::vector<CheckSection> sections = checkSetup(askPrintService);
+    const std::vector<CheckSection> sections = checkSetup(askPrintService, files);
     std::fputs(setupReport(sections, program).toLocal8Bit().constData(), stdout);
     return std::fflush(stdout) == 0 && countProblems(sections) == 0 ? 0 : 1;
 }

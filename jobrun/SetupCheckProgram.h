@@ -16,13 +16,18 @@ enum class CheckedProgram { Slipforge, SlipforgeRender };
 // "PROGRAM --check", the only argument.
 bool isSetupCheckRequest(int argc, const char* const* argv);
 
+// What to check instead of the settings folder's own files.
+struct CheckedFiles {
+    QString pictureFolder;   // empty: the "pic" folder of the settings folder
+};
+
 // Asks the print service; only the printing program has one, so that the
 // rendering program links no printing code.
 using PrintServiceQuery = std::function<PrintServiceStatus()>;
 
 // Everything the program will use, from its settings folder, and the print
 // service when there is a query for it.
-std::vector<CheckSection> checkSetup(const PrintServiceQuery& askPrintService);
+std::vector<CheckSection> checkSetup(const PrintServiceQuery& askPrintService, const CheckedFiles& files = {});
 
 // The findings as the installer reads them, ending with the verdict.
 QString setupReport(const std::vector<CheckSection>& sections, CheckedProgram program);
@@ -31,6 +36,7 @@ int countProblems(const std::vector<CheckSection>& sections);
 
 // Runs the check as the whole program: the report on standard output, exit
 // status 0 when everything is ready, 1 otherwise. Needs no display.
-int runSetupCheck(int argc, char** argv, CheckedProgram program, const PrintServiceQuery& askPrintService = {});
+int runSetupCheck(int argc, char** argv, CheckedProgram program, const PrintServiceQuery& askPrintService = {},
+                  const CheckedFiles& files = {});
 
 } // namespace slipforge::app
