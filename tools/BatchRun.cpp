@@ -13,35 +13,6 @@
 
 namespace slipforge::tools {
 
-std::vector<ListedJob> selectJobs(const RenderOptions& options, CallFiles& inputs) {
-    std::vector<ListedJob> jobs;
-    const auto take = [&](qint64 position, const QString& path) {
-        if (!options.shard.holds(position)) return inputs.addListedJob(path);
-        jobs.push_back({position, path});
-        inputs.add(path, QStringLiteral("the job file \"%1\"").arg(path));
-    };
-    if (options.list.isEmpty()) {
-        for (qint64 position = 0; position < options.jobFiles.size(); ++position) take(position, options.jobFiles[position]);
-        return jobs;
-    }
-    QFile list;
-    const QString name = openJobList(list, options.list);
-    if (options.list != QLatin1String("-")) inputs.add(options.list, QStringLiteral("the job list \"%1\"").arg(name));
-    forEachListedJob(list, name, take);
-    return jobs;
-}
-
-RenderOptions optionsForJobs(const RenderOptions& options, const std::vector<ListedJob>& jobs) {
-    RenderOptions selected = options;
-    selected.jobFiles.clear();
-    selected.jobFiles.reserve(qsizetype(jobs.size()));
-    for (const ListedJob& job : jobs) selected.jobFiles << job.path;
-    const bool batch = !options.list.isEmpty() || options.shard.count > 1;
-    if (batch && !selected.output.isEmpty() && !selected.output.endsWith(QLatin1Char('/')))
-        selected.output += QLatin1Char('/');
-    return selected;
-}
-
 std::string renderAndDescribe(const JobOutput& job, const RenderSettings& settings, bool skipDone) {
     // The job file is read once: the bytes fingerprinted are the bytes rendered.
     job::JobFile file = job::readJobFile(QFile::encodeName(job.jobFile).toStdString());
@@ -69,6 +40,25 @@ std::string renderAndDescribe(const JobOutput& job, const RenderSettings& settin
     for (const QString& output : rendered.files) record.outputs.push_back(describeOutput(output));
     if (recorded) recordDone(job.output, fingerprint, record.outputs.front(), rendered.pages);
     return recordLine(record).toStdString();
+}
+
+QString plannedLine(PlannedAction action, const JobOutput& job, const QString& why) {
+    switch (action) {
+    case PlannedAction::Render:
+        return QStringLiteral("render %1 -> %2%3").arg(job.jobFile, job.output, why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
+    case PlannedAction::Skip: return QStringLiteral("skip %1 (%2 is done)").arg(job.jobFile, job.output);
+    case PlannedAction::GiveUp: return QStringLiteral("give up %1 (%2)").arg(job.jobFile, why);
+    }
+    return {};
+}
+
+std::string dryRunLine(const JobOutput& job, const RenderSettings& settings) {
+    job::JobFile file = job::readJobFile(QFile::encodeName(job.jobFile).toStdString());
+    const QString jobSha256 =
+        QString::fromLatin1(QCryptographicHash::hash(QByteArrayView(file.bytes), QCryptographicHash::Sha256).toHex());
+    const job::JobLines lines = job::JobLines::fromBytes(std::move(file.bytes));
+    const DoneCheck check = checkDone(job.output, doneFingerprint(jobSha256, lines, settings));
+    return plannedLine(check.done ? PlannedAction::Skip : PlannedAction::Render, job, check.reason).toStdString();
 }
 
 JobRecord endedRecord(const ListedJob& job, const JobResult& result) {

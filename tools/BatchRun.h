@@ -13,23 +13,23 @@
 
 namespace slipforge::tools {
 
-// The jobs of this call: those of --list or of the command line, only the
-// shard's, each with its position among all of them. Every job, whatever its
-// shard, and the list go into `inputs`, which no output may replace. Throws
-// UsageError.
-std::vector<ListedJob> selectJobs(const RenderOptions& options, CallFiles& inputs);
-
-// The options that render exactly `jobs`. A list or a shard names a folder
-// with -o whatever the number of jobs it selects, so that every shard of a
-// run writes into the same folder.
-RenderOptions optionsForJobs(const RenderOptions& options, const std::vector<ListedJob>& jobs);
-
 // In a rendering process: renders the job and records how its output was
 // made (DoneManifest.h), or with `skipDone` skips it when the output in place
 // is the one this call would write, and returns the report line of what is in
 // place: status, outputs with their sizes and SHA-256, pages, and for a job
 // rendered again under `skipDone` why.
 std::string renderAndDescribe(const JobOutput& job, const RenderSettings& settings, bool skipDone);
+
+// What a dry run says of a job, one line each: "render JOB -> OUTPUT" with
+// why it is rendered again when something is in place, "skip JOB (OUTPUT is
+// done)", "give up JOB (why)".
+enum class PlannedAction { Render, Skip, GiveUp };
+QString plannedLine(PlannedAction action, const JobOutput& job, const QString& why = {});
+
+// In a rendering process of a dry run with --skip-done: reads the job and the
+// record of its output and returns its plannedLine(). Throws as rendering does
+// for a job file that cannot be read.
+std::string dryRunLine(const JobOutput& job, const RenderSettings& settings);
 
 // In the calling process: the report record of a job that ended.
 JobRecord endedRecord(const ListedJob& job, const JobResult& result);

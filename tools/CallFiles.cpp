@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
-
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,8 +20,6 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> identity(const QString& p
     if (!file) return std::nullopt;
     return std::pair{file->device, file->inode};
 }
-
-std::size_t pathDigest(const QString& absolutePath) { return qHash(absolutePath, 0); }
 
 bool isSystemPath(const QString& absolutePath) {
     for (const char* root : {"/dev", "/proc", "/sys"})
@@ -41,24 +37,16 @@ constexpr int MaxLinks = 40;
 
 } // namespace
 
-QString absoluteCleanPath(const QString& path) { return QDir::cleanPath(QDir::current().absoluteFilePath(path)); }
+QString absoluteCleanPath(const QString& path) {
+    // slipforge-render never changes its folder; asking for it once keeps
+    // planning a million outputs from asking a million times.
+    static const QDir start = QDir::current();
+    return QDir::cleanPath(start.absoluteFilePath(path));
+}
 
 void CallFiles::add(const QString& path, const QString& description) {
     byPath_.insert(absoluteCleanPath(path), description);
     if (const auto id = identity(path)) byIdentity_.emplace(*id, description);
-}
-
-void CallFiles::addListedJob(const QString& path) {
-    listedPaths_.push_back(pathDigest(absoluteCleanPath(path)));
-    if (const auto id = identity(path)) listedIdentities_.push_back(*id);
-    listedSorted_ = false;
-}
-
-void CallFiles::sortListed() const {
-    if (listedSorted_) return;
-    std::sort(listedIdentities_.begin(), listedIdentities_.end());
-    std::sort(listedPaths_.begin(), listedPaths_.end());
-    listedSorted_ = true;
 }
 
 std::optional<QString> CallFiles::collisionWith(const QString& path) const {
@@ -67,10 +55,6 @@ std::optional<QString> CallFiles::collisionWith(const QString& path) const {
     const auto id = identity(path);
     if (id)
         if (const auto named = byIdentity_.find(*id); named != byIdentity_.end()) return named->second;
-    sortListed();
-    if (std::binary_search(listedPaths_.begin(), listedPaths_.end(), pathDigest(absolute)) ||
-        (id && std::binary_search(listedIdentities_.begin(), listedIdentities_.end(), *id)))
-        return QStringLiteral("a job file of the list (\"%1\" itself)").arg(path);
     return std::nullopt;
 }
 

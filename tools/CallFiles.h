@@ -7,7 +7,6 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 namespace slipforge::tools {
 
@@ -20,11 +19,6 @@ class CallFiles {
 public:
     // A file named in messages by `description` ("the job file \"a.job\"").
     void add(const QString& path, const QString& description);
-    // A job of the list outside this call's shard. A list may hold millions:
-    // these are kept by identity and path digest alone (24 bytes each), and
-    // named in messages by the file they collide with.
-    void addListedJob(const QString& path);
-
     // The description of the file that writing `path` would replace, if any.
     std::optional<QString> collisionWith(const QString& path) const;
 
@@ -36,17 +30,12 @@ private:
         }
     };
 
-    void sortListed() const;
-
     QHash<QString, QString> byPath_;
     std::unordered_map<Identity, QString, IdentityHash> byIdentity_;
-    // Sorted when first looked up.
-    mutable std::vector<Identity> listedIdentities_;
-    mutable std::vector<std::size_t> listedPaths_;
-    mutable bool listedSorted_ = true;
 };
 
-// The absolute, cleaned form of `path`, without resolving links.
+// The absolute, cleaned form of `path`, without resolving links, taken from
+// the folder the call started in.
 QString absoluteCleanPath(const QString& path);
 
 // Refuses (UsageError) a path an output may not be written to: anything

@@ -1,5 +1,6 @@
 #include "DoneManifest.h"
 
+#include "PictureDigest.h"
 #include "docframe/OutputFile.h"
 #include "jobrun/DispatchTable.h"
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QJsonDocument>
 
 #include <cerrno>
@@ -63,24 +63,6 @@ QString passwordRule(const std::optional<OpenPassword>& password) {
     if (!password) return {};
     return password->last > 0 ? QStringLiteral("%1:%2").arg(password->field).arg(password->last)
                               : QString::number(password->field);
-}
-
-// A picture file's SHA-256, "absent" when it is no file (it then prints
-// empty). Kept for the process: a picture replaced during the run makes the
-// outputs after it look made with the old one, so the next run renders them
-// again rather than skipping them.
-QByteArray pictureSha256(const QString& path) {
-    static QHash<QString, QByteArray> known;
-    if (const auto found = known.constFind(path); found != known.constEnd()) return *found;
-    QByteArray digest = QByteArrayLiteral("absent");
-    if (QFileInfo(path).isFile()) {
-        QFile file(path);
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        digest = file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result().toHex()
-                                                                        : QByteArrayLiteral("unreadable");
-    }
-    known.insert(path, digest);
-    return digest;
 }
 
 // The pictures the job's document prints, by name and content.
@@ -156,19 +138,23 @@ void makeRecordsFolder(const QString& output) {
 
 } // namespace
 
-DoneFingerprint doneFingerprint(const QString& jobSha256, const job::JobLines& lines, const RenderSettings& settings) {
+QJsonObject settingsShapingOutput(const RenderSettings& settings) {
     const QJsonObject footer{{QStringLiteral("hotline"), settings.job.footer.hotline},
                              {QStringLiteral("website"), settings.job.footer.website}};
-    return {jobSha256,
-            QJsonObject{{QStringLiteral("format"), formatName(settings.format)},
-                        {QStringLiteral("pdfa"), settings.pdfA},
-                        {QStringLiteral("password"), passwordRule(settings.password)},
-                        {QStringLiteral("owner_password_file"), !settings.ownerPassword.isEmpty()},
-                        {QStringLiteral("delimiter"), QString(QLatin1Char(settings.job.delimiter))},
-                        {QStringLiteral("quote"), QString(QLatin1Char(settings.job.quote))},
-                        {QStringLiteral("pictures"), picturesSha256(lines, settings.job.pictureFolder)},
-                        {QStringLiteral("footer"), footer},
-                        {QStringLiteral("version"), QStringLiteral(SLIPFORGE_VERSION)}}};
+    return QJsonObject{{QStringLiteral("format"), formatName(settings.format)},
+                       {QStringLiteral("pdfa"), settings.pdfA},
+                       {QStringLiteral("password"), passwordRule(settings.password)},
+                       {QStringLiteral("owner_password_file"), !settings.ownerPassword.isEmpty()},
+                       {QStringLiteral("delimiter"), QString(QLatin1Char(settings.job.delimiter))},
+                       {QStringLiteral("quote"), QString(QLatin1Char(settings.job.quote))},
+                       {QStringLiteral("footer"), footer},
+                       {QStringLiteral("version"), QStringLiteral(SLIPFORGE_VERSION)}};
+}
+
+DoneFingerprint doneFingerprint(const QString& jobSha256, const job::JobLines& lines, const RenderSettings& settings) {
+    QJsonObject made = settingsShapingOutput(settings);
+    made.insert(QStringLiteral("pictures"), picturesSha256(lines, settings.job.pictureFolder));
+    return {jobSha256, made};
 }
 
 DoneCheck checkDone(const QString& output, const DoneFingerprint& wanted) {

@@ -31,6 +31,11 @@ struct DoneFingerprint {
     QJsonObject settings;  // the options that shape the output, by name; never a password
 };
 
+// The settings of a call that shape every output, by name as records keep
+// them: format, pdfa, password (the rule, never a password), whether an
+// owner password file is used, delimiter, quote, footer contacts, version.
+QJsonObject settingsShapingOutput(const RenderSettings& settings);
+
 // `jobSha256` is of the bytes `lines` were made from; the pictures taken into
 // account are the files the job's document prints.
 DoneFingerprint doneFingerprint(const QString& jobSha256, const job::JobLines& lines, const RenderSettings& settings);

@@ -3,6 +3,8 @@
 #include "RegularFiles.h"
 #include "RenderOptions.h"
 
+#include <QCryptographicHash>
+
 #include <cstdio>
 
 namespace slipforge::tools {
@@ -43,9 +45,10 @@ QString openJobList(QFile& list, const QString& file) {
     return file;
 }
 
-qint64 forEachListedJob(QIODevice& list, const QString& name,
-                        const std::function<void(qint64 position, const QString& path)>& visit) {
+ListDigest forEachListedJob(QIODevice& list, const QString& name,
+                            const std::function<void(qint64 position, const QString& path)>& visit) {
     qint64 position = 0;
+    QCryptographicHash digest(QCryptographicHash::Sha256);
     // Room for one byte more than a line may hold, and its end: tells an
     // overlong line from a full one.
     QByteArray buffer(MaxListLine + 3, Qt::Uninitialized);
@@ -53,6 +56,7 @@ qint64 forEachListedJob(QIODevice& list, const QString& name,
         const qint64 length = list.readLine(buffer.data(), buffer.size());
         if (length == 0 || (length < 0 && list.atEnd())) break;
         if (length < 0) listError(QStringLiteral("cannot read the job list \"%1\": %2").arg(name, list.errorString()));
+        digest.addData(QByteArrayView(buffer.constData(), length));
         QByteArray line(buffer.constData(), length);
         if (line.endsWith('\n')) line.chop(1);
         if (line.endsWith('\r')) line.chop(1);
@@ -67,7 +71,7 @@ qint64 forEachListedJob(QIODevice& list, const QString& name,
         visit(position++, QFile::decodeName(line));
     }
     if (position == 0) listError(QStringLiteral("the job list \"%1\" names no job").arg(name));
-    return position;
+    return {QString::fromLatin1(digest.result().toHex()), position};
 }
 
 std::vector<ListedJob> readJobList(const QString& file, const Shard& shard) {
@@ -78,6 +82,45 @@ std::vector<ListedJob> readJobList(const QString& file, const Shard& shard) {
         if (shard.holds(position)) jobs.push_back({position, path});
     });
     return jobs;
+}
+
+JobListFile::JobListFile(const QString& file) : name_(openJobList(file_, file)) {
+    if (file != QLatin1String("-")) return;
+    spool_ = std::make_unique<QTemporaryFile>();   // in TMPDIR, removed with this object
+    if (!spool_->open())
+        listError(QStringLiteral("cannot keep a copy of the job list read from standard input: %1")
+                      .arg(spool_->errorString()));
+}
+
+ListDigest JobListFile::read(const std::function<void(qint64 position, const QString& path)>& visit) {
+    ListDigest digest;
+    if (spool_ && firstSha256_.isEmpty()) {
+        // The first reading copies standard input as it goes.
+        QByteArray chunk;
+        digest = forEachListedJob(file_, name_, [&](qint64 position, const QString& path) {
+            chunk = QFile::encodeName(path) + '\n';
+            if (spool_->write(chunk) != chunk.size())
+                listError(QStringLiteral("cannot keep a copy of the job list read from standard input: %1")
+                              .arg(spool_->errorString()));
+            visit(position, path);
+        });
+        if (!spool_->flush())
+            listError(QStringLiteral("cannot keep a copy of the job list read from standard input: %1")
+                          .arg(spool_->errorString()));
+    } else {
+        QIODevice& source = spool_ ? static_cast<QIODevice&>(*spool_) : static_cast<QIODevice&>(file_);
+        if (!source.seek(0))
+            listError(QStringLiteral("cannot read the job list \"%1\" again: %2").arg(name_, source.errorString()));
+        const ListDigest again = forEachListedJob(source, name_, visit);
+        if (spool_) return {firstSha256_, again.jobs};   // the copy has its own bytes
+        digest = again;
+    }
+    if (firstSha256_.isEmpty()) firstSha256_ = digest.sha256;
+    else if (digest.sha256 != firstSha256_)
+        listError(QStringLiteral("the job list \"%1\" changed while this call read it; run it again once the "
+                                 "list is written")
+                      .arg(name_));
+    return digest;
 }
 
 } // namespace slipforge::tools

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QIODevice>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace slipforge::tools {
@@ -37,16 +39,42 @@ constexpr qint64 MaxListLine = 4096;
 // messages. Throws UsageError.
 QString openJobList(QFile& list, const QString& file);
 
+// What identifies a list's content: the SHA-256 of its bytes and the number
+// of jobs it names.
+struct ListDigest {
+    QString sha256;   // lower-case hex
+    qint64 jobs = 0;
+};
+
 // Reads a list of job paths, one a line (LF or CR LF; blank lines skipped),
 // streaming: `visit` sees every job's position and path as the line is read.
-// `name` is used in messages. Returns the number of jobs. Throws UsageError
-// for a device that cannot be read, a line longer than MaxListLine, a line
-// holding a NUL byte, and a list without any job.
-qint64 forEachListedJob(QIODevice& list, const QString& name,
-                        const std::function<void(qint64 position, const QString& path)>& visit);
+// `name` is used in messages. Returns the number of jobs and the SHA-256 of
+// every byte read. Throws UsageError for a device that cannot be read, a line
+// longer than MaxListLine, a line holding a NUL byte, and a list without any
+// job.
+ListDigest forEachListedJob(QIODevice& list, const QString& name,
+                            const std::function<void(qint64 position, const QString& path)>& visit);
 
 // The shard's jobs of a list file ("-": standard input); only those are kept,
 // so that a list of millions of jobs costs one shard's memory.
 std::vector<ListedJob> readJobList(const QString& file, const Shard& shard);
+
+// A list file that can be read more than once, each time from its start:
+// standard input ("-") is copied into a temporary file as it is first read.
+// A list that changes between two readings is refused.
+class JobListFile {
+public:
+    // Throws UsageError.
+    explicit JobListFile(const QString& file);
+    // Reads the whole list as forEachListedJob does. Throws UsageError.
+    ListDigest read(const std::function<void(qint64 position, const QString& path)>& visit);
+    const QString& name() const { return name_; }
+
+private:
+    QFile file_;
+    std::unique_ptr<QTemporaryFile> spool_;
+    QString name_;
+    QString firstSha256_;   // of the first reading
+};
 
 } // namespace slipforge::tools

@@ -1,26 +1,21 @@
 #include "OutputPlan.h"
 
 #include "CallFiles.h"
+#include "OutputNaming.h"
+#include "WrittenFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 namespace slipforge::tools {
 
 namespace {
-
-QString extension(OutputFormat format) {
-    switch (format) {
-    case OutputFormat::Pdf: return QStringLiteral(".pdf");
-    case OutputFormat::Json: return QStringLiteral(".json");
-    case OutputFormat::Png: return {};   // the page files add "-<n>.png"
-    }
-    return {};
-}
 
 QString pngStem(const QString& file) {
     return file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? file.chopped(4) : file;
@@ -40,28 +35,38 @@ void createFolder(const QString& folder) {
                    .arg(folder, QString::fromLocal8Bit(error.message())));
 }
 
-// The files an output would replace: the file itself, or the page files of a PNG stem.
-QStringList existingTargets(const QString& output, OutputFormat format) {
-    if (format != OutputFormat::Png) return QFileInfo::exists(output) || QFileInfo(output).isSymLink() ? QStringList{output} : QStringList{};
-    const QFileInfo stem(output);
-    const QDir folder(stem.path());
-    QStringList pages;
-    for (const QString& name :
-         folder.entryList({stem.fileName() + QStringLiteral("-*.png")}, QDir::AllEntries | QDir::System | QDir::Hidden))
-        pages << folder.filePath(name);
-    return pages;
-}
+// The page files "<stem>-<n>.png" already in the folders of PNG outputs, by
+// stem: each folder is listed once, however many outputs it holds.
+class PageFiles {
+public:
+    const QStringList& of(const QString& stem) {
+        const QFileInfo info(stem);
+        const QString folder = info.path();
+        if (!listed_.contains(folder)) {
+            listed_.insert(folder);
+            const QDir dir(folder);
+            for (const QString& name : dir.entryList({QStringLiteral("*-*.png")},
+                                                     QDir::AllEntries | QDir::System | QDir::Hidden))
+                pages_[dir.filePath(name.left(name.lastIndexOf(QLatin1Char('-'))))] << dir.filePath(name);
+        }
+        return pages_[QDir(folder).filePath(info.fileName())];
+    }
+
+private:
+    QSet<QString> listed_;
+    QHash<QString, QStringList> pages_;
+};
 
 // An output is renamed over whatever has its name, so it must never be one of
-// the call's own inputs, whatever shard they are in, nor anything but a
-// regular file: a FIFO or device would be replaced by a file, /dev/null
-// included.
+// the call's own inputs, nor anything but a regular file: a FIFO or device
+// would be replaced by a file, /dev/null included.
 void refuseUnsafeOutputs(const std::vector<JobOutput>& outputs, const RenderOptions& options,
                          const CallFiles& inputs) {
     const QString advice = QStringLiteral("give another output with -o");
+    PageFiles pageFiles;
     for (const JobOutput& output : outputs) {
-        QStringList targets = existingTargets(output.output, options.format);
-        if (options.format != OutputFormat::Png && targets.isEmpty()) targets << output.output;
+        const QStringList targets =
+            options.format == OutputFormat::Png ? pageFiles.of(output.output) : QStringList{output.output};
         for (const QString& target : targets) {
             const QString what = QStringLiteral("the output \"%1\" of the job \"%2\"").arg(target, output.jobFile);
             refuseUnwritableTarget(target, what, advice);
@@ -71,12 +76,36 @@ void refuseUnsafeOutputs(const std::vector<JobOutput>& outputs, const RenderOpti
     }
 }
 
+// Two jobs of the call that would write the same output, found by sorting
+// digests of the outputs' paths: linear in memory, n log n in time.
+void refuseSharedOutputs(const std::vector<JobOutput>& outputs) {
+    std::vector<std::pair<std::size_t, std::size_t>> digests;   // digest of the clean path, index
+    digests.reserve(outputs.size());
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        digests.emplace_back(qHash(absoluteCleanPath(outputs[i].output), 0), i);
+    std::sort(digests.begin(), digests.end());
+    for (std::size_t i = 1; i < digests.size(); ++i) {
+        if (digests[i].first != digests[i - 1].first) continue;
+        const JobOutput& first = outputs[digests[i - 1].second];
+        const JobOutput& second = outputs[digests[i].second];
+        if (absoluteCleanPath(first.output) == absoluteCleanPath(second.output))
+            refuse(sharedOutputMessage(first.jobFile, second.jobFile, second.output));
+    }
+}
+
 } // namespace
+
+QString sharedOutputMessage(const QString& firstJob, const QString& secondJob, const QString& output) {
+    return QStringLiteral("the jobs \"%1\" and \"%2\" would both be written to \"%3\"; give --root with the "
+                          "folder that holds the jobs' folders, so that outputs mirror them, or rename one")
+        .arg(firstJob, secondJob, output);
+}
 
 std::vector<JobOutput> planOutputs(const RenderOptions& options, const CallFiles& inputs) {
     std::vector<JobOutput> outputs;
     const bool intoFolder = options.jobFiles.size() > 1 || options.output.isEmpty() ||
-                            options.output.endsWith(QLatin1Char('/')) || QFileInfo(options.output).isDir();
+                            options.output.endsWith(QLatin1Char('/')) || QFileInfo(options.output).isDir() ||
+                            !options.root.isEmpty() || options.hashFolders;
     if (!intoFolder) {
         const QString file = options.format == OutputFormat::Png ? pngStem(options.output) : options.output;
         outputs.push_back({options.jobFiles.front(), file});
@@ -84,25 +113,19 @@ std::vector<JobOutput> planOutputs(const RenderOptions& options, const CallFiles
         return outputs;
     }
 
-    const QString folder = options.output.isEmpty() ? QStringLiteral(".") : options.output;
-    createFolder(folder);
-    QHash<QString, QString> jobByOutput;
-    for (const QString& jobFile : options.jobFiles) {
-        const QString output =
-            QDir(folder).filePath(QFileInfo(jobFile).completeBaseName() + extension(options.format));
-        const QString clean = QDir::cleanPath(QDir(folder).absoluteFilePath(output));
-        if (jobByOutput.contains(clean))
-            throw UsageError(QStringLiteral("the jobs \"%1\" and \"%2\" would both be written to \"%3\"; "
-                                            "render them in separate calls or rename one")
-                                 .arg(jobByOutput.value(clean), jobFile, output)
-                                 .toStdString());
-        jobByOutput.insert(clean, jobFile);
-        outputs.push_back({jobFile, output});
+    const OutputNaming naming(options);
+    outputs.reserve(std::size_t(options.jobFiles.size()));
+    for (const QString& jobFile : options.jobFiles) outputs.push_back({jobFile, naming.output(jobFile)});
+    refuseSharedOutputs(outputs);
+    if (!options.dryRun) {
+        createFolder(naming.folder());
+        QSet<QString> folders;
+        for (const JobOutput& output : outputs) folders.insert(QFileInfo(output.output).path());
+        for (const QString& folder : folders) createFolder(folder);
     }
     refuseUnsafeOutputs(outputs, options, inputs);
     return outputs;
 }
-
 
 void refuseUnsafeReport(const QString& report, const CallFiles& inputs, const std::vector<JobOutput>& outputs,
                         OutputFormat format) {
@@ -111,18 +134,22 @@ void refuseUnsafeReport(const QString& report, const CallFiles& inputs, const st
     refuseUnwritableTarget(report, what, advice);
     if (const auto input = inputs.collisionWith(report))
         throw UsageError(QStringLiteral("%1 is %2; %3").arg(what, *input, advice).toStdString());
-    CallFiles written;
+    if (format != OutputFormat::Png) {
+        if (const auto output = WrittenFiles(outputs, format, {}).replacing(report))
+            throw UsageError(QStringLiteral("%1 is %2; %3").arg(what, *output, advice).toStdString());
+        return;
+    }
+    // A PNG set's page files are not known before they are written.
     const QString name = QFileInfo(report).fileName();
+    const QString reportFolder = absoluteCleanPath(QFileInfo(report).path());
     for (const JobOutput& output : outputs) {
         const QFileInfo stem(output.output);
-        const bool pageOfStem = format == OutputFormat::Png && name.startsWith(stem.fileName() + QLatin1Char('-')) &&
-                                name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
-                                absoluteCleanPath(stem.path()) == absoluteCleanPath(QFileInfo(report).path());
-        if (pageOfStem) written.add(report, QStringLiteral("a page file of the job \"%1\"").arg(output.jobFile));
-        else written.add(output.output, QStringLiteral("the output of the job \"%1\"").arg(output.jobFile));
+        if (name.startsWith(stem.fileName() + QLatin1Char('-')) &&
+            name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) && absoluteCleanPath(stem.path()) == reportFolder)
+            throw UsageError(QStringLiteral("%1 is a page file of the job \"%2\"; %3")
+                                 .arg(what, output.jobFile, advice)
+                                 .toStdString());
     }
-    if (const auto output = written.collisionWith(report))
-        throw UsageError(QStringLiteral("%1 is %2; %3").arg(what, *output, advice).toStdString());
 }
 
 } // namespace slipforge::tools

@@ -17,13 +17,17 @@ struct JobOutput {
 };
 
 // Decides every job's output before any is rendered. -o names the file when
-// there is one job, unless it is an existing folder or ends with "/"; with
-// several jobs it names a folder, created when missing, with one output per
-// job named after the job file's name without its extension. Throws
-// UsageError when two jobs would write the same output, an output would
-// replace one of the call's `inputs` or is no place for a file (see
-// refuseUnwritableTarget), or the folder cannot be created.
+// there is one job, unless it is an existing folder or ends with "/", or
+// --root or --hash-folders is given; otherwise it names a folder, created
+// with the folders below it that outputs need (not on a dry run), with one
+// output per job named by OutputNaming. Throws UsageError when two jobs
+// would write the same output, an output would replace one of the call's
+// `inputs` or is no place for a file (see refuseUnwritableTarget), or a
+// folder cannot be created. Linear in the number of jobs but for a sort.
 std::vector<JobOutput> planOutputs(const RenderOptions& options, const CallFiles& inputs);
+
+// "the jobs A and B would both be written to OUT; ..." with what to do.
+QString sharedOutputMessage(const QString& firstJob, const QString& secondJob, const QString& output);
 
 // Refuses (UsageError) a --report that would replace one of the call's
 // inputs or outputs, or is no place for a file.

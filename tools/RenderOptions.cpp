@@ -1,6 +1,7 @@
 #include "RenderOptions.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 namespace slipforge::tools {
 
@@ -60,6 +61,11 @@ void readPdfOptions(const QCommandLineParser& parser, RenderOptions& options) {
         usageError(QStringLiteral("--pdfa and --password cannot be combined: PDF/A forbids encryption"));
 }
 
+const QCommandLineOption Root(QStringLiteral("root"), {}, QStringLiteral("DIR"));
+const QCommandLineOption HashFolders(QStringLiteral("hash-folders"));
+const QCommandLineOption DryRun(QStringLiteral("dry-run"));
+const QCommandLineOption Manifest(QStringLiteral("manifest"), {}, QStringLiteral("FILE"));
+
 struct BatchOptions {
     const QCommandLineOption& list;
     const QCommandLineOption& shard;
@@ -67,6 +73,23 @@ struct BatchOptions {
     const QCommandLineOption& report;
     const QCommandLineOption& mergeReports;
 };
+
+// How outputs are named, and whether anything is written at all.
+void readRunOptions(const QCommandLineParser& parser, RenderOptions& options) {
+    options.root = parser.value(Root);
+    options.hashFolders = parser.isSet(HashFolders);
+    options.dryRun = parser.isSet(DryRun);
+    options.manifest = parser.value(Manifest);
+    if (options.mergeReports) {
+        if (parser.isSet(Root) || options.hashFolders || options.dryRun)
+            usageError(QStringLiteral("--merge-reports takes no --root, --hash-folders or --dry-run"));
+        return;
+    }
+    if (parser.isSet(Manifest)) usageError(QStringLiteral("--manifest goes with --merge-reports"));
+    if (parser.isSet(Root) && !QFileInfo(options.root).isDir())
+        usageError(QStringLiteral("--root takes the folder that holds the jobs' folders; \"%1\" is no folder")
+                       .arg(options.root));
+}
 
 void readBatchOptions(const QCommandLineParser& parser, const BatchOptions& batch, RenderOptions& options) {
     options.list = parser.value(batch.list);
@@ -107,7 +130,8 @@ RenderOptions parseRenderOptions(const QStringList& arguments, int defaultJobs) 
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOptions({output, format, delimiter, quote, pictures, dpi, jobs, list, shard, skipDone, report,
-                       mergeReports, PdfA, Password, OwnerPasswordFile, help, version});
+                       mergeReports, PdfA, Password, OwnerPasswordFile, Root, HashFolders, DryRun, Manifest, help,
+                       version});
 
     if (!parser.parse(QStringList{QStringLiteral("slipforge-render")} + arguments)) usageError(parser.errorText());
 
@@ -136,6 +160,7 @@ RenderOptions parseRenderOptions(const QStringList& arguments, int defaultJobs) 
     readPdfOptions(parser, options);
     options.jobFiles = parser.positionalArguments();
     readBatchOptions(parser, {list, shard, skipDone, report, mergeReports}, options);
+    readRunOptions(parser, options);
     if (options.jobFiles.isEmpty() && options.list.isEmpty()) usageError(QStringLiteral("no job file given"));
     return options;
 }
@@ -144,10 +169,12 @@ QString renderUsage() {
     return QStringLiteral(
         "Usage: slipforge-render [-o OUT] [--format pdf|png|json] [--delimiter C] [--quote C]\n"
         "                        [--pictures DIR] [--dpi N] [--jobs N] [--shard I/N]\n"
-        "                        [--skip-done] [--report FILE]\n"
+        "                        [--skip-done] [--report FILE] [--root DIR] [--hash-folders]\n"
+        "                        [--dry-run]\n"
         "                        [--pdfa | --password FIELD[:LAST] [--owner-password-file FILE]]\n"
         "                        (JOB... | --list FILE)\n"
-        "       slipforge-render --merge-reports --list FILE [-o MERGED] REPORT...\n"
+        "       slipforge-render --merge-reports --list FILE [--manifest FILE] [-o MERGED]\n"
+        "                        REPORT...\n"
         "\n"
         "Renders Slipforge job files without printing them and without deleting them.\n"
         "\n"
@@ -168,12 +195,22 @@ QString renderUsage() {
         "                    I modulo N: N such calls render every job once.\n"
         "  --skip-done       skip a job whose output in place this call would write:\n"
         "                    same job file and settings, output unchanged (pdf, json).\n"
+        "  --root DIR        name each output after its job's path below DIR, folders\n"
+        "                    mirrored under OUT (DIR/a/k1.job: OUT/a/k1.pdf), so that\n"
+        "                    jobs of one name in different folders never share an output.\n"
+        "  --hash-folders    put each output one folder deeper, in one of 256 folders\n"
+        "                    named by the first two hex digits of the SHA-256 of its name\n"
+        "                    (OUT/3f/a/k1.pdf): no folder holds millions of files.\n"
+        "  --dry-run         say for each job whether it would be rendered, skipped or\n"
+        "                    given up, and write nothing.\n"
         "  --report FILE     write one JSON line per job as it ends (job, outputs with\n"
         "                    bytes and SHA-256, status, pages, seconds, message) and\n"
         "                    the totals to standard error.\n"
-        "  --merge-reports --list LIST [-o MERGED] REPORT...\n"
+        "  --merge-reports --list LIST [--manifest FILE] [-o MERGED] REPORT...\n"
         "                    check that the reports hold every job of LIST exactly\n"
         "                    once, print the totals and write the merged report.\n"
+        "  --manifest FILE   with --merge-reports: the run manifest (OUT/.slipforge-run.json)\n"
+        "                    the list must match.\n"
         "  --pdfa            write PDF/A-1b, for archives.\n"
         "  --password FIELD[:LAST]\n"
         "                    encrypt each PDF (AES-256) with the header record's field\n"
@@ -185,10 +222,17 @@ QString renderUsage() {
         "                    first line of FILE, a UTF-8 text file of at most 4 KiB that\n"
         "                    only you should read; the password may have up to 127 bytes.\n"
         "                    Default: a random one per file.\n"
-        "  --check           alone: check the settings file, the pictures and the fonts\n"
-        "                    this program will use, and say what is missing.\n"
+        "  --check [--pictures DIR]\n"
+        "                    alone: check the settings file, the pictures (of DIR when\n"
+        "                    given) and the fonts this program will use, and say what\n"
+        "                    is missing.\n"
         "  -h, --help        show this help.\n"
         "  --version         show the version.\n"
+        "\n"
+        "A call with --list writes the run manifest OUT/.slipforge-run.json (the list's\n"
+        "SHA-256 and length, the shard count, the options, settings and pictures) when\n"
+        "there is none; every later call into OUT must match it, or is refused: a rerun\n"
+        "cannot mix outputs made another way. Remove it to start another run in OUT.\n"
         "\n"
         "Job line 2 (print or preview) is ignored. Exit status: 0 when every job was\n"
         "rendered; 1 when a job failed (its file name and message go to standard error;\n"

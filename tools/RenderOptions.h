@@ -37,6 +37,10 @@ struct RenderOptions {
     bool skipDone = false;       // --skip-done: a job whose output exists is finished
     QString report;              // --report: one JSON line a job
     bool mergeReports = false;   // --merge-reports: jobFiles are the reports to merge
+    QString root;                // --root: outputs mirror the jobs' folders below it
+    bool hashFolders = false;    // --hash-folders: outputs spread over 256 folders
+    bool dryRun = false;         // --dry-run: say what would be done, write nothing
+    QString manifest;            // --manifest: the run manifest the merge checks
     bool help = false;
     bool version = false;
 };

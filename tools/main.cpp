@@ -2,13 +2,17 @@
 // dump, for archiving, e-statements and tests. See renderUsage().
 
 #include "BatchRun.h"
+#include "WrittenFiles.h"
 #include "DoneManifest.h"
 #include "Interruption.h"
+#include "JobSelection.h"
+#include "OutputNaming.h"
 #include "OutputPlan.h"
 #include "OwnerPasswordFile.h"
 #include "ProgressBar.h"
 #include "RenderJob.h"
 #include "RenderOptions.h"
+#include "RunManifest.h"
 #include "WorkerPool.h"
 #include "docframe/EngineError.h"
 #include "docframe/Output.h"
@@ -36,23 +40,16 @@ using namespace slipforge;
 // the settings every job of the call shares.
 class QtRenderer : public tools::JobRenderer {
 public:
-    QtRenderer(const tools::RenderOptions& options, const documents::FooterContacts& footer,
-               const QByteArray& ownerPassword,
+    QtRenderer(const tools::RenderSettings& settings, const tools::RenderOptions& options,
                const std::vector<tools::JobOutput>& outputs)
-        : application_(argc_, argv_), outputs_(outputs) {
-        const QString pictures = options.pictureFolder.isEmpty() ? app::defaultPictureFolder() : options.pictureFolder;
-        settings_.job = app::JobSettings{options.delimiter, options.quote, QDir(pictures), footer};
-        settings_.format = options.format;
-        settings_.dpi = options.dpi;
+        : application_(argc_, argv_), outputs_(outputs), settings_(settings), skipDone_(options.skipDone),
+          dryRun_(options.dryRun) {
         app::useLanguage(app::languageFromEnvironment());
-        skipDone_ = options.skipDone;
-        settings_.pdfA = options.pdfA;
-        settings_.password = options.password;
-        settings_.ownerPassword = ownerPassword;
     }
 
     std::string render(int index) override {
-        return tools::renderAndDescribe(outputs_[std::size_t(index)], settings_, skipDone_);
+        const tools::JobOutput& job = outputs_[std::size_t(index)];
+        return dryRun_ ? tools::dryRunLine(job, settings_) : tools::renderAndDescribe(job, settings_, skipDone_);
     }
 
 private:
@@ -61,9 +58,23 @@ private:
     char* argv_[2] = {name_, nullptr};
     QGuiApplication application_;
     const std::vector<tools::JobOutput>& outputs_;
-    tools::RenderSettings settings_;
+    const tools::RenderSettings& settings_;
     bool skipDone_ = false;
+    bool dryRun_ = false;
 };
+
+tools::RenderSettings renderSettings(const tools::RenderOptions& options, const documents::FooterContacts& footer,
+                                     const QByteArray& ownerPassword) {
+    tools::RenderSettings settings;
+    const QString pictures = options.pictureFolder.isEmpty() ? app::defaultPictureFolder() : options.pictureFolder;
+    settings.job = app::JobSettings{options.delimiter, options.quote, QDir(pictures), footer};
+    settings.format = options.format;
+    settings.dpi = options.dpi;
+    settings.pdfA = options.pdfA;
+    settings.password = options.password;
+    settings.ownerPassword = ownerPassword;
+    return settings;
+}
 
 // Messages may hold any byte a job file holds, NUL included: they are
 // written by their length.
@@ -74,6 +85,44 @@ int usageFailure(std::string_view message) {
     printMessage(message);
     printMessage("\nTry \"slipforge-render --help\".\n");
     return 2;
+}
+
+void printJobFailure(const tools::JobOutput& job, std::string_view message) {
+    printMessage(QFile::encodeName(job.jobFile).toStdString());
+    printMessage(": ");
+    printMessage(message);
+    printMessage("\n");
+}
+
+// --dry-run: one line a job on standard output, as each is decided, and the
+// counts. Without --skip-done every job would be rendered, which planning
+// alone tells; with it, each job's record is read on the rendering processes.
+int dryRun(const tools::RenderOptions& options, const tools::RenderSettings& settings,
+           const std::vector<tools::JobOutput>& outputs) {
+    qint64 render = 0;
+    qint64 skip = 0;
+    qint64 unreadable = 0;
+    const auto tell = [&](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        (line.starts_with("skip ") ? skip : render) += 1;
+    };
+    if (!options.skipDone) {
+        for (const tools::JobOutput& job : outputs)
+            tell(tools::plannedLine(tools::PlannedAction::Render, job).toLocal8Bit().toStdString());
+    } else {
+        tools::runJobs(
+            int(outputs.size()), options.jobs, [&] { return std::make_unique<QtRenderer>(settings, options, outputs); },
+            [&](int index, const tools::JobResult& result, int, int) {
+                if (result.rendered) return tell(result.account);
+                ++unreadable;
+                printJobFailure(outputs[std::size_t(index)], result.message);
+            });
+    }
+    std::printf("dry run, nothing written: %lld jobs: %lld to render, %lld already done, %lld that cannot be read\n",
+                static_cast<long long>(outputs.size()), static_cast<long long>(render), static_cast<long long>(skip),
+                static_cast<long long>(unreadable));
+    return std::fflush(stdout) == 0 && unreadable == 0 ? 0 : 1;
 }
 
 void checkPictureFolder(const QString& folder) {
@@ -91,15 +140,18 @@ void checkPictureFolder(const QString& folder) {
 
 int main(int argc, char** argv) {
     if (app::isSetupCheckRequest(argc, argv)) return app::runSetupCheck(argc, argv, app::CheckedProgram::SlipforgeRender);
+    // "--check --pictures DIR": the folder a run will be given.
+    if (argc == 4 && std::string_view(argv[1]) == "--check" && std::string_view(argv[2]) == "--pictures")
+        return app::runSetupCheck(2, argv, app::CheckedProgram::SlipforgeRender, {},
+                                  {QString::fromLocal8Bit(argv[3])});
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
     tools::RenderOptions options;
     std::vector<tools::JobOutput> outputs;
-    std::vector<tools::ListedJob> jobs;
+    tools::SelectedJobs selected;
     std::optional<tools::ReportWriter> report;
-    documents::FooterContacts footer;
-    QByteArray ownerPassword;
+    tools::RenderSettings settings;
     try {
         options = tools::parseRenderOptions(arguments, int(std::max(1u, std::thread::hardware_concurrency())));
         if (options.help) {
@@ -114,20 +166,26 @@ int main(int argc, char** argv) {
         if (options.mergeReports) return tools::mergeCommand(options);
         if (options.format == tools::OutputFormat::Pdf) docframe::pdfCreationDate();   // a bad value fails the call, not each job
         tools::CallFiles inputs;
-        jobs = tools::selectJobs(options, inputs);
-        options = tools::optionsForJobs(options, jobs);
+        selected = tools::selectJobs(options, inputs);
+        options = tools::optionsForJobs(options, selected.jobs);
         // The owner password is read from a file, never from the command line,
         // where any user's ps would show it.
+        QByteArray ownerPassword;
         if (!options.ownerPasswordFile.isEmpty()) {
             ownerPassword = tools::readOwnerPasswordFile(options.ownerPasswordFile);
             inputs.add(options.ownerPasswordFile, QStringLiteral("the owner password file"));
         }
         outputs = tools::planOutputs(options, inputs);
-        tools::removeAbandonedFiles(outputs, options.format);
-        footer = app::readFooterContacts(app::footerSettingsPath());
-        if (!options.report.isEmpty()) {
-            tools::refuseUnsafeReport(options.report, inputs, outputs, options.format);
-            report.emplace(options.report);
+        if (!options.report.isEmpty()) tools::refuseUnsafeReport(options.report, inputs, outputs, options.format);
+        tools::refuseClashesWithOtherShards(selected, options,
+                                            tools::WrittenFiles(outputs, options.format, options.report));
+        settings = renderSettings(options, app::readFooterContacts(app::footerSettingsPath()), ownerPassword);
+        if (!options.list.isEmpty())
+            tools::claimRun(tools::OutputNaming(options).folder(), tools::describeRun(options, selected.list, settings),
+                            options.dryRun);
+        if (!options.dryRun) {
+            tools::removeAbandonedFiles(outputs, options.format);
+            if (!options.report.isEmpty()) report.emplace(options.report);
         }
     } catch (const tools::UsageError& error) {
         return usageFailure(error.what());
@@ -141,15 +199,16 @@ int main(int argc, char** argv) {
     // Rendering needs fonts and painting, never a display.
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     app::provideRuntimeDirectory();
+    if (options.dryRun) return dryRun(options, settings, outputs);
     const int count = int(outputs.size());
     tools::ProgressBar progress(count);
     tools::RunTotals totals;
     const auto results = tools::runJobs(
-        count, options.jobs, [&] { return std::make_unique<QtRenderer>(options, footer, ownerPassword, outputs); },
+        count, options.jobs, [&] { return std::make_unique<QtRenderer>(settings, options, outputs); },
         [&](int index, const tools::JobResult& result, int finished, int failed) {
             progress.update(finished, failed);
             if (!report) return;
-            const tools::JobRecord record = tools::endedRecord(jobs[std::size_t(index)], result);
+            const tools::JobRecord record = tools::endedRecord(selected.jobs[std::size_t(index)], result);
             totals.add(record);
             report->write(record);
         });
@@ -159,10 +218,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < count; ++i) {
         if (results[std::size_t(i)].rendered) continue;
         ++failed;
-        printMessage(QFile::encodeName(outputs[std::size_t(i)].jobFile).toStdString());
-        printMessage(": ");
-        printMessage(results[std::size_t(i)].message);
-        printMessage("\n");
+        printJobFailure(outputs[std::size_t(i)], results[std::size_t(i)].message);
     }
     if (report) {
         if (!report->finish()) {

@@ -60,7 +60,7 @@ void requireList(std::string_view bytes) {
             require(std::any_of(path.begin(), path.end(), [](QChar c) { return c.unicode() > u' '; })
                         && !path.contains(QLatin1Char('\n')),
                     "a job is a line that is not blank");
-        });
+        }).jobs;
         require(expected.badLine == 0 && jobs == expected.jobs && jobs == visited && jobs > 0,
                 "every line that is not blank is a job");
     } catch (const UsageError& error) {

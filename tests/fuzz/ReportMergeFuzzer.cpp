@@ -38,7 +38,7 @@ std::optional<qint64> listedJobs(std::string_view list) {
     QBuffer buffer(&content);
     require(buffer.open(QIODevice::ReadOnly), "the buffer opens");
     try {
-        return forEachListedJob(buffer, QStringLiteral("list"), [](qint64, const QString&) {});
+        return forEachListedJob(buffer, QStringLiteral("list"), [](qint64, const QString&) {}).jobs;
     } catch (const UsageError&) {
         return std::nullopt;
     }

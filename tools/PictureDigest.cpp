@@ -1,0 +1,24 @@
+#include "PictureDigest.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace slipforge::tools {
+
+QByteArray pictureSha256(const QString& path) {
+    static QHash<QString, QByteArray> known;
+    if (const auto found = known.constFind(path); found != known.constEnd()) return *found;
+    QByteArray digest = QByteArrayLiteral("absent");
+    if (QFileInfo(path).isFile()) {
+        QFile file(path);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        digest = file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result().toHex()
+                                                                        : QByteArrayLiteral("unreadable");
+    }
+    known.insert(path, digest);
+    return digest;
+}
+
+} // namespace slipforge::tools
