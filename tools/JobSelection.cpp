@@ -40,7 +40,7 @@ SelectedJobs selectJobs(const RenderOptions& options, CallFiles& inputs) {
     selected.list = forEachJob(selected, options, [&](qint64 position, const QString& path) {
         if (!options.shard.holds(position)) return;
         selected.jobs.push_back({position, path});
-        inputs.add(path, QStringLiteral("the job file \"%1\"").arg(path));
+        inputs.addJob(path);
     });
     return selected;
 }
@@ -68,7 +68,7 @@ void refuseClashesWithOtherShards(SelectedJobs& selected, const RenderOptions& o
                                  .toStdString());
         if (!named) return;
         const QString output = naming.output(path);
-        if (const JobOutput* mine = written.jobWritingTo(absoluteCleanPath(output)))
+        if (const JobOutput* mine = written.jobWritingTo(output))
             throw UsageError((sharedOutputMessage(mine->jobFile, path, output) +
                               QStringLiteral(" (\"%1\", position %2 of the list, is in another shard)")
                                   .arg(path, QString::number(position)))

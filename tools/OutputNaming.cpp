@@ -3,7 +3,6 @@
 #include "CallFiles.h"
 
 #include <QCryptographicHash>
-#include <QFileInfo>
 
 namespace slipforge::tools {
 
@@ -16,9 +15,22 @@ QString outputExtension(OutputFormat format) {
     return {};
 }
 
+namespace {
+
+// The file name without its folder and its last extension, as
+// QFileInfo::completeBaseName() has it, without asking the file system.
+QString completeBaseName(const QString& path, qsizetype nameStart) {
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot >= nameStart ? path.mid(nameStart, dot - nameStart) : path.mid(nameStart);
+}
+
+} // namespace
+
 OutputNaming::OutputNaming(const RenderOptions& options)
     : folder_(options.output.isEmpty() ? QStringLiteral(".") : options.output),
       extension_(outputExtension(options.format)), hashFolders_(options.hashFolders) {
+    const QString folderPath = QDir(folder_).path();
+    prefix_ = folderPath.endsWith(QLatin1Char('/')) ? folderPath : folderPath + QLatin1Char('/');
     if (!options.root.isEmpty()) {
         root_ = absoluteCleanPath(options.root);
         if (!root_.endsWith(QLatin1Char('/'))) root_ += QLatin1Char('/');
@@ -28,7 +40,7 @@ OutputNaming::OutputNaming(const RenderOptions& options)
 QString OutputNaming::relativeOutput(const QString& jobFile) const {
     QString name;
     if (root_.isEmpty()) {
-        name = QFileInfo(jobFile).completeBaseName();
+        name = completeBaseName(jobFile, jobFile.lastIndexOf(QLatin1Char('/')) + 1);
     } else {
         // Paths are compared as written, cleaned: the folders an operator
         // names are the folders the outputs mirror, links or not.
@@ -38,9 +50,9 @@ QString OutputNaming::relativeOutput(const QString& jobFile) const {
                                             "give a --root that holds every job of the call")
                                  .arg(jobFile, root_.chopped(1))
                                  .toStdString());
-        const QFileInfo relative(job.mid(root_.size()));
-        name = relative.path() == QLatin1String(".") ? relative.completeBaseName()
-                                                     : relative.path() + QLatin1Char('/') + relative.completeBaseName();
+        name = completeBaseName(job, job.lastIndexOf(QLatin1Char('/')) + 1);
+        const qsizetype folderLength = job.lastIndexOf(QLatin1Char('/')) + 1 - root_.size();
+        if (folderLength > 0) name.prepend(QStringView(job).mid(root_.size(), folderLength));
     }
     name += extension_;
     if (!hashFolders_) return name;
@@ -48,8 +60,6 @@ QString OutputNaming::relativeOutput(const QString& jobFile) const {
     return QString::fromLatin1(digest.left(1).toHex()) + QLatin1Char('/') + name;
 }
 
-QString OutputNaming::output(const QString& jobFile) const {
-    return QDir(folder_).filePath(relativeOutput(jobFile));
-}
+QString OutputNaming::output(const QString& jobFile) const { return prefix_ + relativeOutput(jobFile); }
 
 } // namespace slipforge::tools

@@ -1,6 +1,7 @@
 #include "OutputPlan.h"
 
 #include "CallFiles.h"
+#include "FolderEntries.h"
 #include "OutputNaming.h"
 #include "WrittenFiles.h"
 
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace slipforge::tools {
 
@@ -59,21 +62,36 @@ private:
 
 // An output is renamed over whatever has its name, so it must never be one of
 // the call's own inputs, nor anything but a regular file: a FIFO or device
-// would be replaced by a file, /dev/null included.
+// would be replaced by a file, /dev/null included. A link is replaced, never
+// written through; but where it leads says what the caller meant, so it must
+// not lead to an input either.
+void refuseUnsafeOutput(const QString& target, const QString& jobFile, bool plainFile, const CallFiles& inputs) {
+    const QString advice = QStringLiteral("give another output with -o");
+    const auto what = [&] { return QStringLiteral("the output \"%1\" of the job \"%2\"").arg(target, jobFile); };
+    std::optional<QString> input;
+    if (plainFile) {
+        refuseSystemFolder(target, what, advice);
+        input = inputs.collisionWith(target, std::nullopt);
+    } else {
+        refuseUnwritableTarget(target, what(), advice);
+        input = inputs.collisionWith(target);
+        const QString reached = QFileInfo(target).canonicalFilePath();
+        if (!input && !reached.isEmpty()) input = inputs.collisionWith(reached);
+    }
+    if (input) throw UsageError(QStringLiteral("%1 is %2; %3").arg(what(), *input, advice).toStdString());
+}
+
 void refuseUnsafeOutputs(const std::vector<JobOutput>& outputs, const RenderOptions& options,
                          const CallFiles& inputs) {
-    const QString advice = QStringLiteral("give another output with -o");
-    PageFiles pageFiles;
-    for (const JobOutput& output : outputs) {
-        const QStringList targets =
-            options.format == OutputFormat::Png ? pageFiles.of(output.output) : QStringList{output.output};
-        for (const QString& target : targets) {
-            const QString what = QStringLiteral("the output \"%1\" of the job \"%2\"").arg(target, output.jobFile);
-            refuseUnwritableTarget(target, what, advice);
-            if (const auto input = inputs.collisionWith(target))
-                throw UsageError(QStringLiteral("%1 is %2; %3").arg(what, *input, advice).toStdString());
-        }
+    if (options.format == OutputFormat::Png) {
+        PageFiles pageFiles;
+        for (const JobOutput& output : outputs)
+            for (const QString& page : pageFiles.of(output.output)) refuseUnsafeOutput(page, output.jobFile, false, inputs);
+        return;
     }
+    const std::vector<Presence> presence = presenceOfOutputs(outputs);
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        refuseUnsafeOutput(outputs[i].output, outputs[i].jobFile, presence[i] != Presence::Other, inputs);
 }
 
 // Two jobs of the call that would write the same output, found by sorting
@@ -132,10 +150,19 @@ void refuseUnsafeReport(const QString& report, const CallFiles& inputs, const st
     const QString what = QStringLiteral("the report \"%1\"").arg(report);
     const QString advice = QStringLiteral("give another file with --report");
     refuseUnwritableTarget(report, what, advice);
-    if (const auto input = inputs.collisionWith(report))
-        throw UsageError(QStringLiteral("%1 is %2; %3").arg(what, *input, advice).toStdString());
+    // A report is written in place: through any other name of it, a job or
+    // an output would be written over. Job files are known by path only, so
+    // a report with other names (hard links) is refused.
+    if (struct stat status {}; ::stat(QFile::encodeName(report).constData(), &status) == 0 && status.st_nlink > 1)
+        throw UsageError(QStringLiteral("%1 has other names (hard links), which it would be written through; %2")
+                             .arg(what, advice)
+                             .toStdString());
+    const QString real = QFileInfo(report).canonicalFilePath();   // through a link to the file it names
+    for (const QString& form : {report, real.isEmpty() ? report : real})
+        if (const auto input = inputs.collisionWith(form))
+            throw UsageError(QStringLiteral("%1 is %2; %3").arg(what, *input, advice).toStdString());
     if (format != OutputFormat::Png) {
-        if (const auto output = WrittenFiles(outputs, format, {}).replacing(report))
+        if (const auto output = WrittenFiles(outputs, format, {}).replacing(real.isEmpty() ? report : real))
             throw UsageError(QStringLiteral("%1 is %2; %3").arg(what, *output, advice).toStdString());
         return;
     }
