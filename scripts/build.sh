@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything, renders every example job to
+# Installs what building needs, builds everything, renders every example job to
 # PDF under out/ (printing the paths of the files it wrote) and ends with the
 # built slipforge's set-up check. The check reports, and does not fail the
 # build: a build machine usually has no printer, and the example contacts are
@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-bash scripts/setup.sh
+bash scripts/setup.sh build
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
 

@@ -1,23 +1,46 @@
 #!/usr/bin/env bash
-# Installs every Debian package Slipforge needs to build, package, test, print
-# and benchmark.
-# Idempotent; run as root on Debian 12.
+# Installs the Debian packages Slipforge needs, by purpose:
+#   setup.sh build   what scripts/build.sh needs: compile everything, make the
+#                    bold Song face, write the man pages, render the example
+#                    jobs and make the package (the README's cpack line);
+#   setup.sh test    the above, and what the tests, the sanitizer and fuzzer
+#                    runs and the benchmarks need besides: a print service and
+#                    its PDF printer, the PDF readers, a virtual display, clang,
+#                    Slurm with munge, hyperfine, lintian.
+# Idempotent; installing needs root on Debian 12.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+build_packages=(
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
-  poppler-utils mupdf-tools python3-pdfminer python3-pikepdf qpdf libqpdf-dev python3-fonttools
-  xvfb
-  fonts-arphic-uming fonts-noto-cjk fonts-liberation2 fontconfig
-  python3 gir1.2-poppler-0.18 python3-gi time ccache hyperfine
-  slurmctld slurmd slurm-client munge
+  libcups2-dev libqpdf-dev
+  python3 python3-fonttools
+  fonts-arphic-uming fonts-liberation2 fontconfig
   dpkg-dev file
 )
+
+test_packages=(
+  clang libclang-rt-14-dev
+  cups cups-client cups-bsd printer-driver-cups-pdf
+  poppler-utils mupdf-tools python3-pdfminer python3-pikepdf qpdf
+  gir1.2-poppler-0.18 python3-gi
+  xvfb fonts-noto-cjk
+  time hyperfine
+  slurmctld slurmd slurm-client munge
+  lintian
+)
+
+case "${1:-}" in
+  build) packages=("${build_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: setup.sh build|test  (build: what scripts/build.sh needs; test: that and what scripts/test.sh needs)" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -33,4 +56,4 @@ if ((${#missing[@]})); then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-echo "setup: all packages present"
+echo "setup: all packages for $1 present"

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the warning-free build with its CTest suites
-# (including the CUPS and preview end-to-end tests, which start and stop their
-# own services), the same suites under AddressSanitizer and
+# Installs what testing needs, builds and runs every test: the warning-free
+# build with its CTest suites (including the CUPS and preview end-to-end tests,
+# which start and stop their own services), the same suites under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and bounded runs of the fuzzers. Every
 # stage runs even when an earlier one fails; the script fails at the end if any did.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-bash scripts/setup.sh || { echo "test: installing the packages failed" >&2; exit 1; }
+bash scripts/setup.sh test || { echo "test: installing the packages failed" >&2; exit 1; }
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

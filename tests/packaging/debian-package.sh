@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# The Debian package, built with CPack from this build tree and unpacked into a
-# throw-away root (dpkg -x) instead of being installed on the machine:
+# The Debian package, built with CPack from this build tree by the README's own
+# commands, checked by lintian, and unpacked into a throw-away root (dpkg -x):
 #   debian-package.sh BUILD-DIR SOURCE-DIR
-# - control fields: name, architecture, the libraries' packages found by
-#   dpkg-shlibdeps and the font packages, every one a real package;
-# - the files it installs, their modes, the conffile and the man pages;
+# - the README's cpack and apt install lines, run as written from a folder in
+#   which "build" is this build tree; the install (and the purge the README
+#   describes) only as root on a machine where slipforge is not installed yet;
+# - lintian: no error and no warning;
+# - control fields: name, architecture, maintainer, the libraries' packages
+#   found by dpkg-shlibdeps and the font packages, every one a real package;
+# - the files it installs, their modes, the conffile, the man pages, the
+#   copyright file and the changelog;
 # - the unpacked programs take their settings and pictures from
 #   <root>/etc/slipforge, and "--check" tells ready from not ready in a table
 #   of set-ups, each with its own finding;
@@ -16,6 +21,7 @@ command -v cupsd >/dev/null || { echo "cupsd is not installed; skipping"; exit 7
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 source "$source_dir/tests/app/cups-fixture.sh"
+command -v lintian >/dev/null || fail "lintian is not installed (bash scripts/setup.sh test)"
 cups_start
 
 work=$CUPS_TMP/package
@@ -23,18 +29,39 @@ mkdir -p "$work/home" "$work/client" "$CUPS_TMP/xdg"
 chmod 700 "$CUPS_TMP/xdg"
 export XDG_RUNTIME_DIR=$CUPS_TMP/xdg
 
-echo "== building the package"
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-debs=("$work"/out/slipforge_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one slipforge_*.deb: $(ls "$work/out")"
-deb=${debs[0]}
+# The README's line that starts with the command named, without its comment.
+readme_line() {
+  local found
+  found=$(sed -n '/^```sh$/,/^```$/p' "$source_dir/README.md" | grep -E "^$1 " | sed 's/[[:space:]]*#.*$//') ||
+    fail "the README has no \"$1\" line"
+  [ "$(wc -l <<<"$found")" -eq 1 ] || fail "the README has several \"$1\" lines: $found"
+  echo "$found"
+}
+
+echo "== building the package with the README's cpack line"
+readme_cpack=$(readme_line cpack)
+readme_install=$(readme_line 'apt install')
+mkdir -p "$work/checkout"
+ln -s "$build" "$work/checkout/build"
+(cd "$work/checkout" && eval "$readme_cpack") >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "the README's cpack line failed: $readme_cpack"; }
+named=${readme_install#apt install }
+deb=$work/checkout/${named#./}
+[ -f "$deb" ] || fail "the README installs $named, which the cpack line did not write: $(ls "$build/package")"
 arch=$(dpkg --print-architecture)
 [[ $(basename "$deb") =~ ^slipforge_[0-9][0-9.]*_${arch}\.deb$ ]] || fail "package file name $(basename "$deb")"
+version=$(dpkg-deb -f "$deb" Version)
+[ "$(basename "$deb")" = "slipforge_${version}_${arch}.deb" ] || fail "the README names $(basename "$deb") for version $version"
+
+echo "== lintian"
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian found errors or warnings"; }
 
 echo "== control fields"
 [ "$(dpkg-deb -f "$deb" Package)" = slipforge ] || fail "Package: $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "Architecture: $(dpkg-deb -f "$deb" Architecture)"
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[ "$maintainer" = "$(sed -n 's/^SLIPFORGE_PACKAGE_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")" ] ||
+  fail "Maintainer: $maintainer is not the build's SLIPFORGE_PACKAGE_MAINTAINER"
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/:any//; s/[[:space:]]//g' | grep .)
 for needed in libc6 libstdc++6 libcups2 libqt6core6 libqt6gui6 libqt6widgets6 libqpdf29 \
@@ -56,10 +83,31 @@ drwxr-xr-x root/root ./etc/slipforge/pic/
 -rw-r--r-- root/root ./etc/slipforge/slipforge.ini
 -rwxr-xr-x root/root ./usr/bin/slipforge
 -rwxr-xr-x root/root ./usr/bin/slipforge-render
+drwxr-xr-x root/root ./usr/share/doc/slipforge/
+-rw-r--r-- root/root ./usr/share/doc/slipforge/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/slipforge/copyright
+drwxr-xr-x root/root ./usr/share/doc/slipforge/examples/
+-rw-r--r-- root/root ./usr/share/doc/slipforge/examples/fund-balance-certificate.job
+-rw-r--r-- root/root ./usr/share/doc/slipforge/examples/institutional-confirmation.job
+-rw-r--r-- root/root ./usr/share/doc/slipforge/examples/personal-confirmation.job
+drwxr-xr-x root/root ./usr/share/doc/slipforge/examples/pic/
+-rw-r--r-- root/root ./usr/share/doc/slipforge/examples/pic/GMYEZM.bmp
+-rw-r--r-- root/root ./usr/share/doc/slipforge/examples/pic/GMYEZMPH.bmp
+-rw-r--r-- root/root ./usr/share/doc/slipforge/examples/pic/GRZHQRSPH.bmp
+-rw-r--r-- root/root ./usr/share/doc/slipforge/examples/pic/JGZHQRSPH.bmp
+-rw-r--r-- root/root ./usr/share/doc/slipforge/examples/pic/JJJYDZD.bmp
+-rw-r--r-- root/root ./usr/share/doc/slipforge/examples/pic/JJJYPH.bmp
+-rw-r--r-- root/root ./usr/share/doc/slipforge/examples/pic/ZHYEZM.bmp
+-rw-r--r-- root/root ./usr/share/doc/slipforge/examples/pic/ZHYEZMPH.bmp
+-rw-r--r-- root/root ./usr/share/doc/slipforge/examples/plan-balance-certificate.job
+-rw-r--r-- root/root ./usr/share/doc/slipforge/examples/slipforge.ini
+-rw-r--r-- root/root ./usr/share/doc/slipforge/examples/transaction-statement.job
+-rw-r--r-- root/root ./usr/share/doc/slipforge/job-format.md
+-rw-r--r-- root/root ./usr/share/doc/slipforge/usage.md
 -rw-r--r-- root/root ./usr/share/man/man1/slipforge-render.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/slipforge.1.gz
 -rw-r--r-- root/root ./usr/share/slipforge/SlipforgeSongBold.ttf"
-diff <(echo "$expected") <(grep -vE ' \./(etc|usr|usr/bin|usr/share|usr/share/man|usr/share/man/man1|usr/share/slipforge)?/?$' "$work/contents") ||
+diff <(echo "$expected") <(grep -vE ' \./(etc|usr|usr/bin|usr/share|usr/share/doc|usr/share/man|usr/share/man/man1|usr/share/slipforge)?/?$' "$work/contents") ||
   fail "the package's files differ from the list above"
 [ "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xOf - ./conffiles)" = /etc/slipforge/slipforge.ini ] ||
   fail "conffiles: $(dpkg-deb --ctrl-tarfile "$deb" | tar -xOf - ./conffiles)"
@@ -73,6 +121,25 @@ for program in slipforge slipforge-render; do
   [[ $(zcat "$page" | head -1) == ".TH ${title//-/\\-} 1 "* ]] || fail "$page has no title line"
   zcat "$page" | grep -q '^\.SH SYNOPSIS' || fail "$page has no synopsis"
   [ -z "$(file -b "$root/usr/bin/$program" | grep -i 'not stripped')" ] || fail "$program is not stripped"
+done
+docs=$root/usr/share/doc/slipforge
+# The changelog's latest entry is this version's, and names the maintainer.
+zcat "$docs/changelog.gz" | head -1 | grep -qF "slipforge ($version) " || fail "the changelog's latest entry is not $version"
+zcat "$docs/changelog.gz" | grep -qF -- " -- $maintainer  " || fail "the changelog's entry is not signed by $maintainer"
+# The examples shipped are the source's, every one.
+for example in "$source_dir"/examples/*.job "$source_dir"/examples/pic/*.bmp; do
+  cmp -s "$example" "$docs/examples/${example#"$source_dir"/examples/}" || fail "the package lacks the example $example"
+done
+# The man pages name only files the package holds: every path under /etc,
+# /usr or the examples that they mention is in the unpacked root.
+for program in slipforge slipforge-render; do
+  zcat "$root/usr/share/man/man1/$program.1.gz" | sed 's/\\f[BRI]//g; s/\\-/-/g' |
+    grep -oE '/(etc|usr)/[A-Za-z0-9_./-]*[A-Za-z0-9_/]' | sort -u | while read -r path; do
+      [ -e "$root$path" ] || fail "the man page $program(1) names $path, which the package does not ship"
+    done
+  ! zcat "$root/usr/share/man/man1/$program.1.gz" | sed 's/\\f[BRI]//g; s/\\-/-/g' |
+    grep -E '(^|[^/A-Za-z])(scripts|deploy|tests|tools|build|examples)/' ||
+    fail "the man page $program(1) names files of the source tree above, which the package does not ship"
 done
 grep -qx 'hotline=' "$root/etc/slipforge/slipforge.ini" || fail "the packaged settings should leave the contacts to the operator"
 
@@ -155,5 +222,38 @@ done
 # The banner and both seals of the certificate come from the settings folder.
 images=$(pdfimages -list "${kept[0]}" | tail -n +3 | wc -l)
 [ "$images" -ge 3 ] || fail "the printed document holds $images pictures, expected the banner and two seals"
+
+echo "== the README's apt install line, and what apt purge leaves behind"
+# Installing changes the machine, so it is done only where nothing of an
+# installed slipforge could be lost: as root, with neither the package nor
+# its settings folder there. What it leaves is removed again on the way out.
+if [ "$(id -u)" -ne 0 ] || ! command -v apt >/dev/null || dpkg-query -W slipforge >/dev/null 2>&1 ||
+  [ -e /etc/slipforge ]; then
+  echo "not installing: that needs root and a machine without slipforge and /etc/slipforge"
+else
+  remove_installed() {
+    dpkg --purge slipforge >/dev/null 2>&1 || true
+    rm -rf /etc/slipforge
+    cups_stop
+  }
+  trap remove_installed EXIT
+  (cd "$work/checkout" && DEBIAN_FRONTEND=noninteractive timeout 300 $readme_install </dev/null) >"$work/apt.log" 2>&1 ||
+    { cat "$work/apt.log" >&2; fail "the README's install line failed: $readme_install"; }
+  [ "$(dpkg-query -W -f='${Status} ${Version}' slipforge)" = "install ok installed $version" ] ||
+    fail "apt installed $(dpkg-query -W -f='${Status} ${Version}' slipforge)"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 /usr/bin/slipforge --version | grep -qx "slipforge $version" ||
+    fail "the installed slipforge does not show version $version"
+  # The README: purging removes the settings file and keeps the company's bitmaps.
+  cp "$source_dir/examples/pic/GMYEZM.bmp" /etc/slipforge/pic/
+  DEBIAN_FRONTEND=noninteractive timeout 300 apt-get purge -y -qq slipforge </dev/null >"$work/purge.log" 2>&1 ||
+    { cat "$work/purge.log" >&2; fail "apt purge failed"; }
+  status=$(dpkg-query -W -f='${Status}' slipforge 2>/dev/null || true)
+  [[ -z $status || $status == *not-installed ]] || fail "after apt purge, slipforge is \"$status\""
+  [ ! -e /etc/slipforge/slipforge.ini ] || fail "apt purge left /etc/slipforge/slipforge.ini"
+  [ -f /etc/slipforge/pic/GMYEZM.bmp ] || fail "apt purge removed the company's bitmaps, which the README says it keeps"
+  grep -qF "directory '/etc/slipforge/pic' not empty" "$work/purge.log" ||
+    fail "dpkg did not say that /etc/slipforge/pic stays: $(cat "$work/purge.log")"
+  grep -qF "/etc/slipforge/pic" "$source_dir/README.md" || fail "the README does not say that /etc/slipforge/pic stays"
+fi
 
 echo "Debian package: all checks passed"
