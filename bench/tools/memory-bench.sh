@@ -17,7 +17,7 @@ render=$build/tools/slipforge-render
 
 fail() { echo "memory-bench: $*" >&2; exit 1; }
 [[ -x $render ]] || fail "$render is missing; build it with: cmake --build $build --target slipforge-render"
-[[ -x /usr/bin/time ]] || fail "/usr/bin/time is missing; run scripts/setup.sh"
+[[ -x /usr/bin/time ]] || fail "/usr/bin/time is missing; run scripts/setup.sh test"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -18,8 +18,8 @@ screen=${SCREEN:-1366x768}
 
 fail() { echo "preview-bench: $*" >&2; exit 1; }
 [[ -x $bench ]] || fail "$bench is missing; build it with: cmake --build $build --target preview_bench"
-[[ -x /usr/bin/time ]] || fail "/usr/bin/time is missing; run scripts/setup.sh"
-command -v Xvfb >/dev/null || fail "Xvfb is missing; run scripts/setup.sh"
+[[ -x /usr/bin/time ]] || fail "/usr/bin/time is missing; run scripts/setup.sh test"
+command -v Xvfb >/dev/null || fail "Xvfb is missing; run scripts/setup.sh test"
 [[ $runs =~ ^[1-9][0-9]*$ ]] || fail "RUNS must be a positive whole number, not \"$runs\""
 [[ $transactions =~ ^[1-9][0-9]*$ ]] || fail "TRANSACTIONS must be a positive whole number"
 [[ $screen =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || fail "SCREEN must look like 1366x768, not \"$screen\""

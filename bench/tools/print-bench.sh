@@ -17,8 +17,8 @@ transactions=${TRANSACTIONS:-10000}
 
 die() { echo "print-bench: $*" >&2; exit 1; }
 [[ -x $slipforge && -x $render ]] || die "build slipforge and slipforge-render first: cmake --build $build"
-[[ -x /usr/bin/time ]] || die "/usr/bin/time is missing; run scripts/setup.sh"
-command -v cupsd >/dev/null || die "cupsd is missing; run scripts/setup.sh"
+[[ -x /usr/bin/time ]] || die "/usr/bin/time is missing; run scripts/setup.sh test"
+command -v cupsd >/dev/null || die "cupsd is missing; run scripts/setup.sh test"
 [[ $runs =~ ^[1-9][0-9]*$ ]] || die "RUNS must be a positive whole number, not \"$runs\""
 
 source "$root/tests/app/cups-fixture.sh"

@@ -19,8 +19,8 @@ sizes=(1000 10000)
 
 fail() { echo "statement-bench: $*" >&2; exit 1; }
 [[ -x $render ]] || fail "$render is missing; build it with: cmake --build $build --target slipforge-render"
-[[ -x /usr/bin/time ]] || fail "/usr/bin/time is missing; run scripts/setup.sh"
-command -v pdfinfo >/dev/null || fail "pdfinfo is missing; run scripts/setup.sh"
+[[ -x /usr/bin/time ]] || fail "/usr/bin/time is missing; run scripts/setup.sh test"
+command -v pdfinfo >/dev/null || fail "pdfinfo is missing; run scripts/setup.sh test"
 [[ $runs =~ ^[1-9][0-9]*$ ]] || fail "RUNS must be a positive whole number, not \"$runs\""
 
 work=$(mktemp -d)
