@@ -55,6 +55,14 @@ QString OutputNaming::relativeOutput(const QString& jobFile) const {
         if (folderLength > 0) name.prepend(QStringView(job).mid(root_.size(), folderLength));
     }
     name += extension_;
+    // ".slipforge-done" folders and ".slipforge-run.json" are the run's own.
+    if (name.contains(QLatin1String(".slipforge-")) &&
+        (name.startsWith(QLatin1String(".slipforge-")) || name.contains(QLatin1String("/.slipforge-"))))
+        throw UsageError(QStringLiteral("the output \"%1\" of the job \"%2\" would be named like the files "
+                                        "slipforge-render keeps beside its outputs (.slipforge-...); rename the "
+                                        "job file or its folder")
+                             .arg(name, jobFile)
+                             .toStdString());
     if (!hashFolders_) return name;
     const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256);
     return QString::fromLatin1(digest.left(1).toHex()) + QLatin1Char('/') + name;

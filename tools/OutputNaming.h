@@ -20,7 +20,8 @@ public:
     explicit OutputNaming(const RenderOptions& options);
 
     // The output of `jobFile` below the output folder, without the folder.
-    // Throws UsageError for a job outside --root.
+    // Throws UsageError for a job outside --root, and for an output named
+    // like the files kept beside outputs (".slipforge-done", ".slipforge-run.json").
     QString relativeOutput(const QString& jobFile) const;
     // The output's path: the output folder joined with relativeOutput().
     QString output(const QString& jobFile) const;

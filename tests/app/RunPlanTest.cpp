@@ -85,6 +85,7 @@ TEST_F(RunPlan, RefusesJobsThatWouldShareAnOutputBeforeRenderingAnyInAnyShard) {
     const QString a = confirmation(QStringLiteral("in/a/k1.job"));
     const QString b = confirmation(QStringLiteral("in/b/k1.job"));
     const QString other = confirmation(QStringLiteral("elsewhere/k2.job"));
+    const QString ownName = confirmation(QStringLiteral("in/.slipforge-done/k3.job"));
     const QString list = writeList(QStringLiteral("list"), {a, b});
     const QString out = path(QStringLiteral("out"));
     struct Case {
@@ -101,6 +102,8 @@ TEST_F(RunPlan, RefusesJobsThatWouldShareAnOutputBeforeRenderingAnyInAnyShard) {
         {"a job outside --root",
          {QStringLiteral("--root"), path(QStringLiteral("in")), a, other},
          {other, QStringLiteral("is not in the folder")}},
+        {"an output named like the run's own files", {QStringLiteral("--root"), path(QStringLiteral("in")), ownName},
+         {ownName, QStringLiteral("named like the files")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
