@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 namespace slipforge::testing {
 namespace {
 
@@ -169,6 +173,41 @@ TEST_F(RunPlan, EveryCallIntoAFolderMustMatchTheRunManifestOfItsFirst) {
     const ProcessResult second = render(QStringList(run.mid(0, 6)) << QStringLiteral("--shard") << QStringLiteral("1/2"));
     EXPECT_EQ(second.exitCode, 0) << second.standardError.toStdString();
     EXPECT_EQ(filesBelow(out).filter(QRegularExpression(QStringLiteral("^j\\d\\.pdf$"))).size(), 4);
+}
+
+TEST_F(RunPlan, AManifestThatIsNoManifestStopsTheCallAtOnce) {
+    const QString list = writeList(QStringLiteral("list"), {confirmation(QStringLiteral("in/j.job"))});
+    struct Case {
+        const char* name;
+        std::function<void(const QString& manifest)> make;
+        const char* message;
+    };
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const QString& m) { ASSERT_EQ(::mkfifo(QFile::encodeName(m).constData(), 0600), 0); }, "FIFO"},
+        {"a folder", [](const QString& m) { ASSERT_TRUE(QDir().mkpath(m)); }, "folder"},
+        {"a link to a device", [](const QString& m) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), m)); },
+         "device"},
+        {"huge", [&](const QString& m) { write(m, QByteArray(100000, ' ')); }, "damaged"},
+        {"other JSON", [&](const QString& m) { write(m, "{\"x\": 1}"); }, "damaged"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = path(QStringLiteral("out-%1").arg(++number));
+        ASSERT_TRUE(QDir().mkpath(out));
+        c.make(QDir(out).filePath(QStringLiteral(".slipforge-run.json")));
+        const ProcessResult result =
+            render({QStringLiteral("--list"), list, QStringLiteral("-o"), out, QStringLiteral("--pictures"), pictures});
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 2) << result.standardError.toStdString();
+        EXPECT_TRUE(result.standardError.contains(QLatin1String(c.message))) << result.standardError.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("j.pdf"))));
+    }
 }
 
 TEST_F(RunPlan, ADryRunSaysWhatEachJobWouldGetAndWritesNothing) {
