@@ -34,11 +34,19 @@ bool isSystemPath(const QString& absolutePath) {
 // Whether QDir::cleanPath would leave an absolute path as it is: lists name
 // their jobs that way, and a million of them need not be copied.
 bool isAbsoluteAndClean(const QString& path) {
-    if (!path.startsWith(QLatin1Char('/')) || path.contains(QLatin1String("//")) ||
-        path.contains(QLatin1String("/./")) || path.contains(QLatin1String("/../")))
-        return false;
-    return path.size() == 1 || !(path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1String("/.")) ||
-                                 path.endsWith(QLatin1String("/..")));
+    if (!path.startsWith(QLatin1Char('/'))) return false;
+    // No part of it empty, "." or "..", and no "/" at its end (but for "/").
+    qsizetype partStart = 1;
+    for (qsizetype i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path.at(i) != QLatin1Char('/')) continue;
+        const qsizetype length = i - partStart;
+        if (length == 0) return path.size() == 1;
+        if (path.at(partStart) == QLatin1Char('.') &&
+            (length == 1 || (length == 2 && path.at(partStart + 1) == QLatin1Char('.'))))
+            return false;
+        partStart = i + 1;
+    }
+    return true;
 }
 
 [[noreturn]] void refuse(const QString& what, const QString& reason, const QString& advice) {
@@ -96,12 +104,16 @@ void CallFiles::add(const QString& path, const QString& description) {
 }
 
 void CallFiles::addJob(const QString& path) {
-    jobsByPath_.emplace_back(qHash(folderResolvedPath(path), 0), jobs_.size());
+    const QString resolved = folderResolvedPath(path);
+    jobsByPath_.emplace_back(qHash(resolved, 0), jobs_.size());
+    jobFolders_.insert(resolved.left(resolved.lastIndexOf(QLatin1Char('/'))));
     jobs_ << path;
     jobsSorted_ = false;
 }
 
 std::optional<QString> CallFiles::jobAt(const QString& resolved) const {
+    // Most outputs are in folders that hold no job: those need no search.
+    if (!jobFolders_.contains(resolved.left(resolved.lastIndexOf(QLatin1Char('/'))))) return std::nullopt;
     if (!jobsSorted_) {
         std::sort(jobsByPath_.begin(), jobsByPath_.end());
         jobsSorted_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +49,7 @@ private:
     QHash<QString, QString> byPath_;
     std::unordered_map<FileKey, QString, KeyHash> byIdentity_;
     QStringList jobs_;
+    QSet<QString> jobFolders_;   // resolved
     // Digest of each job's resolved path, with its index; sorted when first
     // looked up.
     mutable std::vector<std::pair<std::size_t, qsizetype>> jobsByPath_;
