@@ -3,7 +3,6 @@
 #include "CallFiles.h"
 #include "JobList.h"
 #include "RenderOptions.h"
-#include "WrittenFiles.h"
 
 #include <memory>
 #include <vector>
@@ -19,7 +18,8 @@ struct SelectedJobs {
 };
 
 // Reads the list once. The shard's jobs and the list go into `inputs`, which
-// no output may replace. Throws UsageError.
+// no output may replace; no job of another shard may be the --report. Throws
+// UsageError.
 SelectedJobs selectJobs(const RenderOptions& options, CallFiles& inputs);
 
 // The options that render exactly `jobs`. A list or a shard names a folder
@@ -27,11 +27,15 @@ SelectedJobs selectJobs(const RenderOptions& options, CallFiles& inputs);
 // run writes into the same folder.
 RenderOptions optionsForJobs(const RenderOptions& options, const std::vector<ListedJob>& jobs);
 
-// The jobs of the list's other shards, read again, against what this call
-// writes: none may be written to the output of one of this call's jobs, and
-// none may be a file this call writes. Each shard refuses such a job before
-// it renders anything, naming both jobs, so that two jobs never shadow each
-// other whatever shards they fall in. Throws UsageError.
-void refuseClashesWithOtherShards(SelectedJobs& selected, const RenderOptions& options, const WrittenFiles& written);
+// The whole list, read again, for clashes between jobs of different shards:
+// two jobs that would write the same output, or a job that is the output of
+// another. Every shard refuses such a list before it renders anything,
+// naming both jobs, so that two jobs never shadow each other whatever shards
+// they fall in. A shard's own jobs are checked by planOutputs(); this is for
+// runs of several shards, and needed once a run: calls that match the run's
+// manifest, which names the list by its SHA-256, skip it. Memory: 32 bytes a
+// job of the list; the list is read once more only to name the jobs of a
+// clash. Throws UsageError.
+void refuseClashesInList(SelectedJobs& selected, const RenderOptions& options);
 
 } // namespace slipforge::tools

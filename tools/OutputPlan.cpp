@@ -3,7 +3,6 @@
 #include "CallFiles.h"
 #include "FolderEntries.h"
 #include "OutputNaming.h"
-#include "WrittenFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -162,8 +161,12 @@ void refuseUnsafeReport(const QString& report, const CallFiles& inputs, const st
         if (const auto input = inputs.collisionWith(form))
             throw UsageError(QStringLiteral("%1 is %2; %3").arg(what, *input, advice).toStdString());
     if (format != OutputFormat::Png) {
-        if (const auto output = WrittenFiles(outputs, format, {}).replacing(real.isEmpty() ? report : real))
-            throw UsageError(QStringLiteral("%1 is %2; %3").arg(what, *output, advice).toStdString());
+        const QString reportPath = real.isEmpty() ? folderResolvedPath(report) : real;
+        for (const JobOutput& output : outputs)
+            if (folderResolvedPath(output.output) == reportPath)
+                throw UsageError(QStringLiteral("%1 is the output \"%2\" of the job \"%3\"; %4")
+                                     .arg(what, output.output, output.jobFile, advice)
+                                     .toStdString());
         return;
     }
     // A PNG set's page files are not known before they are written.

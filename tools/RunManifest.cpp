@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
 
@@ -140,15 +141,19 @@ QJsonObject describeRun(const RenderOptions& options, const ListDigest& list, co
     };
 }
 
-void claimRun(const QString& outputFolder, const QJsonObject& run, bool dryRun) {
+RunMatch compareWithRun(const QString& outputFolder, const QJsonObject& run) {
     const QString path = runManifestPath(outputFolder);
-    if (!dryRun && writeExclusively(path, run)) return;
-    if (dryRun && !QFile::exists(path)) return;
+    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) return RunMatch::NoManifest;
     const QStringList differ = differences(readManifest(path), run);
-    if (differ.isEmpty()) return;
+    if (differ.isEmpty()) return RunMatch::Matches;
     refuse(QStringLiteral("this call is not the run begun in \"%1\": it differs in %2. Give the run's list and "
                           "options (see \"%3\"), or remove that file to start another run in this folder")
                .arg(outputFolder, differ.join(QStringLiteral(", ")), path));
+}
+
+void claimRun(const QString& outputFolder, const QJsonObject& run) {
+    if (writeExclusively(runManifestPath(outputFolder), run)) return;
+    compareWithRun(outputFolder, run);   // another call wrote it first
 }
 
 void checkRunList(const QString& path, const ListDigest& list) {

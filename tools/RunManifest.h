@@ -23,11 +23,17 @@ QString runManifestPath(const QString& outputFolder);
 // What this call would write as the manifest.
 QJsonObject describeRun(const RenderOptions& options, const ListDigest& list, const RenderSettings& settings);
 
+// Whether `outputFolder` holds the manifest of a run, which `run` matches.
+// Throws UsageError naming every difference when it does not match, and for a
+// manifest that cannot be read.
+enum class RunMatch { NoManifest, Matches };
+RunMatch compareWithRun(const QString& outputFolder, const QJsonObject& run);
+
 // Writes `run` as the manifest of `outputFolder` when there is none (never
 // replacing one another call wrote at the same moment), or checks it against
-// the one there. With `dryRun` only checks. Throws UsageError naming every
-// difference, and for a manifest that cannot be read or written.
-void claimRun(const QString& outputFolder, const QJsonObject& run, bool dryRun);
+// the one there. Throws UsageError as compareWithRun(), and for a manifest
+// that cannot be written.
+void claimRun(const QString& outputFolder, const QJsonObject& run);
 
 // The merge's check: the manifest at `path` describes a run of this list.
 // Throws UsageError.

@@ -2,7 +2,6 @@
 // dump, for archiving, e-statements and tests. See renderUsage().
 
 #include "BatchRun.h"
-#include "WrittenFiles.h"
 #include "DoneManifest.h"
 #include "Interruption.h"
 #include "JobSelection.h"
@@ -24,6 +23,7 @@
 #include "jobrun/Translations.h"
 
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -177,12 +177,14 @@ int main(int argc, char** argv) {
         }
         outputs = tools::planOutputs(options, inputs);
         if (!options.report.isEmpty()) tools::refuseUnsafeReport(options.report, inputs, outputs, options.format);
-        tools::refuseClashesWithOtherShards(selected, options,
-                                            tools::WrittenFiles(outputs, options.format, options.report));
         settings = renderSettings(options, app::readFooterContacts(app::footerSettingsPath()), ownerPassword);
-        if (!options.list.isEmpty())
-            tools::claimRun(tools::OutputNaming(options).folder(), tools::describeRun(options, selected.list, settings),
-                            options.dryRun);
+        // The list of a run whose manifest this call matches was checked
+        // whole by the call that wrote the manifest.
+        const QString folder = tools::OutputNaming(options).folder();
+        const QJsonObject run = tools::describeRun(options, selected.list, settings);
+        const bool known = !options.list.isEmpty() && tools::compareWithRun(folder, run) == tools::RunMatch::Matches;
+        if (!known) tools::refuseClashesInList(selected, options);
+        if (!known && !options.list.isEmpty() && !options.dryRun) tools::claimRun(folder, run);
         if (!options.dryRun) {
             tools::removeAbandonedFiles(outputs, options.format);
             if (!options.report.isEmpty()) report.emplace(options.report);

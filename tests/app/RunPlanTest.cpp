@@ -100,9 +100,9 @@ TEST_F(RunPlan, RefusesJobsThatWouldShareAnOutputBeforeRenderingAnyInAnyShard) {
     const Case cases[] = {
         {"both in one call", {QStringLiteral("--list"), list}, {a, b, QStringLiteral("--root")}},
         {"shard 0 of 2", {QStringLiteral("--list"), list, QStringLiteral("--shard"), QStringLiteral("0/2")},
-         {a, b, QStringLiteral("in another shard")}},
+         {a, b, QStringLiteral("positions 0 and 1 of the list")}},
         {"shard 1 of 2", {QStringLiteral("--list"), list, QStringLiteral("--shard"), QStringLiteral("1/2")},
-         {a, b, QStringLiteral("in another shard")}},
+         {a, b, QStringLiteral("positions 0 and 1 of the list")}},
         {"a job outside --root",
          {QStringLiteral("--root"), path(QStringLiteral("in")), a, other},
          {other, QStringLiteral("is not in the folder")}},
