@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
             inputs.add(options.ownerPasswordFile, QStringLiteral("the owner password file"));
         }
         outputs = tools::planOutputs(options, inputs);
-        tools::removeAbandonedFiles(outputs, options.format);
+        if (const int removed = tools::removeAbandonedFiles(outputs, options.format))
+            std::fprintf(stderr, "slipforge-render: removed %d temporary files left by stopped runs\n", removed);
         footer = app::readFooterContacts(app::footerSettingsPath());
         if (!options.report.isEmpty()) {
             tools::refuseUnsafeReport(options.report, inputs, outputs, options.format);
@@ -152,7 +153,8 @@ int main(int argc, char** argv) {
             const tools::JobRecord record = tools::endedRecord(jobs[std::size_t(index)], result);
             totals.add(record);
             report->write(record);
-        });
+        },
+        [&](int index) { tools::removeAbandonedFiles({outputs[std::size_t(index)]}, options.format); });
     progress.clear();
 
     int failed = 0;
