@@ -14,7 +14,7 @@ packages=(
   poppler-utils mupdf-tools python3-pdfminer python3-pikepdf qpdf libqpdf-dev python3-fonttools
   xvfb
   fonts-arphic-uming fonts-noto-cjk fonts-liberation2 fontconfig
-  python3 gir1.2-poppler-0.18 python3-gi time ccache hyperfine
+  python3 python3-yaml gir1.2-poppler-0.18 python3-gi time ccache hyperfine
   slurmctld slurmd slurm-client munge
   dpkg-dev file
 )
