@@ -199,7 +199,8 @@ set +e
 timeout 60 "$status" "$w/reports" 2 "$w/list" >"$w/status-running" 2>&1
 running_status=$?
 set -e
-[ "$running_status" -eq 1 ] || fail "status.sh of a run still rendering ended with $running_status: $(cat "$w/status-running")"
+[ "$running_status" -eq 1 ] && grep -q "%" "$w/status-running" ||
+  fail "status.sh of a run still rendering ended with $running_status: $(cat "$w/status-running")"
 
 slurm_wait "$array" 300
 slurm_wait "$merge" 120
@@ -250,7 +251,7 @@ done
 ! cmp -s "$m/out/a/x.pdf" "$m/out/b/x.pdf" || fail "a/x.pdf and b/x.pdf are the same file"
 pdfs=$(whole_pdfs "$m/out")
 [ "$pdfs" -eq 11 ] || fail "$pdfs whole PDFs, expected 11: $(find "$m/out" -name '*.pdf')"
-grep -Eq "^12 jobs: $pdfs done.* 1 given up" "$m/reports/merge.log" ||
+grep -Eq "^12 jobs: $pdfs done.* 1 given.up" "$m/reports/merge.log" ||
   fail "the merge's totals do not match the $pdfs PDFs and 1 broken job: $(cat "$m/reports/merge.log")"
 python3 - "$m/reports" "$broken" "$pdfs" <<'PY' || fail "the reports do not show the job given up after 2 attempts"
 import json, os, sys
@@ -260,8 +261,10 @@ assert merged[broken]["status"] == "given-up" and merged[broken]["attempts"] == 
 assert sum(r["status"] in ("done", "skipped") for r in merged.values()) == pdfs, merged
 shard = [json.loads(line) for line in open(os.path.join(reports, f"shard-{broken % 2}.jsonl"))]
 tries = [r for r in shard if r["position"] == broken]
-assert [r["status"] for r in tries if r["status"] != "given-up"] == ["failed", "failed"], tries
-assert tries[-1]["status"] == "given-up", tries
+# Rendered twice: failed once, then failed again or given up at its second failure.
+assert tries[0]["status"] == "failed" and tries[0]["attempts"] == 1, tries
+assert tries[-1]["status"] == "given-up" and tries[-1]["attempts"] == 2, tries
+assert all(r["attempts"] <= 2 for r in tries), tries
 PY
 echo "a rerun with other options"
 set +e
