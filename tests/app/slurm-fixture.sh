@@ -123,7 +123,7 @@ slurm_wait() {
   # A query that fails (the controller busy) counts as still queued.
   while queued=$(squeue -h -j "$job" -o %i 2>&1) || queued=unknown; [ -n "$queued" ]; do
     ((SECONDS < deadline)) || { scancel "$job" 2>/dev/null || true; fail "job $job still queued or running after $2 s"; }
-    sleep 0.5
+    sleep 0.1
   done
 }
 
