@@ -25,7 +25,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 usage="usage: submit.sh [-n N] [-c CPUS] [-p K] [-t TASKS] LIST OUTDIR REPORTDIR [OPTION...]"
 fail() { echo "submit: $*" >&2; exit 2; }
-shards=4 cpus=2 throttle= tasks=
+shards=4 cpus=2 throttle='' tasks=''
 while getopts n:c:p:t: option; do
   case $option in
   n) shards=$OPTARG ;;
