@@ -192,14 +192,15 @@ void OutputFile::commit() {
     }
 }
 
-void removeAbandonedTemporaries(const QString& folder, const std::unordered_set<std::string>& finalNames) {
+int removeAbandonedTemporaries(const QString& folder, const std::unordered_set<std::string>& finalNames) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) return 0;
     DIR* entries = ::fdopendir(fd);
     if (!entries) {
         ::close(fd);
-        return;
+        return 0;
     }
+    int removed = 0;
     while (const dirent* entry = ::readdir(entries)) {
         const std::string name = entry->d_name;
         // ".<final name>.XXXXXX"
@@ -209,10 +210,12 @@ void removeAbandonedTemporaries(const QString& folder, const std::unordered_set<
             continue;
         const int file = ::openat(fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (file < 0) continue;
-        if (::flock(file, LOCK_EX | LOCK_NB) == 0 && isSameFile(fd, name, file)) ::unlinkat(fd, name.c_str(), 0);
+        if (::flock(file, LOCK_EX | LOCK_NB) == 0 && isSameFile(fd, name, file) && ::unlinkat(fd, name.c_str(), 0) == 0)
+            ++removed;
         ::close(file);
     }
     ::closedir(entries);
+    return removed;
 }
 
 } // namespace slipforge::docframe

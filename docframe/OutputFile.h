@@ -92,8 +92,9 @@ private:
 // Removes from `folder` the temporary files that OutputFile left for any of
 // `finalNames` in a process that was killed: only names ".<final name>.XXXXXX"
 // of a regular file that no process holds locked, that is, that nobody is
-// writing. Anything it cannot open, lock or remove stays.
-void removeAbandonedTemporaries(const QString& folder, const std::unordered_set<std::string>& finalNames);
+// writing. Anything it cannot open, lock or remove stays. Returns how many it
+// removed.
+int removeAbandonedTemporaries(const QString& folder, const std::unordered_set<std::string>& finalNames);
 
 // "Cannot write the <kind> file "<path>": <reason>."
 std::string cannotWrite(const QString& kind, const QString& path, const QString& reason);

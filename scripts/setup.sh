@@ -26,7 +26,7 @@ test_packages=(
   clang libclang-rt-14-dev
   cups cups-client cups-bsd printer-driver-cups-pdf
   poppler-utils mupdf-tools python3-pdfminer python3-pikepdf qpdf
-  gir1.2-poppler-0.18 python3-gi
+  gir1.2-poppler-0.18 python3-gi python3-yaml
   xvfb fonts-noto-cjk
   time hyperfine
   slurmctld slurmd slurm-client munge

@@ -222,19 +222,21 @@ void recordDone(const QString& output, const DoneFingerprint& made, const Output
     file.commit();
 }
 
-void removeAbandonedFiles(const std::vector<JobOutput>& outputs, OutputFormat format) {
-    if (format == OutputFormat::Png) return;
+int removeAbandonedFiles(const std::vector<JobOutput>& outputs, OutputFormat format) {
+    if (format == OutputFormat::Png) return 0;
     std::map<QString, std::unordered_set<std::string>> namesByFolder;
     for (const JobOutput& job : outputs) {
         const QFileInfo output(job.output);
         namesByFolder[output.path()].insert(QFile::encodeName(output.fileName()).toStdString());
     }
+    int removed = 0;
     for (const auto& [folder, names] : namesByFolder) {
-        docframe::removeAbandonedTemporaries(folder, names);
+        removed += docframe::removeAbandonedTemporaries(folder, names);
         std::unordered_set<std::string> records;
         for (const std::string& name : names) records.insert(name + ".json");
-        docframe::removeAbandonedTemporaries(QDir(folder).filePath(RecordsFolder), records);
+        removed += docframe::removeAbandonedTemporaries(QDir(folder).filePath(RecordsFolder), records);
     }
+    return removed;
 }
 
 } // namespace slipforge::tools

@@ -59,7 +59,8 @@ void recordDone(const QString& output, const DoneFingerprint& made, const Output
 
 // Removes what killed processes of earlier runs left beside `outputs`:
 // temporary outputs and temporary records no running process is writing.
-// Nothing for PNG outputs, which are written another way.
-void removeAbandonedFiles(const std::vector<JobOutput>& outputs, OutputFormat format);
+// Nothing for PNG outputs, which are written another way. Returns how many
+// files it removed.
+int removeAbandonedFiles(const std::vector<JobOutput>& outputs, OutputFormat format);
 
 } // namespace slipforge::tools

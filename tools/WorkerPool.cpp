@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cerrno>
 #include <cstdio>
+#include <csignal>
 #include <cstring>
 #include <exception>
+#include <list>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -83,14 +85,19 @@ void writeAll(int fd, const std::string& text) {
     }
 }
 
-void workerMain(int fd, std::atomic<int>& next, int count, const RendererFactory& factory) {
+void renderReported(int fd, JobRenderer& renderer, int index) {
+    writeAll(fd, "S " + std::to_string(index) + "\n");
+    const JobResult result = attempt(renderer, index);
+    writeAll(fd, "D " + std::to_string(index) + (result.rendered ? " 1 " : " 0 ") +
+                     std::to_string(std::llround(result.seconds * 1e6)) + " " +
+                     (result.rendered ? result.account : result.message) + "\n");
+}
+
+// `retry`: the job whose worker died, tried first; -1 for none.
+void workerMain(int fd, std::atomic<int>& next, int count, int retry, const RendererFactory& factory) {
     const auto renderer = factory();
-    for (int index; (index = next.fetch_add(1)) < count;) {
-        writeAll(fd, "S " + std::to_string(index) + "\n");
-        const JobResult result = attempt(*renderer, index);
-        writeAll(fd, "D " + std::to_string(index) + (result.rendered ? " 1 " : " 0 ") +
-                         std::to_string(std::llround(result.seconds * 1e6)) + " " + (result.rendered ? result.account : result.message) + "\n");
-    }
+    if (retry >= 0) renderReported(fd, *renderer, retry);
+    for (int index; (index = next.fetch_add(1)) < count;) renderReported(fd, *renderer, index);
 }
 
 struct Worker {
@@ -102,7 +109,7 @@ struct Worker {
 
 // Nothing when the system will not give another process; the workers
 // already started then share the jobs.
-std::optional<Worker> spawn(std::atomic<int>& next, int count, const RendererFactory& factory) {
+std::optional<Worker> spawn(std::atomic<int>& next, int count, int retry, const RendererFactory& factory) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
     std::fflush(nullptr);
@@ -119,7 +126,7 @@ std::optional<Worker> spawn(std::atomic<int>& next, int count, const RendererFac
         if (!bindToParent(parent)) ::_exit(1);
         int status = 0;
         try {
-            workerMain(fds[1], next, count, factory);
+            workerMain(fds[1], next, count, retry, factory);
         } catch (...) {
             status = 1;
         }
@@ -132,13 +139,88 @@ std::optional<Worker> spawn(std::atomic<int>& next, int count, const RendererFac
 }
 
 std::string exitDescription(int status) {
-    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        const char* name = ::sigabbrev_np(signal);
+        return "killed by signal " + std::to_string(signal) + (name ? std::string(", SIG") + name : std::string());
+    }
     return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
+// Why a job failed whose worker died on both its tries. SIGKILL is what the
+// kernel's out-of-memory killer sends, and the likeliest sender of it.
+std::string diedTwice(int status) {
+    std::string message = "the rendering process died twice on this job (" + exitDescription(status) + ")";
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        message += "; the system's out-of-memory killer ends processes so: give the call more memory or fewer --jobs";
+    return message;
 }
 
 class Pool {
 public:
-    Pool(int count, const ProgressCallback& progress) : results_(count), progress_(progress) {}
+    Pool(int count, std::atomic<int>& next, const RendererFactory& factory, const ProgressCallback& progress,
+         const AbandonedCallback& abandoned)
+        : results_(count), deaths_(count, 0), next_(next), factory_(factory), progress_(progress),
+          abandoned_(abandoned) {}
+
+    // Whether a worker started.
+    bool start(int processes) {
+        for (int i = 0; i < processes; ++i)
+            if (!spawnWorker(-1)) break;
+        return !workers_.empty();
+    }
+
+    // Reads what the workers report until every worker has closed its pipe,
+    // replacing those that die during a job.
+    void collect() {
+        char buffer[4096];
+        while (!workers_.empty()) {
+            std::vector<pollfd> fds;
+            std::vector<std::list<Worker>::iterator> polled;
+            for (auto worker = workers_.begin(); worker != workers_.end(); ++worker) {
+                fds.push_back({worker->fd, POLLIN, 0});
+                polled.push_back(worker);
+            }
+            if (::poll(fds.data(), fds.size(), -1) < 0) {
+                if (errno == EINTR) continue;
+                throw std::runtime_error(std::string("cannot wait for the workers: ") + std::strerror(errno));
+            }
+            for (std::size_t i = 0; i < fds.size(); ++i) {
+                if (!fds[i].revents) continue;
+                Worker& worker = *polled[i];
+                const ssize_t n = ::read(worker.fd, buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR) continue;
+                if (n > 0) {
+                    worker.pending.append(buffer, std::size_t(n));
+                    std::size_t end;
+                    while ((end = worker.pending.find('\n')) != std::string::npos) {
+                        handleLine(worker, worker.pending.substr(0, end));
+                        worker.pending.erase(0, end + 1);
+                    }
+                    continue;
+                }
+                ::close(worker.fd);
+                const Worker ended = worker;
+                workers_.erase(polled[i]);
+                workerEnded(ended);
+            }
+        }
+    }
+
+    std::vector<JobResult> results() {
+        for (JobResult& result : results_)
+            if (!result.finished) result = {true, false, "not rendered: every rendering process stopped early", 0, {}};
+        return std::move(results_);
+    }
+
+private:
+    bool spawnWorker(int retry) {
+        std::optional<Worker> worker = spawn(next_, int(results_.size()), retry, factory_);
+        if (!worker) return false;
+        workers_.push_back(std::move(*worker));
+        if (retry >= 0) workers_.back().current = retry;
+        return true;
+    }
 
     void handleLine(Worker& worker, const std::string& line) {
         std::istringstream in(line);
@@ -161,22 +243,24 @@ public:
         }
     }
 
-    void workerEnded(Worker& worker) {
+    // A job is tried twice at most, so a pool replaces at most two workers a job.
+    void workerEnded(const Worker& worker) {
         int status = 0;
         while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {}
         removeWorkerProcess(worker.pid);
-        if (worker.current >= 0)
-            finish(worker.current,
-                   {true, false, "the rendering process stopped (" + exitDescription(status) + ")", 0, {}});
+        const int job = worker.current;
+        if (job < 0 || results_[std::size_t(job)].finished) return;
+        if (abandoned_) abandoned_(job);
+        if (++deaths_[std::size_t(job)] == 1) {
+            if (spawnWorker(job)) return;
+            finish(job, {true, false, "the rendering process stopped (" + exitDescription(status) +
+                                          ") and no new one could be started to try the job again", 0, {}});
+            return;
+        }
+        finish(job, {true, false, diedTwice(status), 0, {}});
+        if (next_.load() < int(results_.size())) spawnWorker(-1);
     }
 
-    std::vector<JobResult> results() {
-        for (JobResult& result : results_)
-            if (!result.finished) result = {true, false, "not rendered: every rendering process stopped early", 0, {}};
-        return std::move(results_);
-    }
-
-private:
     void finish(int index, JobResult result) {
         if (results_[index].finished) return;
         if (!result.rendered) ++failed_;
@@ -186,69 +270,36 @@ private:
     }
 
     std::vector<JobResult> results_;
+    std::vector<unsigned char> deaths_;   // per job: how many of its workers died during it
+    std::list<Worker> workers_;           // those whose pipe is open
+    std::atomic<int>& next_;
+    const RendererFactory& factory_;
     const ProgressCallback& progress_;
+    const AbandonedCallback& abandoned_;
     int finished_ = 0;
     int failed_ = 0;
 };
 
-// Reads what the workers report until every worker has closed its pipe.
-void collect(std::vector<Worker>& workers, Pool& pool) {
-    std::vector<Worker*> open;
-    for (Worker& worker : workers) open.push_back(&worker);
-    char buffer[4096];
-    while (!open.empty()) {
-        std::vector<pollfd> fds;
-        for (Worker* worker : open) fds.push_back({worker->fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
-            if (errno == EINTR) continue;
-            throw std::runtime_error(std::string("cannot wait for the workers: ") + std::strerror(errno));
-        }
-        for (std::size_t i = fds.size(); i-- > 0;) {
-            if (!fds[i].revents) continue;
-            Worker& worker = *open[i];
-            const ssize_t n = ::read(worker.fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n > 0) {
-                worker.pending.append(buffer, std::size_t(n));
-                std::size_t end;
-                while ((end = worker.pending.find('\n')) != std::string::npos) {
-                    pool.handleLine(worker, worker.pending.substr(0, end));
-                    worker.pending.erase(0, end + 1);
-                }
-                continue;
-            }
-            ::close(worker.fd);
-            pool.workerEnded(worker);
-            open.erase(open.begin() + std::ptrdiff_t(i));
-        }
-    }
-}
-
 } // namespace
 
 std::vector<JobResult> runJobs(int count, int processes, const RendererFactory& factory,
-                               const ProgressCallback& progress) {
+                               const ProgressCallback& progress, const AbandonedCallback& abandoned) {
     if (processes > count) processes = count;
     if (processes <= 1) return runHere(count, factory, progress);
 
     void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) throw std::runtime_error(std::string("cannot share the job counter: ") + std::strerror(errno));
     auto* next = new (shared) std::atomic<int>(0);
-
-    std::vector<Worker> workers;
-    for (int i = 0; i < processes; ++i) {
-        std::optional<Worker> worker = spawn(*next, count, factory);
-        if (!worker) break;
-        workers.push_back(*worker);
+    std::vector<JobResult> results;
+    {
+        Pool pool(count, *next, factory, progress, abandoned);
+        if (pool.start(processes)) {
+            pool.collect();
+            results = pool.results();
+        }
     }
-    if (workers.empty()) {
-        ::munmap(shared, sizeof(std::atomic<int>));
-        return runHere(count, factory, progress);
-    }
-    Pool pool(count, progress);
-    collect(workers, pool);
     ::munmap(shared, sizeof(std::atomic<int>));
-    return pool.results();
+    return results.empty() ? runHere(count, factory, progress) : results;
 }
 
 } // namespace slipforge::tools

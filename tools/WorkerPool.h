@@ -30,12 +30,21 @@ public:
 using RendererFactory = std::function<std::unique_ptr<JobRenderer>()>;
 // Called in the calling process as each job ends, in the order they end.
 using ProgressCallback = std::function<void(int index, const JobResult& result, int finished, int failed)>;
+// Called in the calling process when the worker of a job died during it, once
+// that process is gone (so nothing it locked is locked any more) and before
+// the job is tried again or failed: the place to remove what it left.
+using AbandonedCallback = std::function<void(int index)>;
 
 // Renders jobs 0 .. count-1. With more than one process, forks the workers
 // before any Qt object exists (Qt's font and painting code is kept to one
 // thread per process); each worker takes the next unrendered job until none
-// is left. A job whose worker dies is reported as failed; the others go on.
+// is left. The calling process itself never creates the Qt application, so
+// it can fork again at any time: a worker that dies during a job (a signal,
+// the out-of-memory killer) is replaced by a fresh one, which tries that job
+// once more before taking others; a job whose worker dies twice fails, and
+// the others go on. A worker that dies outside a job (its Qt application
+// cannot start) is not replaced: its successor would die the same way.
 std::vector<JobResult> runJobs(int count, int processes, const RendererFactory& factory,
-                               const ProgressCallback& progress);
+                               const ProgressCallback& progress, const AbandonedCallback& abandoned = {});
 
 } // namespace slipforge::tools

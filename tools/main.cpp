@@ -186,7 +186,8 @@ int main(int argc, char** argv) {
         if (!known) tools::refuseClashesInList(selected, options);
         if (!known && !options.list.isEmpty() && !options.dryRun) tools::claimRun(folder, run);
         if (!options.dryRun) {
-            tools::removeAbandonedFiles(outputs, options.format);
+            if (const int removed = tools::removeAbandonedFiles(outputs, options.format))
+                std::fprintf(stderr, "slipforge-render: removed %d temporary files left by stopped runs\n", removed);
             if (!options.report.isEmpty()) report.emplace(options.report);
         }
     } catch (const tools::UsageError& error) {
@@ -213,7 +214,8 @@ int main(int argc, char** argv) {
             const tools::JobRecord record = tools::endedRecord(selected.jobs[std::size_t(index)], result);
             totals.add(record);
             report->write(record);
-        });
+        },
+        [&](int index) { tools::removeAbandonedFiles({outputs[std::size_t(index)]}, options.format); });
     progress.clear();
 
     int failed = 0;

@@ -6,19 +6,23 @@
 #    reports, --skip-done, and the merge as a dependent job), timed from
 #    submission until the merge has ended,
 # both on this machine, on a private single-node cluster (the one the tests
-# start). Prints both wall times, the array's overhead, the jobs per second
+# start). The two take turns, ROUNDS times each, into fresh folders, so that
+# what else the machine does falls on both alike. Prints each round's wall
+# times, the medians and the array's overhead by them, the jobs per second
 # per core, and the cores and 32-core machines a ten-million-job run needs to
 # end within one hour at that rate.
 #
 # usage: bench/tools/slurm-array-bench.sh [BUILD_DIR]    (default: build)
-#   COUNT=N  jobs (default 10000)
+#   COUNT=N   jobs (default 10000)
+#   ROUNDS=R  turns of each (default 3)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 render=$build/tools/slipforge-render
-count=${COUNT:-10000}
+count=${COUNT:-10000} rounds=${ROUNDS:-3}
 [[ -x $render ]] || { echo "slurm-array-bench: $render is missing; build it with: cmake --build $build --target slipforge-render" >&2; exit 1; }
 [[ $count =~ ^[1-9][0-9]*$ ]] || { echo "slurm-array-bench: COUNT must be a positive whole number" >&2; exit 1; }
+[[ $rounds =~ ^[1-9][0-9]?$ ]] || { echo "slurm-array-bench: ROUNDS must be a whole number from 1 to 99" >&2; exit 1; }
 
 cores=$(nproc)
 export SLURM_TEST_CPUS=$cores
@@ -41,22 +45,29 @@ pictures=(--pictures "$root/examples/pic")
 
 seconds_since() { awk -v s="$1" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.2f\n", e - s }'; }
 
-echo "== one call, --jobs 2"
-start=$EPOCHREALTIME
-"$render" --jobs 2 --list "$work/list" -o "$work/one/" "${pictures[@]}" || fail "the single call failed"
-single=$(seconds_since "$start")
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "== 2-task array and merge"
-start=$EPOCHREALTIME
-read -r _ array _ merge < <("$root/deploy/slurm/submit.sh" -n 2 -c 1 "$work/list" "$work/array" "$work/reports" "${pictures[@]}")
-slurm_wait "$array" 36000
-slurm_wait "$merge" 3600
-array_seconds=$(seconds_since "$start")
-[ "$(slurm_field "$merge" ExitCode)" = 0:0 ] || fail "the merge found problems: $(cat "$work/reports/merge.log")"
-cat "$work/reports/merge.log"
+singles=() arrays=()
+for ((round = 1; round <= rounds; ++round)); do
+  start=$EPOCHREALTIME
+  "$render" --jobs 2 --list "$work/list" -o "$work/one-$round/" "${pictures[@]}" 2>/dev/null || fail "the single call failed"
+  singles+=("$(seconds_since "$start")")
 
-awk -v n="$count" -v one="$single" -v arr="$array_seconds" -v cores="$cores" 'BEGIN {
-  printf "jobs: %d on %d cores\n", n, cores
+  start=$EPOCHREALTIME
+  read -r _ array _ merge < <("$root/deploy/slurm/submit.sh" -n 2 -c 1 "$work/list" "$work/array-$round" \
+    "$work/reports-$round" "${pictures[@]}" 2>/dev/null)
+  slurm_wait "$array" 36000
+  slurm_wait "$merge" 3600
+  arrays+=("$(seconds_since "$start")")
+  [ "$(slurm_field "$merge" ExitCode)" = 0:0 ] || fail "the merge found problems: $(cat "$work/reports-$round/merge.log")"
+  printf 'round %d: one call %8.2f s, array with merge %8.2f s\n' "$round" "${singles[-1]}" "${arrays[-1]}"
+done
+grep "jobs:" "$work/reports-$rounds/merge.log"
+single=$(printf '%s\n' "${singles[@]}" | median)
+array_seconds=$(printf '%s\n' "${arrays[@]}" | median)
+
+awk -v n="$count" -v one="$single" -v arr="$array_seconds" -v cores="$cores" -v rounds="$rounds" 'BEGIN {
+  printf "jobs: %d on %d cores; medians of %d rounds\n", n, cores, rounds
   printf "one call, --jobs 2:       %8.2f s  %7.1f jobs/s\n", one, n / one
   printf "2-task array with merge:  %8.2f s  %7.1f jobs/s\n", arr, n / arr
   printf "array overhead:           %8.1f %%\n", (arr / one - 1) * 100

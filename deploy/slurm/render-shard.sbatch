@@ -5,7 +5,11 @@
 #
 # Task I renders the jobs at positions I, I+N, I+2N, ... of LIST into OUTDIR,
 # on as many processes as Slurm gave it CPUs, skipping every job whose output
-# is already there, and writes its report to REPORTDIR/shard-I.jsonl.
+# is already there, and appends its report to REPORTDIR/shard-I.jsonl (a
+# second run of the same shard at once refuses, status 2). It ends with 0 when
+# every job of the shard is done, 3 when every job is done or given up
+# (--max-attempts), 1 when some job failed and may be tried again, 2 when it
+# cannot run at all.
 # OPTIONs go to slipforge-render (--format json, --pictures DIR, ...).
 # N is given, not taken from SLURM_ARRAY_TASK_COUNT: a task submitted again
 # on its own (--array=I) is still shard I of N. submit.sh does all this.

@@ -78,6 +78,7 @@ protected:
                                             options + QStringList{jobFile},
                                             program);
         exitCode = result.exitCode;
+        errors = result.standardError;
         EXPECT_TRUE(result.finished);
         return QJsonDocument::fromJson(contents(report).trimmed()).object();
     }
@@ -108,6 +109,7 @@ protected:
     const QString program = path(QStringLiteral("bin/slipforge-render"));
     QString jobFile;
     int exitCode = -1;
+    QString errors;   // of the last run
 };
 
 // What lies at the output's name when the job is run again with --skip-done.
@@ -263,6 +265,16 @@ TEST_F(SkipDone, NextRunRemovesTemporaryFilesOfKilledWorkersOnly) {
     EXPECT_EQ(record.value(QStringLiteral("status")).toString(), QStringLiteral("done"));
     for (const QString& name : abandoned) EXPECT_FALSE(QFileInfo::exists(path(name))) << name.toStdString();
     for (const QString& name : kept) EXPECT_EQ(contents(path(name)), "%PDF-1.4 half") << name.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("slipforge-render: removed 2 temporary files left by stopped runs\n")))
+        << errors.toStdString();
+
+    // The file that was locked is now one a stopped run left; then nothing is left.
+    run({});
+    EXPECT_TRUE(errors.contains(QStringLiteral("slipforge-render: removed 1 temporary files left by stopped runs\n")))
+        << errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path(kept.front())));
+    run({});
+    EXPECT_FALSE(errors.contains(QStringLiteral("temporary files"))) << "nothing was left: " << errors.toStdString();
 }
 
 // Shards of one list write their outputs and records into one folder at the

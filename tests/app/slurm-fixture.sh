@@ -5,7 +5,9 @@
 # files and free ports, and points the Slurm clients (sbatch, squeue, scancel,
 # scontrol) at that slurm.conf through SLURM_CONF. The machine's /etc/slurm
 # and /etc/munge are never read or written. The node offers SLURM_TEST_CPUS
-# CPUs (default 4) whatever the machine has, so that shards run side by side.
+# CPUs (default 4) whatever the machine has, so that shards run side by side,
+# and takes array task ids below SLURM_TEST_MAX_ARRAY_SIZE (Slurm's
+# MaxArraySize, default 1001 as Slurm's own).
 # Every daemon is stopped by its PID, and the folder removed, on exit.
 # A daemon that cannot start at all ends the test with status 77 (skipped).
 #
@@ -93,6 +95,7 @@ SelectTypeParameters=CR_CPU
 MpiDefault=none
 ReturnToService=2
 MinJobAge=3600
+MaxArraySize=${SLURM_TEST_MAX_ARRAY_SIZE:-1001}
 SlurmdParameters=config_overrides
 NodeName=$node NodeAddr=127.0.0.1 CPUs=${SLURM_TEST_CPUS:-4} State=UNKNOWN
 PartitionName=test Nodes=$node Default=YES MaxTime=INFINITE State=UP
@@ -120,7 +123,7 @@ slurm_wait() {
   # A query that fails (the controller busy) counts as still queued.
   while queued=$(squeue -h -j "$job" -o %i 2>&1) || queued=unknown; [ -n "$queued" ]; do
     ((SECONDS < deadline)) || { scancel "$job" 2>/dev/null || true; fail "job $job still queued or running after $2 s"; }
-    sleep 0.5
+    sleep 0.1
   done
 }
 

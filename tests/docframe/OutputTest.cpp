@@ -243,7 +243,7 @@ TEST(OutputFiles, AbandonedTemporariesGoThoseBeingWrittenStay) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
-    removeAbandonedTemporaries(dir.path(), {"a.pdf", "b.json"});
+    EXPECT_EQ(removeAbandonedTemporaries(dir.path(), {"a.pdf", "b.json"}), int(abandoned.size()));
     for (const QString& name : abandoned) EXPECT_FALSE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
     for (const QString& name : others) EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
     EXPECT_TRUE(QFileInfo::exists(temporary));
