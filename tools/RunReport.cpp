@@ -8,8 +8,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,7 +22,8 @@ namespace slipforge::tools {
 namespace {
 
 constexpr std::pair<JobStatus, const char*> StatusNames[] = {
-    {JobStatus::Done, "done"}, {JobStatus::Skipped, "skipped"}, {JobStatus::Failed, "failed"}};
+    {JobStatus::Done, "done"}, {JobStatus::Skipped, "skipped"}, {JobStatus::Failed, "failed"},
+    {JobStatus::GivenUp, "given-up"}};
 
 QString statusName(JobStatus status) {
     for (const auto& [value, name] : StatusNames)
@@ -39,6 +42,32 @@ bool isSha256(const QString& text) {
     return true;
 }
 
+// The fields newer versions write; absent from older reports.
+void readNewerFields(const QJsonObject& object, JobRecord& record, const QString& where) {
+    if (const QJsonValue attempts = object.value(QStringLiteral("attempts")); !attempts.isUndefined()) {
+        if (!attempts.isDouble() || attempts.toDouble() < 1 || attempts.toDouble() != double(attempts.toInt()))
+            badRecord(where, QStringLiteral("\"attempts\" is not a whole number of 1 or more"));
+        record.attempts = attempts.toInt();
+    }
+    if (const QJsonValue shard = object.value(QStringLiteral("shard")); !shard.isUndefined()) {
+        try {
+            record.shard = parseShard(shard.toString());
+        } catch (const UsageError&) {
+            badRecord(where, QStringLiteral("\"shard\" is not I/N"));
+        }
+    }
+    const QJsonArray failures = object.value(QStringLiteral("earlier_failures")).toArray();
+    if (failures.size() > MaxEarlierFailures)
+        badRecord(where, QStringLiteral("more than %1 \"earlier_failures\"").arg(MaxEarlierFailures));
+    for (const QJsonValue& value : failures) {
+        const QJsonObject failure = value.toObject();
+        if (!failure.value(QStringLiteral("message")).isString())
+            badRecord(where, QStringLiteral("an earlier failure lacks its message"));
+        record.earlierFailures.push_back(
+            {failure.value(QStringLiteral("message")).toString(), failure.value(QStringLiteral("seconds")).toDouble()});
+    }
+}
+
 } // namespace
 
 QByteArray recordLine(const JobRecord& record) {
@@ -47,7 +76,7 @@ QByteArray recordLine(const JobRecord& record) {
         outputs.append(QJsonObject{{QStringLiteral("path"), output.path},
                                    {QStringLiteral("bytes"), output.bytes},
                                    {QStringLiteral("sha256"), output.sha256}});
-    const QJsonObject object{
+    QJsonObject object{
         {QStringLiteral("position"), record.position},
         {QStringLiteral("job"), record.job},
         {QStringLiteral("status"), statusName(record.status)},
@@ -55,16 +84,28 @@ QByteArray recordLine(const JobRecord& record) {
         {QStringLiteral("pages"), record.pages < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(record.pages)},
         {QStringLiteral("seconds"), record.seconds},
         {QStringLiteral("message"), record.message}};
+    if (record.attempts > 0) object.insert(QStringLiteral("attempts"), record.attempts);
+    if (record.shard)
+        object.insert(QStringLiteral("shard"),
+                      QStringLiteral("%1/%2").arg(QString::number(record.shard->index), QString::number(record.shard->count)));
+    if (!record.earlierFailures.empty()) {
+        QJsonArray failures;
+        for (const EarlierFailure& failure : record.earlierFailures)
+            failures.append(QJsonObject{{QStringLiteral("message"), failure.message},
+                                        {QStringLiteral("seconds"), failure.seconds}});
+        object.insert(QStringLiteral("earlier_failures"), failures);
+    }
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
 JobRecord parseRecordLine(const QByteArray& line, const QString& where) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(line, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        badRecord(where, QStringLiteral("not a report record (%1); was the run stopped while writing it?")
-                             .arg(error.error != QJsonParseError::NoError ? error.errorString()
-                                                                          : QStringLiteral("no JSON object")));
+    if (error.error != QJsonParseError::NoError)
+        throw CutShortRecord(QStringLiteral("%1: not a report record (%2); was the run stopped while writing it?")
+                                 .arg(where, error.errorString())
+                                 .toStdString());
+    if (!document.isObject()) badRecord(where, QStringLiteral("not a report record (no JSON object)"));
     const QJsonObject object = document.object();
     JobRecord record;
     const QJsonValue position = object.value(QStringLiteral("position"));
@@ -80,7 +121,7 @@ JobRecord parseRecordLine(const QByteArray& line, const QString& where) {
         record.status = value;
         known = true;
     }
-    if (!known) badRecord(where, QStringLiteral("\"status\" is not done, skipped or failed"));
+    if (!known) badRecord(where, QStringLiteral("\"status\" is not done, skipped, failed or given-up"));
     for (const QJsonValue& value : object.value(QStringLiteral("outputs")).toArray()) {
         const QJsonObject output = value.toObject();
         OutputFile file{output.value(QStringLiteral("path")).toString(),
@@ -90,7 +131,8 @@ JobRecord parseRecordLine(const QByteArray& line, const QString& where) {
             badRecord(where, QStringLiteral("an output lacks its path, bytes or SHA-256"));
         record.outputs.push_back(file);
     }
-    if (record.status != JobStatus::Failed && record.outputs.empty())
+    const bool made = record.status == JobStatus::Done || record.status == JobStatus::Skipped;
+    if (made && record.outputs.empty())
         badRecord(where, QStringLiteral("a job that is %1 names no output").arg(status));
     const QJsonValue pages = object.value(QStringLiteral("pages"));
     // null stands for pages not counted; a negative count would not be read back as written.
@@ -98,7 +140,124 @@ JobRecord parseRecordLine(const QByteArray& line, const QString& where) {
     record.pages = pages.isNull() ? -1 : pages.toInt(-1);
     record.seconds = object.value(QStringLiteral("seconds")).toDouble();
     record.message = object.value(QStringLiteral("message")).toString();
+    readNewerFields(object, record, where);
     return record;
+}
+
+namespace {
+
+// Where `key` is in the line from `from`, or -1. memmem searches many times
+// faster than QByteArrayView::indexOf or a search for the key's first
+// character, a quotation mark, which a JSON line is full of.
+qsizetype find(QByteArrayView line, std::string_view key, qsizetype from = 0) {
+    const void* at = ::memmem(line.data() + from, std::size_t(line.size() - from), key.data(), key.size());
+    return at ? static_cast<const char*>(at) - line.data() : -1;
+}
+
+// Where the value of `key` starts, when the line holds the key once.
+std::optional<qsizetype> valueOf(QByteArrayView line, std::string_view key) {
+    const qsizetype at = find(line, key);
+    if (at < 0 || find(line, key, at + 1) >= 0) return std::nullopt;
+    return at + qsizetype(key.size());
+}
+
+// The digits at `from`, ended by one of `ends`, which `next` is set to;
+// nothing for anything else or a number too long.
+std::optional<qint64> digitsAt(QByteArrayView line, qsizetype from, QByteArrayView ends, qsizetype& next) {
+    qint64 value = 0;
+    qsizetype at = from;
+    for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at) {
+        if (at - from >= 15) return std::nullopt;
+        value = value * 10 + (line[at] - '0');
+    }
+    if (at == from || at >= line.size() || !ends.contains(line[at])) return std::nullopt;
+    next = at;
+    return value;
+}
+
+// The text at `from` up to its closing quote; nothing when it holds an escape.
+std::optional<QByteArrayView> textAt(QByteArrayView line, qsizetype from) {
+    const std::string_view rest(line.data() + from, std::size_t(line.size() - from));
+    const std::size_t end = rest.find('"');
+    if (end == std::string_view::npos || rest.substr(0, end).find('\\') != std::string_view::npos) return std::nullopt;
+    return line.sliced(from, qsizetype(end));
+}
+
+} // namespace
+
+std::optional<RecordKey> scanRecordKey(QByteArrayView line) {
+    if (!line.startsWith('{') || !line.endsWith('}')) return std::nullopt;
+    const auto position = valueOf(line, "\"position\":");
+    const auto job = valueOf(line, "\"job\":\"");
+    const auto status = valueOf(line, "\"status\":\"");
+    if (!position || !job || !status) return std::nullopt;
+    RecordKey key;
+    qsizetype next = 0;
+    const auto number = digitsAt(line, *position, ",}", next);
+    if (!number) return std::nullopt;
+    key.position = *number;
+    const auto path = textAt(line, *job);
+    const auto statusName = textAt(line, *status);
+    if (!path || !statusName) return std::nullopt;
+    key.job = *path;
+    bool known = false;
+    for (const auto& [value, name] : StatusNames) {
+        if (*statusName != QByteArrayView(name)) continue;
+        key.status = value;
+        known = true;
+    }
+    if (!known) return std::nullopt;
+    if (find(line, "\"shard\":") >= 0) {
+        const auto shard = valueOf(line, "\"shard\":\"");
+        if (!shard) return std::nullopt;
+        const auto index = digitsAt(line, *shard, "/", next);
+        const auto count = index ? digitsAt(line, next + 1, "\"", next) : std::nullopt;
+        // A count beyond what --shard takes is refused by parseRecordLine.
+        if (!count || *count < 1 || *index >= *count) return std::nullopt;
+        key.shard = Shard{*index, *count};
+    }
+    return key;
+}
+
+qint64 forEachReportLine(QIODevice& report, const QString& name, qint64 limit,
+                         const std::function<void(qint64 number, const QByteArray& line, bool ended)>& visit) {
+    // Read in large blocks and split here: QIODevice::readLine costs more
+    // than the rest of a merge of millions of lines.
+    constexpr qint64 Block = 1 << 20;
+    QByteArray buffer;
+    qint64 read = 0;
+    qint64 number = 0;
+    const auto take = [&](const char* begin, const char* end, bool ended) {
+        ++number;
+        if (end - begin > MaxRecordLine)
+            throw ReportError(QStringLiteral("%1, line %2: longer than any record; is it a report?")
+                                  .arg(name, QString::number(number))
+                                  .toStdString());
+        const QByteArray line = QByteArray(begin, end - begin).trimmed();
+        if (!line.isEmpty()) visit(number, line, ended);
+    };
+    for (;;) {
+        const qint64 room = limit < 0 ? Block : std::min(Block, limit - read);
+        const qsizetype kept = buffer.size();
+        if (room > 0) buffer.resize(kept + room);
+        const qint64 got = room > 0 ? report.read(buffer.data() + kept, room) : 0;
+        if (got < 0)
+            throw ReportError(QStringLiteral("cannot read the report \"%1\": %2").arg(name, report.errorString()).toStdString());
+        buffer.resize(kept + got);
+        read += got;
+        const char* begin = buffer.constData();
+        const char* const end = begin + buffer.size();
+        while (const char* lineEnd = static_cast<const char*>(std::memchr(begin, '\n', std::size_t(end - begin)))) {
+            take(begin, lineEnd, true);
+            begin = lineEnd + 1;
+        }
+        if (got == 0) {
+            if (begin != end) take(begin, end, false);
+            return read;
+        }
+        if (end - begin > MaxRecordLine) take(begin, end, false);   // throws: no end within any record's length
+        buffer.remove(0, begin - buffer.constData());
+    }
 }
 
 OutputFile describeOutput(const QString& path) {
@@ -132,6 +291,7 @@ void RunTotals::add(const JobRecord& record) {
     case JobStatus::Done: ++done; break;
     case JobStatus::Skipped: ++skipped; break;
     case JobStatus::Failed: ++failed; break;
+    case JobStatus::GivenUp: ++givenUp; break;
     }
     // A skipped job's pages were counted when it was rendered.
     if (record.status == JobStatus::Done && record.pages > 0) pages += record.pages;
@@ -139,27 +299,13 @@ void RunTotals::add(const JobRecord& record) {
 }
 
 QString RunTotals::text() const {
-    return QStringLiteral("%1 jobs: %2 done (%3 rendered, %4 already there), %5 failed; %6 pages rendered, %7 bytes")
-        .arg(QString::number(done + skipped + failed), QString::number(done + skipped), QString::number(done),
-             QString::number(skipped), QString::number(failed), QString::number(pages), QString::number(bytes));
-}
-
-ReportWriter::ReportWriter(const QString& path) : path_(path) {
-    openRegularForWriting(file_, path, QStringLiteral("report"));
-}
-
-void ReportWriter::write(const JobRecord& record) {
-    if (!error_.isEmpty()) return;
-    const QByteArray line = recordLine(record) + '\n';
-    if (file_.write(line) != line.size())
-        error_ = QStringLiteral("cannot write the report \"%1\": %2").arg(path_, file_.errorString());
-}
-
-bool ReportWriter::finish() {
-    file_.close();
-    if (error_.isEmpty() && file_.error() != QFileDevice::NoError)
-        error_ = QStringLiteral("cannot write the report \"%1\": %2").arg(path_, file_.errorString());
-    return error_.isEmpty();
+    // Given-up jobs are named only when there are any: scripts read the line
+    // as older versions wrote it.
+    const QString givenUpText = givenUp ? QStringLiteral(", %1 given up").arg(givenUp) : QString();
+    return QStringLiteral("%1 jobs: %2 done (%3 rendered, %4 already there), %5 failed%6; %7 pages rendered, %8 bytes")
+        .arg(QString::number(done + skipped + failed + givenUp), QString::number(done + skipped), QString::number(done),
+             QString::number(skipped), QString::number(failed), givenUpText, QString::number(pages),
+             QString::number(bytes));
 }
 
 } // namespace slipforge::tools

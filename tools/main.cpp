@@ -9,6 +9,7 @@
 #include "ProgressBar.h"
 #include "RenderJob.h"
 #include "RenderOptions.h"
+#include "ReportFile.h"
 #include "WorkerPool.h"
 #include "docframe/EngineError.h"
 #include "docframe/Output.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     std::vector<tools::JobOutput> outputs;
     std::vector<tools::ListedJob> jobs;
     std::optional<tools::ReportWriter> report;
+    std::vector<tools::JobRecord> givenUp;
     documents::FooterContacts footer;
     QByteArray ownerPassword;
     try {
@@ -127,7 +129,8 @@ int main(int argc, char** argv) {
         footer = app::readFooterContacts(app::footerSettingsPath());
         if (!options.report.isEmpty()) {
             tools::refuseUnsafeReport(options.report, inputs, outputs, options.format);
-            report.emplace(options.report);
+            report.emplace(options.report, options.shard, jobs);
+            givenUp = tools::giveUpJobs(*report, options.maxAttempts, jobs, outputs);
         }
     } catch (const tools::UsageError& error) {
         return usageFailure(error.what());
@@ -144,6 +147,7 @@ int main(int argc, char** argv) {
     const int count = int(outputs.size());
     tools::ProgressBar progress(count);
     tools::RunTotals totals;
+    for (const tools::JobRecord& record : givenUp) totals.add(record);
     const auto results = tools::runJobs(
         count, options.jobs, [&] { return std::make_unique<QtRenderer>(options, footer, ownerPassword, outputs); },
         [&](int index, const tools::JobResult& result, int finished, int failed) {
@@ -164,6 +168,9 @@ int main(int argc, char** argv) {
         printMessage(results[std::size_t(i)].message);
         printMessage("\n");
     }
+    for (const tools::JobRecord& record : givenUp)
+        std::fprintf(stderr, "%s: given up after %d failed attempts: %s\n", QFile::encodeName(record.job).constData(),
+                     record.attempts, record.message.toLocal8Bit().constData());
     if (report) {
         if (!report->finish()) {
             std::fprintf(stderr, "slipforge-render: %s\n", report->error().toLocal8Bit().constData());
@@ -171,5 +178,5 @@ int main(int argc, char** argv) {
         }
         std::fprintf(stderr, "slipforge-render: %s\n", totals.text().toLocal8Bit().constData());
     }
-    return failed ? 1 : 0;
+    return failed ? 1 : givenUp.empty() ? 0 : 3;
 }
