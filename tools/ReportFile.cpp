@@ -39,8 +39,7 @@ ReportWriter::ReportWriter(const QString& path, const Shard& shard, const std::v
 }
 
 void ReportWriter::readEarlierRuns(const std::vector<ListedJob>& jobs) {
-    // A descriptor of its own, buffered: the writing one is unbuffered, and
-    // reading it line by line would cost a system call a byte.
+    // The file is open for writing only: it is read through a descriptor of its own.
     const int fd = ::dup(file_.handle());
     QFile in;
     if (fd < 0 || !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -50,9 +49,17 @@ void ReportWriter::readEarlierRuns(const std::vector<ListedJob>& jobs) {
     qint64 unreadable = 0;
     try {
         forEachReportLine(in, path_, -1, [&](qint64 number, const QByteArray& line, bool) {
-            const QString where = QStringLiteral("%1, line %2").arg(path_, QString::number(number));
+            // Only a failure's message needs the whole record read.
+            const std::optional<RecordKey> key = scanRecordKey(line);
+            if (key && key->status != JobStatus::Failed) {
+                JobRecord record;
+                record.position = key->position;
+                record.job = QString::fromUtf8(key->job);
+                record.status = key->status;
+                return takeEarlier(record, jobs, number);
+            }
             try {
-                takeEarlier(parseRecordLine(line, where), jobs, number);
+                takeEarlier(parseRecordLine(line, path_), jobs, number);
             } catch (const ReportError&) {
                 // The part of a record that a killed run left, most often; the
                 // job's other records still tell its state.

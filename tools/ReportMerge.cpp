@@ -21,6 +21,9 @@ namespace {
 using PathHash = std::size_t;
 
 PathHash pathHash(const QString& path) { return qHash(path, 0); }
+// A job's path as the list holds it and as a report line spells it, UTF-8:
+// the millions of records need no conversion.
+PathHash jobHash(QByteArrayView utf8) { return qHash(utf8, 0); }
 
 // In place of a line number: a job in no report, and one whose latest record is taken.
 constexpr qint64 NoLine = -1;
@@ -36,7 +39,7 @@ public:
         QFile list;
         listName_ = openJobList(list, listFile);
         listFile_ = listFile;
-        forEachListedJob(list, listName_, [&](qint64, const QString& path) { jobs_.push_back(pathHash(path)); });
+        forEachListedJob(list, listName_, [&](qint64, const QString& path) { jobs_.push_back(jobHash(path.toUtf8())); });
         latest_.assign(jobs_.size(), NoLine);
         result_.jobs = qint64(jobs_.size());
     }
@@ -151,7 +154,7 @@ private:
     struct Line {
         const Report& report;
         qint64 number;
-        const QByteArray& text;
+        const QByteArray& text;   // valid while the line is read
 
         qint64 id() const { return report.first + number; }
         QString where() const { return QStringLiteral("%1, line %2").arg(report.name, QString::number(number)); }
@@ -160,7 +163,7 @@ private:
     // What the first pass needs of a record.
     struct Key {
         qint64 position;
-        QString job;
+        QByteArrayView job;   // UTF-8
         std::optional<Shard> shard;
     };
 
@@ -181,11 +184,11 @@ private:
 
     // The key of a line; nothing, with a problem or a note, for a line that is no record.
     std::optional<Key> keyOf(const Line& line) {
-        if (const std::optional<RecordKey> key = scanRecordKey(line.text))
-            return Key{key->position, QString::fromUtf8(key->job), key->shard};
+        if (const std::optional<RecordKey> key = scanRecordKey(line.text)) return Key{key->position, key->job, key->shard};
         try {
             const JobRecord record = parseRecordLine(line.text, line.where());
-            return Key{record.position, record.job, record.shard};
+            parsedJob_ = record.job.toUtf8();
+            return Key{record.position, parsedJob_, record.shard};
         } catch (const CutShortRecord&) {
             if (result_.cutShortLines++ == 0) result_.firstCutShort = line.where();
         } catch (const ReportError& error) {
@@ -200,7 +203,8 @@ private:
         if (latest >= 0 && latest < line.report.first)
             return problem(QStringLiteral("%1: job \"%2\" (position %3) is in two reports, \"%4\" and this one; "
                                           "each job belongs to the report of its shard")
-                               .arg(line.where(), key.job, QString::number(key.position), reportOf(latest)));
+                               .arg(line.where(), QString::fromUtf8(key.job), QString::number(key.position),
+                                    reportOf(latest)));
         latest = line.id();
     }
 
@@ -210,10 +214,10 @@ private:
                         .arg(line.where(), QString::number(key.position), QString::number(jobs_.size()), listName_));
             return false;
         }
-        if (jobs_[std::size_t(key.position)] != pathHash(key.job)) {
+        if (jobs_[std::size_t(key.position)] != jobHash(key.job)) {
             problem(QStringLiteral("%1: \"%2\" is not the job at position %3 of the list \"%4\"; "
                                    "was the report made from another list?")
-                        .arg(line.where(), key.job, QString::number(key.position), listName_));
+                        .arg(line.where(), QString::fromUtf8(key.job), QString::number(key.position), listName_));
             return false;
         }
         return true;
@@ -257,7 +261,7 @@ private:
         }
         latest_[position] = Taken;
         JobRecord record = read;
-        QByteArray merged = line.text;
+        QByteArray merged = line.text;   // shares the line's bytes, written at once
         if (const auto failures = earlierFailures_.find(read.position); failures != earlierFailures_.end()) {
             // Failures a merged report already carried come first: they are older.
             record.earlierFailures.insert(record.earlierFailures.end(), failures->second.begin(), failures->second.end());
@@ -323,7 +327,8 @@ private:
     MergeSettings settings_;
     QString listFile_;
     QString listName_;
-    std::vector<PathHash> jobs_;
+    std::vector<PathHash> jobs_;   // by position
+    QByteArray parsedJob_;         // the path of the last line the first pass parsed whole
     std::vector<qint64> latest_;   // by position: the number of the job's latest line, NoLine or Taken
     std::vector<Report> reports_;
     // Only jobs whose failures are read and whose latest record is not yet.

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,27 +43,27 @@ bool isSha256(const QString& text) {
 
 // The fields newer versions write; absent from older reports.
 void readNewerFields(const QJsonObject& object, JobRecord& record, const QString& where) {
-    if (const QJsonValue attempts = object.value(QStringLiteral("attempts")); !attempts.isUndefined()) {
+    if (const QJsonValue attempts = object.value(QLatin1String("attempts")); !attempts.isUndefined()) {
         if (!attempts.isDouble() || attempts.toDouble() < 1 || attempts.toDouble() != double(attempts.toInt()))
             badRecord(where, QStringLiteral("\"attempts\" is not a whole number of 1 or more"));
         record.attempts = attempts.toInt();
     }
-    if (const QJsonValue shard = object.value(QStringLiteral("shard")); !shard.isUndefined()) {
+    if (const QJsonValue shard = object.value(QLatin1String("shard")); !shard.isUndefined()) {
         try {
             record.shard = parseShard(shard.toString());
         } catch (const UsageError&) {
             badRecord(where, QStringLiteral("\"shard\" is not I/N"));
         }
     }
-    const QJsonArray failures = object.value(QStringLiteral("earlier_failures")).toArray();
+    const QJsonArray failures = object.value(QLatin1String("earlier_failures")).toArray();
     if (failures.size() > MaxEarlierFailures)
         badRecord(where, QStringLiteral("more than %1 \"earlier_failures\"").arg(MaxEarlierFailures));
     for (const QJsonValue& value : failures) {
         const QJsonObject failure = value.toObject();
-        if (!failure.value(QStringLiteral("message")).isString())
+        if (!failure.value(QLatin1String("message")).isString())
             badRecord(where, QStringLiteral("an earlier failure lacks its message"));
         record.earlierFailures.push_back(
-            {failure.value(QStringLiteral("message")).toString(), failure.value(QStringLiteral("seconds")).toDouble()});
+            {failure.value(QLatin1String("message")).toString(), failure.value(QLatin1String("seconds")).toDouble()});
     }
 }
 
@@ -108,13 +107,13 @@ JobRecord parseRecordLine(const QByteArray& line, const QString& where) {
     if (!document.isObject()) badRecord(where, QStringLiteral("not a report record (no JSON object)"));
     const QJsonObject object = document.object();
     JobRecord record;
-    const QJsonValue position = object.value(QStringLiteral("position"));
+    const QJsonValue position = object.value(QLatin1String("position"));
     if (!position.isDouble() || position.toDouble() < 0 || position.toDouble() != double(position.toInteger()))
         badRecord(where, QStringLiteral("\"position\" is not a whole number of 0 or more"));
     record.position = position.toInteger();
-    if (!object.value(QStringLiteral("job")).isString()) badRecord(where, QStringLiteral("\"job\" is not a text"));
-    record.job = object.value(QStringLiteral("job")).toString();
-    const QString status = object.value(QStringLiteral("status")).toString();
+    if (!object.value(QLatin1String("job")).isString()) badRecord(where, QStringLiteral("\"job\" is not a text"));
+    record.job = object.value(QLatin1String("job")).toString();
+    const QString status = object.value(QLatin1String("status")).toString();
     bool known = false;
     for (const auto& [value, name] : StatusNames) {
         if (status != QLatin1String(name)) continue;
@@ -122,11 +121,11 @@ JobRecord parseRecordLine(const QByteArray& line, const QString& where) {
         known = true;
     }
     if (!known) badRecord(where, QStringLiteral("\"status\" is not done, skipped, failed or given-up"));
-    for (const QJsonValue& value : object.value(QStringLiteral("outputs")).toArray()) {
+    for (const QJsonValue& value : object.value(QLatin1String("outputs")).toArray()) {
         const QJsonObject output = value.toObject();
-        OutputFile file{output.value(QStringLiteral("path")).toString(),
-                        output.value(QStringLiteral("bytes")).toInteger(-1),
-                        output.value(QStringLiteral("sha256")).toString()};
+        OutputFile file{output.value(QLatin1String("path")).toString(),
+                        output.value(QLatin1String("bytes")).toInteger(-1),
+                        output.value(QLatin1String("sha256")).toString()};
         if (file.path.isEmpty() || file.bytes < 0 || !isSha256(file.sha256))
             badRecord(where, QStringLiteral("an output lacks its path, bytes or SHA-256"));
         record.outputs.push_back(file);
@@ -134,90 +133,117 @@ JobRecord parseRecordLine(const QByteArray& line, const QString& where) {
     const bool made = record.status == JobStatus::Done || record.status == JobStatus::Skipped;
     if (made && record.outputs.empty())
         badRecord(where, QStringLiteral("a job that is %1 names no output").arg(status));
-    const QJsonValue pages = object.value(QStringLiteral("pages"));
+    const QJsonValue pages = object.value(QLatin1String("pages"));
     // null stands for pages not counted; a negative count would not be read back as written.
     if (pages.isDouble() && pages.toDouble() < 0) badRecord(where, QStringLiteral("\"pages\" is negative"));
     record.pages = pages.isNull() ? -1 : pages.toInt(-1);
-    record.seconds = object.value(QStringLiteral("seconds")).toDouble();
-    record.message = object.value(QStringLiteral("message")).toString();
+    record.seconds = object.value(QLatin1String("seconds")).toDouble();
+    record.message = object.value(QLatin1String("message")).toString();
     readNewerFields(object, record, where);
     return record;
 }
 
 namespace {
 
-// Where `key` is in the line from `from`, or -1. memmem searches many times
-// faster than QByteArrayView::indexOf or a search for the key's first
-// character, a quotation mark, which a JSON line is full of.
-qsizetype find(QByteArrayView line, std::string_view key, qsizetype from = 0) {
-    const void* at = ::memmem(line.data() + from, std::size_t(line.size() - from), key.data(), key.size());
-    return at ? static_cast<const char*>(at) - line.data() : -1;
-}
+// Reads the top-level keys of a record line in one pass, without building
+// anything: a month-end merge meets millions of lines.
+class KeyScanner {
+public:
+    explicit KeyScanner(QByteArrayView line) : line_(line) {}
 
-// Where the value of `key` starts, when the line holds the key once.
-std::optional<qsizetype> valueOf(QByteArrayView line, std::string_view key) {
-    const qsizetype at = find(line, key);
-    if (at < 0 || find(line, key, at + 1) >= 0) return std::nullopt;
-    return at + qsizetype(key.size());
-}
-
-// The digits at `from`, ended by one of `ends`, which `next` is set to;
-// nothing for anything else or a number too long.
-std::optional<qint64> digitsAt(QByteArrayView line, qsizetype from, QByteArrayView ends, qsizetype& next) {
-    qint64 value = 0;
-    qsizetype at = from;
-    for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at) {
-        if (at - from >= 15) return std::nullopt;
-        value = value * 10 + (line[at] - '0');
+    std::optional<RecordKey> scan() {
+        if (!line_.startsWith('{') || !line_.endsWith('}')) return std::nullopt;
+        int depth = 0;
+        while (at_ < line_.size()) {
+            const char c = line_[at_];
+            if (c == '"') {
+                const auto text = string();
+                if (!text) return std::nullopt;
+                if (depth == 1 && at_ < line_.size() && line_[at_] == ':') {
+                    ++at_;
+                    if (!value(*text)) return std::nullopt;
+                }
+                continue;
+            }
+            if (c == '{' || c == '[') ++depth;
+            else if (c == '}' || c == ']') --depth;
+            if (depth == 0 && at_ + 1 != line_.size()) return std::nullopt;
+            ++at_;
+        }
+        if (!position_ || !job_ || !status_) return std::nullopt;
+        return RecordKey{*position_, *job_, *status_, shard_};
     }
-    if (at == from || at >= line.size() || !ends.contains(line[at])) return std::nullopt;
-    next = at;
-    return value;
-}
 
-// The text at `from` up to its closing quote; nothing when it holds an escape.
-std::optional<QByteArrayView> textAt(QByteArrayView line, qsizetype from) {
-    const std::string_view rest(line.data() + from, std::size_t(line.size() - from));
-    const std::size_t end = rest.find('"');
-    if (end == std::string_view::npos || rest.substr(0, end).find('\\') != std::string_view::npos) return std::nullopt;
-    return line.sliced(from, qsizetype(end));
-}
+private:
+    // The string at the quotation mark, which is passed; its text, empty for
+    // one with escapes (which no key or value this reads holds); nothing when
+    // it has no end.
+    std::optional<QByteArrayView> string() {
+        const qsizetype begin = ++at_;
+        bool escaped = false;
+        for (; at_ < line_.size() && line_[at_] != '"'; ++at_) {
+            if (line_[at_] != '\\') continue;
+            escaped = true;
+            ++at_;
+        }
+        if (at_ >= line_.size()) return std::nullopt;
+        ++at_;
+        return escaped ? QByteArrayView() : line_.sliced(begin, at_ - 1 - begin);
+    }
+
+    // Reads the value of a key this needs; false for one of another shape,
+    // or a key twice.
+    bool value(QByteArrayView key) {
+        if (key == "position") return !position_ && (position_ = digits(",}")).has_value();
+        if (key == "shard") {
+            if (shard_ || at_ >= line_.size() || line_[at_] != '"') return false;
+            ++at_;
+            const auto index = digits("/");
+            ++at_;
+            const auto count = index ? digits("\"") : std::nullopt;
+            ++at_;
+            // A count beyond what --shard takes is refused by parseRecordLine.
+            if (!count || *count < 1 || *index >= *count) return false;
+            shard_ = Shard{*index, *count};
+            return true;
+        }
+        const bool isJob = key == "job";
+        if (!isJob && key != "status") return true;
+        if ((isJob ? job_.has_value() : status_.has_value()) || at_ >= line_.size() || line_[at_] != '"') return false;
+        const auto text = string();
+        if (!text || text->isEmpty()) return false;
+        if (isJob) {
+            job_ = *text;
+            return true;
+        }
+        for (const auto& [status, name] : StatusNames)
+            if (*text == QByteArrayView(name)) status_ = status;
+        return status_.has_value();
+    }
+
+    // The digits here, ended by one of `ends`, which is not passed.
+    std::optional<qint64> digits(QByteArrayView ends) {
+        qint64 value = 0;
+        const qsizetype begin = at_;
+        for (; at_ < line_.size() && line_[at_] >= '0' && line_[at_] <= '9'; ++at_) {
+            if (at_ - begin >= 15) return std::nullopt;
+            value = value * 10 + (line_[at_] - '0');
+        }
+        if (at_ == begin || at_ >= line_.size() || !ends.contains(line_[at_])) return std::nullopt;
+        return value;
+    }
+
+    QByteArrayView line_;
+    qsizetype at_ = 0;
+    std::optional<qint64> position_;
+    std::optional<QByteArrayView> job_;
+    std::optional<JobStatus> status_;
+    std::optional<Shard> shard_;
+};
 
 } // namespace
 
-std::optional<RecordKey> scanRecordKey(QByteArrayView line) {
-    if (!line.startsWith('{') || !line.endsWith('}')) return std::nullopt;
-    const auto position = valueOf(line, "\"position\":");
-    const auto job = valueOf(line, "\"job\":\"");
-    const auto status = valueOf(line, "\"status\":\"");
-    if (!position || !job || !status) return std::nullopt;
-    RecordKey key;
-    qsizetype next = 0;
-    const auto number = digitsAt(line, *position, ",}", next);
-    if (!number) return std::nullopt;
-    key.position = *number;
-    const auto path = textAt(line, *job);
-    const auto statusName = textAt(line, *status);
-    if (!path || !statusName) return std::nullopt;
-    key.job = *path;
-    bool known = false;
-    for (const auto& [value, name] : StatusNames) {
-        if (*statusName != QByteArrayView(name)) continue;
-        key.status = value;
-        known = true;
-    }
-    if (!known) return std::nullopt;
-    if (find(line, "\"shard\":") >= 0) {
-        const auto shard = valueOf(line, "\"shard\":\"");
-        if (!shard) return std::nullopt;
-        const auto index = digitsAt(line, *shard, "/", next);
-        const auto count = index ? digitsAt(line, next + 1, "\"", next) : std::nullopt;
-        // A count beyond what --shard takes is refused by parseRecordLine.
-        if (!count || *count < 1 || *index >= *count) return std::nullopt;
-        key.shard = Shard{*index, *count};
-    }
-    return key;
-}
+std::optional<RecordKey> scanRecordKey(QByteArrayView line) { return KeyScanner(line).scan(); }
 
 qint64 forEachReportLine(QIODevice& report, const QString& name, qint64 limit,
                          const std::function<void(qint64 number, const QByteArray& line, bool ended)>& visit) {
@@ -233,8 +259,11 @@ qint64 forEachReportLine(QIODevice& report, const QString& name, qint64 limit,
             throw ReportError(QStringLiteral("%1, line %2: longer than any record; is it a report?")
                                   .arg(name, QString::number(number))
                                   .toStdString());
-        const QByteArray line = QByteArray(begin, end - begin).trimmed();
-        if (!line.isEmpty()) visit(number, line, ended);
+        // The blanks QByteArray::trimmed() takes away, without a copy of the line.
+        const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        while (begin != end && blank(*begin)) ++begin;
+        while (end != begin && blank(end[-1])) --end;
+        if (begin != end) visit(number, QByteArray::fromRawData(begin, end - begin), ended);
     };
     for (;;) {
         const qint64 room = limit < 0 ? Block : std::min(Block, limit - read);

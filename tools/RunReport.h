@@ -101,8 +101,9 @@ std::optional<RecordKey> scanRecordKey(QByteArrayView line);
 // Reads a report line by line, streaming, at most `limit` bytes of it (-1:
 // all). `visit` gets the number of each line that is not blank, the line
 // without the blanks around it, and whether the line had its end. Returns the
-// bytes read. Throws ReportError naming `name` for a line longer than any
-// record or a device that cannot be read.
+// bytes read. The line handed to `visit` is valid during the call only.
+// Throws ReportError naming `name` for a line longer than any record or a
+// device that cannot be read.
 qint64 forEachReportLine(QIODevice& report, const QString& name, qint64 limit,
                          const std::function<void(qint64 number, const QByteArray& line, bool ended)>& visit);
 
