@@ -160,11 +160,15 @@ public:
                 const auto text = string();
                 if (!text) return std::nullopt;
                 if (depth == 1 && at_ < line_.size() && line_[at_] == ':') {
+                    // A key spelt with escapes could be one of these twice.
+                    if (text->isEmpty()) return std::nullopt;
                     ++at_;
                     if (!value(*text)) return std::nullopt;
                 }
                 continue;
             }
+            // The writer leaves no blank between a key and its colon, nor anywhere else.
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') return std::nullopt;
             if (c == '{' || c == '[') ++depth;
             else if (c == '}' || c == ']') --depth;
             if (depth == 0 && at_ + 1 != line_.size()) return std::nullopt;

@@ -197,6 +197,8 @@ TEST(RunReport, ScansTheKeyOfLinesAsWrittenAndLeavesOthersToTheParser) {
         {QByteArray(written).replace("\"position\":12", "\"position\":-12"), false},
         {QByteArray(written).replace("\"status\":\"done\"", "\"status\":\"finished\""), false},
         {QByteArray(written).replace("\"position\":12", "\"position\":12,\"position\":13"), false},
+        {QByteArray(written).replace("\"position\":12", "\"position\":12,\"posit\\u0069on\":13"), false},
+        {QByteArray(written).replace("\"position\":12", "\"position\" :12"), false},
         {QByteArray(written).replace("\"position\":12", "\"position\":12,\"shard\":\"4/4\""), false},
         {written.chopped(1), false},
     };
