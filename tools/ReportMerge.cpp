@@ -25,9 +25,11 @@ PathHash pathHash(const QString& path) { return qHash(path, 0); }
 // the millions of records need no conversion.
 PathHash jobHash(QByteArrayView utf8) { return qHash(utf8, 0); }
 
-// In place of a line number: a job in no report, and one whose latest record is taken.
+// In place of a line number: a job in no report, one whose latest record is
+// taken, and one whose latest record the second pass refused.
 constexpr qint64 NoLine = -1;
 constexpr qint64 Taken = -2;
+constexpr qint64 Refused = -3;
 
 class Merge {
 public:
@@ -83,7 +85,8 @@ public:
                     if (key && record.position != key->position) return;   // the latest record stays untaken
                     if (isLatestOrEarlierFailure(record.position, record.status, line)) takeRecord(record, line);
                 } catch (const ReportError&) {
-                    // Named by the first pass.
+                    // A line the first pass parsed was named then; one it only scanned is named now.
+                    if (key) refuse(*key, line);
                 }
             });
         }
@@ -99,6 +102,7 @@ public:
             if (latest_[position] == Taken) continue;
             ++result_.missing;
             if (!result_.shards.empty()) ++result_.shards[position % result_.shards.size()].missing;
+            if (latest_[position] == Refused) continue;   // named when refused
             if (latest_[position] == NoLine ? ++inNoReport <= MaxMergeProblems && !settings_.status
                                             : ++unreadable <= MaxMergeProblems)
                 toName[qint64(position)];
@@ -249,6 +253,17 @@ private:
         const qint64 latest = latest_[std::size_t(position)];
         return latest == line.id() ||
                (status == JobStatus::Failed && latest > line.id() && latest >= line.report.first);
+    }
+
+    // Names why the line is no record; a job whose latest record it is stays untaken.
+    void refuse(const RecordKey& key, const Line& line) {
+        try {
+            parseRecordLine(line.text, line.where());
+        } catch (const ReportError& error) {
+            problem(QString::fromStdString(error.what()));
+        }
+        if (key.position < qint64(latest_.size()) && latest_[std::size_t(key.position)] == line.id())
+            latest_[std::size_t(key.position)] = Refused;
     }
 
     void takeRecord(const JobRecord& read, const Line& line) {

@@ -495,6 +495,8 @@ TEST_F(MergeReports, NamesEveryGapDuplicateAndStrangerInTheReports) {
         {lines({done(1), done(3), done(9)}), QStringLiteral("position 9 is beyond the 5 jobs")},
         {lines({done(1)}) + truncated, QStringLiteral("job \"j3.job\" (position 3 of the list) is in no report")},
         {lines({done(1), sameOutput}), QStringLiteral("the jobs \"j1.job\" and \"j3.job\" wrote the same output")},
+        {lines({done(1)}) + QByteArray(recordLine(done(3))).replace(QByteArray(64, 'a'), QByteArray(64, 'g')) + '\n',
+         QStringLiteral("shard-1, line 2: an output lacks its path, bytes or SHA-256")},
     };
     for (const auto& [shard1, problem] : cases) {
         SCOPED_TRACE(problem.toStdString());
