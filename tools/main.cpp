@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -168,9 +169,12 @@ int main(int argc, char** argv) {
         printMessage(results[std::size_t(i)].message);
         printMessage("\n");
     }
-    for (const tools::JobRecord& record : givenUp)
-        std::fprintf(stderr, "%s: given up after %d failed attempts: %s\n", QFile::encodeName(record.job).constData(),
-                     record.attempts, record.message.toLocal8Bit().constData());
+    for (const tools::JobRecord& record : givenUp) {
+        printMessage(QFile::encodeName(record.job).toStdString());
+        printMessage(": given up after " + std::to_string(record.attempts) + " failed attempts: ");
+        printMessage(record.message.toStdString());
+        printMessage("\n");
+    }
     if (report) {
         if (!report->finish()) {
             std::fprintf(stderr, "slipforge-render: %s\n", report->error().toLocal8Bit().constData());
