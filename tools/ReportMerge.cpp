@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -68,10 +69,14 @@ public:
 
     // Second pass: the latest record of each job, with the failures before
     // it. A line superseded by a later one of its job is only looked at for
-    // that, and for whether it is a failure.
+    // that, and for whether it is a failure. The lines to parse are parsed a
+    // batch at a time on every core, parsing being most of a merge's time,
+    // and taken in their order.
     void takeLatest() {
         outputs_.reserve(jobs_.size());
         if (result_.shardCount > 0) result_.shards.assign(std::size_t(result_.shardCount), {});
+        std::vector<Pending> batch;
+        qint64 batchBytes = 0;
         for (const Report& report : reports_) {
             QFile in;
             if (!report.opened || !open(in, report.name)) continue;
@@ -80,15 +85,15 @@ public:
                 if (line.number > report.lastLine) return;
                 const std::optional<RecordKey> key = scanRecordKey(line.text);
                 if (key && !isLatestOrEarlierFailure(key->position, key->status, line)) return;
-                try {
-                    const JobRecord record = parseRecordLine(line.text, QString());
-                    if (key && record.position != key->position) return;   // the latest record stays untaken
-                    if (isLatestOrEarlierFailure(record.position, record.status, line)) takeRecord(record, line);
-                } catch (const ReportError&) {
-                    // A line the first pass parsed was named then; one it only scanned is named now.
-                    if (key) refuse(*key, line);
-                }
+                batch.push_back({line.number, QByteArray(line.text.constData(), line.text.size()),
+                                 key ? std::optional<qint64>(key->position) : std::nullopt, std::nullopt});
+                batchBytes += line.text.size();
+                if (batch.size() < MaxBatchLines && batchBytes < MaxBatchBytes) return;
+                takeBatch(report, batch);
+                batchBytes = 0;
             });
+            takeBatch(report, batch);
+            batchBytes = 0;
         }
     }
 
@@ -255,15 +260,61 @@ private:
                (status == JobStatus::Failed && latest > line.id() && latest >= line.report.first);
     }
 
+    // A line of the second pass, read and to be parsed.
+    struct Pending {
+        qint64 number;
+        QByteArray text;                  // a copy: the block it was read in is read over
+        std::optional<qint64> scanned;    // the position the first pass found without parsing
+        std::optional<JobRecord> record;  // nothing when the line is no record
+    };
+
+    static constexpr std::size_t MaxBatchLines = 8192;
+    static constexpr qint64 MaxBatchBytes = 32 << 20;
+    static constexpr unsigned MaxParsers = 8;
+
+    void takeBatch(const Report& report, std::vector<Pending>& batch) {
+        parseAll(batch);
+        for (Pending& pending : batch) {
+            const Line line{report, pending.number, pending.text};
+            if (!pending.record) {
+                // A line the first pass parsed was named then; one it only scanned is named now.
+                if (pending.scanned) refuse(*pending.scanned, line);
+                continue;
+            }
+            const JobRecord& record = *pending.record;
+            if (pending.scanned && record.position != *pending.scanned) continue;   // its latest record stays untaken
+            if (isLatestOrEarlierFailure(record.position, record.status, line)) takeRecord(record, line);
+        }
+        batch.clear();
+    }
+
+    static void parseAll(std::vector<Pending>& batch) {
+        const auto parse = [&batch](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) {
+                try {
+                    batch[i].record = parseRecordLine(batch[i].text, QString());
+                } catch (const ReportError&) {
+                }
+            }
+        };
+        const std::size_t parsers = std::clamp(std::thread::hardware_concurrency(), 1u, MaxParsers);
+        const std::size_t share = (batch.size() + parsers - 1) / parsers;
+        std::vector<std::thread> helpers;
+        for (std::size_t from = share; from < batch.size(); from += share)
+            helpers.emplace_back(parse, from, std::min(batch.size(), from + share));
+        parse(0, std::min(batch.size(), share));
+        for (std::thread& helper : helpers) helper.join();
+    }
+
     // Names why the line is no record; a job whose latest record it is stays untaken.
-    void refuse(const RecordKey& key, const Line& line) {
+    void refuse(qint64 position, const Line& line) {
         try {
             parseRecordLine(line.text, line.where());
         } catch (const ReportError& error) {
             problem(QString::fromStdString(error.what()));
         }
-        if (key.position < qint64(latest_.size()) && latest_[std::size_t(key.position)] == line.id())
-            latest_[std::size_t(key.position)] = Refused;
+        if (position < qint64(latest_.size()) && latest_[std::size_t(position)] == line.id())
+            latest_[std::size_t(position)] = Refused;
     }
 
     void takeRecord(const JobRecord& read, const Line& line) {
