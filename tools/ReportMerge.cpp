@@ -271,6 +271,7 @@ private:
     static constexpr std::size_t MaxBatchLines = 8192;
     static constexpr qint64 MaxBatchBytes = 32 << 20;
     static constexpr unsigned MaxParsers = 8;
+    static constexpr std::size_t MinParallelLines = 256;
 
     void takeBatch(const Report& report, std::vector<Pending>& batch) {
         parseAll(batch);
@@ -297,7 +298,9 @@ private:
                 }
             }
         };
-        const std::size_t parsers = std::clamp(std::thread::hardware_concurrency(), 1u, MaxParsers);
+        // A thread costs more than a few lines.
+        const std::size_t parsers =
+            batch.size() < MinParallelLines ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, MaxParsers);
         const std::size_t share = (batch.size() + parsers - 1) / parsers;
         std::vector<std::thread> helpers;
         for (std::size_t from = share; from < batch.size(); from += share)
