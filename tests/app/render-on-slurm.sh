@@ -96,8 +96,16 @@ for r in merged:
     for o in r["outputs"]:
         data = open(o["path"], "rb").read()
         assert len(data) == o["bytes"] and hashlib.sha256(data).hexdigest() == o["sha256"], o
-# Shard 1's second run skipped exactly what the first had made.
-for r in (json.loads(line) for line in open(os.path.join(reports, "shard-1.jsonl"))):
+# Shard 1's second run skipped exactly what the first had made. The report
+# holds both runs' records: each job's latest is the second run's.
+latest = {}
+for line in open(os.path.join(reports, "shard-1.jsonl")):
+    try:
+        record = json.loads(line)
+    except ValueError:
+        continue  # what the cancelled run was writing when it stopped
+    latest[record["position"]] = record
+for r in latest.values():
     name = os.path.basename(r["outputs"][0]["path"])
     assert (r["status"] == "skipped") == (name in before), r
     assert r["status"] == "skipped" or (r["pages"] >= 1 and r["seconds"] > 0), r
