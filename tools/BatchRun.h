@@ -35,9 +35,11 @@ std::string dryRunLine(const JobOutput& job, const RenderSettings& settings);
 JobRecord endedRecord(const ListedJob& job, const JobResult& result);
 
 // slipforge-render --merge-reports: reconciles the reports with the list,
-// prints each problem to standard error and the totals to standard output,
-// writes the merged report to -o when given. Returns the exit status: 0 when
-// every listed job is done exactly once, 1 otherwise. Throws UsageError.
+// prints each problem to standard error and the totals (with --status each
+// shard's progress) to standard output, then, when the run is incomplete, the
+// shards to run again; writes the merged report to -o when given, unless
+// --status. Returns the exit status: 0 when every listed job is done, 3 when
+// every one is done or given up, 1 otherwise. Throws UsageError.
 int mergeCommand(const RenderOptions& options);
 
 } // namespace slipforge::tools

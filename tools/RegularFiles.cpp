@@ -32,11 +32,6 @@ void adopt(QFile& file, int fd, QIODevice::OpenMode mode, const QString& verb, c
                status.st_mode == 0 ? systemReason(error)
                                    : QString::fromStdString(job::notRegularReason(status.st_mode, kind.toStdString())));
     }
-    if (mode & QIODevice::WriteOnly && ::ftruncate(fd, 0) != 0) {
-        const int error = errno;
-        ::close(fd);
-        refuse(verb, kind, path, systemReason(error));
-    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -54,14 +49,14 @@ void openRegularForReading(QFile& file, const QString& path, const QString& kind
     adopt(file, fd, QIODevice::ReadOnly, verb, kind, path);
 }
 
-void openRegularForWriting(QFile& file, const QString& path, const QString& kind) {
+void openRegularForAppending(QFile& file, const QString& path, const QString& kind) {
     const QString verb = QStringLiteral("create");
     const QByteArray name = QFile::encodeName(path);
     // Looked at before opening: opening a device for writing may already act
     // on it, and a FIFO without a reader cannot be opened without waiting.
     if (struct stat status {}; ::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
         refuse(verb, kind, path, QString::fromStdString(job::notRegularReason(status.st_mode, kind.toStdString())));
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) refuse(verb, kind, path, systemReason(errno));
     adopt(file, fd, QIODevice::WriteOnly | QIODevice::Unbuffered, verb, kind, path);
 }

@@ -15,8 +15,8 @@ namespace slipforge::tools {
 // Opens `path` for reading.
 void openRegularForReading(QFile& file, const QString& path, const QString& kind);
 
-// Creates `path`, or empties the regular file there, and opens it for
-// writing, unbuffered.
-void openRegularForWriting(QFile& file, const QString& path, const QString& kind);
+// Creates `path`, or keeps the regular file there as it is, and opens it for
+// writing at its end, unbuffered. The descriptor may be read from too.
+void openRegularForAppending(QFile& file, const QString& path, const QString& kind);
 
 } // namespace slipforge::tools

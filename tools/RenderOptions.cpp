@@ -39,6 +39,22 @@ int number(const QString& value, const char* option, int low, int high) {
 const QCommandLineOption PdfA(QStringLiteral("pdfa"));
 const QCommandLineOption Password(QStringLiteral("password"), {}, QStringLiteral("FIELD[:LAST]"));
 const QCommandLineOption OwnerPasswordFile(QStringLiteral("owner-password-file"), {}, QStringLiteral("FILE"));
+const QCommandLineOption MaxAttempts(QStringLiteral("max-attempts"), {}, QStringLiteral("K"));
+const QCommandLineOption MergeShards(QStringLiteral("shards"), {}, QStringLiteral("N"));
+const QCommandLineOption MergeStatus(QStringLiteral("status"));
+constexpr int MaxAttemptsLimit = 1000;
+constexpr int MaxShardCount = 1000000;
+
+// The options of runs resumed again and again, and of their merge.
+void readRetryOptions(const QCommandLineParser& parser, RenderOptions& options) {
+    if (parser.isSet(MaxAttempts)) options.maxAttempts = number(parser.value(MaxAttempts), "--max-attempts", 1, MaxAttemptsLimit);
+    if (parser.isSet(MergeShards)) options.mergeShards = number(parser.value(MergeShards), "--shards", 1, MaxShardCount);
+    options.mergeStatus = parser.isSet(MergeStatus);
+    if (options.mergeReports ? options.maxAttempts > 0 : options.mergeShards > 0 || options.mergeStatus)
+        usageError(QStringLiteral("--shards and --status go with --merge-reports, --max-attempts with a rendering call"));
+    if (options.maxAttempts > 0 && options.report.isEmpty())
+        usageError(QStringLiteral("--max-attempts needs --report: a shard's report counts its jobs' failed attempts"));
+}
 
 // The archive and e-statement settings of a PDF. Encryption is refused with
 // PDF/A, which forbids it, and with other formats, which have none.
@@ -130,7 +146,8 @@ RenderOptions parseRenderOptions(const QStringList& arguments, int defaultJobs) 
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOptions({output, format, delimiter, quote, pictures, dpi, jobs, list, shard, skipDone, report,
-                       mergeReports, PdfA, Password, OwnerPasswordFile, Root, HashFolders, DryRun, Manifest, help,
+                       mergeReports, PdfA, Password, OwnerPasswordFile, Root, HashFolders, DryRun, Manifest,
+                       MaxAttempts, MergeShards, MergeStatus, help,
                        version});
 
     if (!parser.parse(QStringList{QStringLiteral("slipforge-render")} + arguments)) usageError(parser.errorText());
@@ -161,6 +178,7 @@ RenderOptions parseRenderOptions(const QStringList& arguments, int defaultJobs) 
     options.jobFiles = parser.positionalArguments();
     readBatchOptions(parser, {list, shard, skipDone, report, mergeReports}, options);
     readRunOptions(parser, options);
+    readRetryOptions(parser, options);
     if (options.jobFiles.isEmpty() && options.list.isEmpty()) usageError(QStringLiteral("no job file given"));
     return options;
 }
@@ -169,12 +187,12 @@ QString renderUsage() {
     return QStringLiteral(
         "Usage: slipforge-render [-o OUT] [--format pdf|png|json] [--delimiter C] [--quote C]\n"
         "                        [--pictures DIR] [--dpi N] [--jobs N] [--shard I/N]\n"
-        "                        [--skip-done] [--report FILE] [--root DIR] [--hash-folders]\n"
-        "                        [--dry-run]\n"
+        "                        [--skip-done] [--report FILE [--max-attempts K]] [--root DIR]\n"
+        "                        [--hash-folders] [--dry-run]\n"
         "                        [--pdfa | --password FIELD[:LAST] [--owner-password-file FILE]]\n"
         "                        (JOB... | --list FILE)\n"
-        "       slipforge-render --merge-reports --list FILE [--manifest FILE] [-o MERGED]\n"
-        "                        REPORT...\n"
+        "       slipforge-render --merge-reports --list FILE [--shards N] [--status]\n"
+        "                        [--manifest FILE] [-o MERGED] REPORT...\n"
         "\n"
         "Renders Slipforge job files without printing them and without deleting them.\n"
         "\n"
@@ -203,14 +221,22 @@ QString renderUsage() {
         "                    (OUT/3f/a/k1.pdf): no folder holds millions of files.\n"
         "  --dry-run         say for each job whether it would be rendered, skipped or\n"
         "                    given up, and write nothing.\n"
-        "  --report FILE     write one JSON line per job as it ends (job, outputs with\n"
-        "                    bytes and SHA-256, status, pages, seconds, message) and\n"
-        "                    the totals to standard error.\n"
-        "  --merge-reports --list LIST [--manifest FILE] [-o MERGED] REPORT...\n"
-        "                    check that the reports hold every job of LIST exactly\n"
-        "                    once, print the totals and write the merged report.\n"
-        "  --manifest FILE   with --merge-reports: the run manifest (OUT/.slipforge-run.json)\n"
-        "                    the list must match.\n"
+        "  --report FILE     add one JSON line per job to FILE as it ends (job, outputs\n"
+        "                    with bytes and SHA-256, status, pages, seconds, message)\n"
+        "                    and write the totals to standard error. Each run of a\n"
+        "                    shard adds to its report; one run at a time.\n"
+        "  --max-attempts K  give up a job that failed K times in the report: it is\n"
+        "                    recorded \"given-up\" and not rendered again.\n"
+        "  --merge-reports --list LIST [-o MERGED] REPORT...\n"
+        "                    check that the reports hold every job of LIST, take each\n"
+        "                    job's latest record, print the totals and the shards to\n"
+        "                    run again, and write the merged report.\n"
+        "  --shards N        (merge) the run's number of shards, for reports that do not\n"
+        "                    name it.\n"
+        "  --status          (merge) show each shard's progress and the whole run's;\n"
+        "                    writes nothing, reports may still be being written.\n"
+        "  --manifest FILE   (merge) the run manifest (OUT/.slipforge-run.json) the list\n"
+        "                    must match.\n"
         "  --pdfa            write PDF/A-1b, for archives.\n"
         "  --password FIELD[:LAST]\n"
         "                    encrypt each PDF (AES-256) with the header record's field\n"
@@ -234,10 +260,12 @@ QString renderUsage() {
         "there is none; every later call into OUT must match it, or is refused: a rerun\n"
         "cannot mix outputs made another way. Remove it to start another run in OUT.\n"
         "\n"
-        "Job line 2 (print or preview) is ignored. Exit status: 0 when every job was\n"
-        "rendered; 1 when a job failed (its file name and message go to standard error;\n"
-        "the other jobs are still rendered), or reports that do not add up; 2 for a\n"
-        "command line that cannot be run.\n")
+        "Job line 2 (print or preview) is ignored. Exit status, of a rendering call and\n"
+        "of the merge alike: 0 when every job is done (rendered, or already there);\n"
+        "1 when a job failed and may be tried again (its file name and message go to\n"
+        "standard error; the other jobs are still rendered), or reports that do not add\n"
+        "up; 2 for a command line that cannot be run, or a report another run is\n"
+        "writing; 3 when every job is done or given up, and at least one given up.\n")
         .arg(MinDpi)
         .arg(MaxDpi);
 }

@@ -36,11 +36,14 @@ struct RenderOptions {
     Shard shard;                 // --shard I/N
     bool skipDone = false;       // --skip-done: a job whose output exists is finished
     QString report;              // --report: one JSON line a job
+    int maxAttempts = 0;         // --max-attempts: a job that failed this often is given up; 0: never
     bool mergeReports = false;   // --merge-reports: jobFiles are the reports to merge
     QString root;                // --root: outputs mirror the jobs' folders below it
     bool hashFolders = false;    // --hash-folders: outputs spread over 256 folders
     bool dryRun = false;         // --dry-run: say what would be done, write nothing
     QString manifest;            // --manifest: the run manifest the merge checks
+    int mergeShards = 0;         // --shards (merge): the run's shard count; 0: from the reports
+    bool mergeStatus = false;    // --status (merge): progress only, nothing written
     bool help = false;
     bool version = false;
 };

@@ -11,6 +11,7 @@
 #include "ProgressBar.h"
 #include "RenderJob.h"
 #include "RenderOptions.h"
+#include "ReportFile.h"
 #include "RunManifest.h"
 #include "WorkerPool.h"
 #include "docframe/EngineError.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -98,7 +100,12 @@ void printJobFailure(const tools::JobOutput& job, std::string_view message) {
 // counts. Without --skip-done every job would be rendered, which planning
 // alone tells; with it, each job's record is read on the rendering processes.
 int dryRun(const tools::RenderOptions& options, const tools::RenderSettings& settings,
-           const std::vector<tools::JobOutput>& outputs) {
+           const std::vector<tools::JobOutput>& outputs, const std::vector<tools::JobRecord>& givenUp) {
+    for (const tools::JobRecord& record : givenUp)
+        std::printf("%s\n", tools::plannedLine(tools::PlannedAction::GiveUp, {record.job, {}},
+                                               QStringLiteral("failed %1 times: %2").arg(record.attempts).arg(record.message))
+                                .toLocal8Bit()
+                                .constData());
     qint64 render = 0;
     qint64 skip = 0;
     qint64 unreadable = 0;
@@ -119,8 +126,10 @@ int dryRun(const tools::RenderOptions& options, const tools::RenderSettings& set
                 printJobFailure(outputs[std::size_t(index)], result.message);
             });
     }
-    std::printf("dry run, nothing written: %lld jobs: %lld to render, %lld already done, %lld that cannot be read\n",
-                static_cast<long long>(outputs.size()), static_cast<long long>(render), static_cast<long long>(skip),
+    std::printf("dry run, nothing written: %lld jobs: %lld to render, %lld already done, %lld to give up, %lld that "
+                "cannot be read\n",
+                static_cast<long long>(outputs.size() + givenUp.size()), static_cast<long long>(render),
+                static_cast<long long>(skip), static_cast<long long>(givenUp.size()),
                 static_cast<long long>(unreadable));
     return std::fflush(stdout) == 0 && unreadable == 0 ? 0 : 1;
 }
@@ -152,6 +161,7 @@ int main(int argc, char** argv) {
     tools::SelectedJobs selected;
     std::optional<tools::ReportWriter> report;
     tools::RenderSettings settings;
+    std::vector<tools::JobRecord> givenUp;
     try {
         options = tools::parseRenderOptions(arguments, int(std::max(1u, std::thread::hardware_concurrency())));
         if (options.help) {
@@ -185,10 +195,18 @@ int main(int argc, char** argv) {
         const bool known = !options.list.isEmpty() && tools::compareWithRun(folder, run) == tools::RunMatch::Matches;
         if (!known) tools::refuseClashesInList(selected, options);
         if (!known && !options.list.isEmpty() && !options.dryRun) tools::claimRun(folder, run);
-        if (!options.dryRun) {
+        if (options.dryRun) {
+            if (!options.report.isEmpty()) {
+                tools::ReportWriter earlier(options.report, options.shard, selected.jobs, tools::ReportAccess::ReadOnly);
+                givenUp = tools::giveUpJobs(earlier, options.maxAttempts, selected.jobs, outputs);
+            }
+        } else {
+            // The report's lock makes this the shard's only run before
+            // anything is removed or written.
+            if (!options.report.isEmpty()) report.emplace(options.report, options.shard, selected.jobs);
             if (const int removed = tools::removeAbandonedFiles(outputs, options.format))
                 std::fprintf(stderr, "slipforge-render: removed %d temporary files left by stopped runs\n", removed);
-            if (!options.report.isEmpty()) report.emplace(options.report);
+            if (report) givenUp = tools::giveUpJobs(*report, options.maxAttempts, selected.jobs, outputs);
         }
     } catch (const tools::UsageError& error) {
         return usageFailure(error.what());
@@ -202,10 +220,11 @@ int main(int argc, char** argv) {
     // Rendering needs fonts and painting, never a display.
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     app::provideRuntimeDirectory();
-    if (options.dryRun) return dryRun(options, settings, outputs);
+    if (options.dryRun) return dryRun(options, settings, outputs, givenUp);
     const int count = int(outputs.size());
     tools::ProgressBar progress(count);
     tools::RunTotals totals;
+    for (const tools::JobRecord& record : givenUp) totals.add(record);
     const auto results = tools::runJobs(
         count, options.jobs, [&] { return std::make_unique<QtRenderer>(settings, options, outputs); },
         [&](int index, const tools::JobResult& result, int finished, int failed) {
@@ -224,6 +243,12 @@ int main(int argc, char** argv) {
         ++failed;
         printJobFailure(outputs[std::size_t(i)], results[std::size_t(i)].message);
     }
+    for (const tools::JobRecord& record : givenUp) {
+        printMessage(QFile::encodeName(record.job).toStdString());
+        printMessage(": given up after " + std::to_string(record.attempts) + " failed attempts: ");
+        printMessage(record.message.toStdString());
+        printMessage("\n");
+    }
     if (report) {
         if (!report->finish()) {
             std::fprintf(stderr, "slipforge-render: %s\n", report->error().toLocal8Bit().constData());
@@ -231,5 +256,5 @@ int main(int argc, char** argv) {
         }
         std::fprintf(stderr, "slipforge-render: %s\n", totals.text().toLocal8Bit().constData());
     }
-    return failed ? 1 : 0;
+    return failed ? 1 : givenUp.empty() ? 0 : 3;
 }

@@ -68,7 +68,7 @@ protected:
         jobFile = job(QStringLiteral("b1.job"), confirmationJob(QStringLiteral("0")));
     }
 
-    // One run over the job into the folder "out", with its report's one record.
+    // One run over the job into the folder "out", with the record it added to the report.
     QJsonObject run(const QStringList& options) {
         const QString report = path(QStringLiteral("report"));
         const ProcessResult result = render(QStringList{QStringLiteral("--jobs"), QStringLiteral("1"),
@@ -80,7 +80,7 @@ protected:
         exitCode = result.exitCode;
         errors = result.standardError;
         EXPECT_TRUE(result.finished);
-        return QJsonDocument::fromJson(contents(report).trimmed()).object();
+        return QJsonDocument::fromJson(contents(report).trimmed().split('\n').last()).object();
     }
 
     // Whether each reader opens the PDF without a password: poppler, MuPDF,
@@ -305,10 +305,14 @@ TEST_F(SkipDone, ShardsWritingIntoOneFolderAtOnceLeaveRecordsForEveryOutput) {
         }
     };
     shards({});
+    std::vector<qsizetype> firstRun;
+    for (int shard = 0; shard < 3; ++shard) firstRun.push_back(contents(path(QStringLiteral("report-%1").arg(shard))).size());
     shards({QStringLiteral("--skip-done")});
     int skipped = 0;
     for (int shard = 0; shard < 3; ++shard) {
-        for (const QByteArray& line : contents(path(QStringLiteral("report-%1").arg(shard))).split('\n')) {
+        // The records the run again added to the shard's report.
+        const QByteArray added = contents(path(QStringLiteral("report-%1").arg(shard))).mid(firstRun[std::size_t(shard)]);
+        for (const QByteArray& line : added.split('\n')) {
             if (line.isEmpty()) continue;
             const QJsonObject record = QJsonDocument::fromJson(line).object();
             EXPECT_EQ(record.value(QStringLiteral("status")).toString(), QStringLiteral("skipped")) << line.toStdString();

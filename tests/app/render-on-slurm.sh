@@ -141,9 +141,13 @@ for r in merged:
 # Shard 1's report holds both its runs; its second run, the latest record of
 # each job, skipped exactly what the first had made.
 latest = {}
-for r in (json.loads(line) for line in open(os.path.join(reports, "shard-1.jsonl"))):
-    assert r["shard"] == "1/4", r
-    latest[r["position"]] = r
+for line in open(os.path.join(reports, "shard-1.jsonl")):
+    try:
+        record = json.loads(line)
+    except ValueError:
+        continue  # what the cancelled run was writing when it stopped
+    assert record["shard"] == "1/4", record
+    latest[record["position"]] = record
 assert sorted(latest) == list(range(1, len(listed), 4)), sorted(latest)
 for r in latest.values():
     name = os.path.basename(r["outputs"][0]["path"])

@@ -1,13 +1,15 @@
 // Feeds arbitrary bytes to the reader of a run report's lines. Besides crashes
 // and sanitizer reports it stops on a broken promise: a line is either refused
 // with a message that names where it is, or read as a record that the writer
-// writes as a line the reader reads back to the same record.
+// writes as a line the reader reads back to the same record; the key found
+// without parsing a line is the one the reader reads.
 #include "Promise.h"
 
 #include "tools/RunReport.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +30,7 @@ bool sameOutputs(const std::vector<OutputFile>& a, const std::vector<OutputFile>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray line = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const std::optional<RecordKey> key = scanRecordKey(line);
     JobRecord record;
     try {
         record = parseRecordLine(line, Where);
@@ -36,7 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     require(record.position >= 0, "a position of 0 or more");
-    require(record.status == JobStatus::Failed || !record.outputs.empty(), "a job done names its outputs");
+    require(record.status == JobStatus::Failed || record.status == JobStatus::GivenUp || !record.outputs.empty(),
+            "a job done names its outputs");
+    if (key) {
+        require(key->position == record.position && QString::fromUtf8(key->job) == record.job &&
+                    key->status == record.status && key->shard.has_value() == record.shard.has_value() &&
+                    (!key->shard || (key->shard->index == record.shard->index && key->shard->count == record.shard->count)),
+                "the key scanned is the key read");
+    }
 
     // What the writer makes of a record read must read back as that record.
     const QByteArray written = recordLine(record);

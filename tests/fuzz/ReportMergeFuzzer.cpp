@@ -7,7 +7,8 @@
 // that is refused is refused by the merge too; every job is counted at most
 // once and every record counted is written to the merged report, which reads
 // back; a merge without problems has seen every job of the list; the problems
-// kept are the first ones of those counted.
+// kept are the first ones of those counted. Reports hold several records of a
+// job when its shard ran again: only the latest counts.
 #include "MemoryFile.h"
 #include "Promise.h"
 
@@ -56,7 +57,7 @@ void requireMergedReport(const QByteArray& merged, const RunTotals& totals) {
     }
     require(merged.isEmpty() || merged.endsWith('\n'), "the merged report ends its lines");
     require(again.done == totals.done && again.skipped == totals.skipped && again.failed == totals.failed
-                && again.pages == totals.pages && again.bytes == totals.bytes,
+                && again.givenUp == totals.givenUp && again.pages == totals.pages && again.bytes == totals.bytes,
             "the merged report holds every record counted");
 }
 
@@ -91,8 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RunTotals& totals = result.totals;
     require(result.problems.size() == std::min<qint64>(result.problemCount, MaxMergeProblems),
             "the first problems are kept");
-    require(totals.done + totals.skipped + totals.failed <= *jobs, "each job counted once at most");
-    if (result.problemCount == 0) require(totals.done + totals.skipped + totals.failed == *jobs, "every job seen");
+    const qint64 counted = totals.done + totals.skipped + totals.failed + totals.givenUp;
+    require(counted <= *jobs, "each job counted once at most");
+    require(counted + result.missing == *jobs, "each job counted or missing");
+    if (result.problemCount == 0) require(counted == *jobs, "every job seen");
     requireMergedReport(merged.data(), totals);
     return 0;
 }
