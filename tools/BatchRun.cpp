@@ -3,6 +3,7 @@
 #include "CallFiles.h"
 #include "DoneManifest.h"
 #include "ReportMerge.h"
+#include "RunManifest.h"
 #include "job/JobFile.h"
 
 #include <QCryptographicHash>
@@ -148,6 +149,8 @@ int mergeCommand(const RenderOptions& options) {
     const MergeResult result =
         mergeReports(options.list, options.jobFiles, merged ? &*merged : nullptr,
                      {options.mergeShards, options.mergeStatus});
+    // Nothing is written for a list the run was not made from.
+    if (!options.manifest.isEmpty()) checkRunList(options.manifest, result.list);
     for (const QString& problem : result.problems)
         std::fprintf(stderr, "slipforge-render: %s\n", problem.toLocal8Bit().constData());
     if (result.problemCount > result.problems.size())

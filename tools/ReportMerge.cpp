@@ -42,7 +42,8 @@ public:
         QFile list;
         listName_ = openJobList(list, listFile);
         listFile_ = listFile;
-        forEachListedJob(list, listName_, [&](qint64, const QString& path) { jobs_.push_back(jobHash(path.toUtf8())); });
+        result_.list =
+            forEachListedJob(list, listName_, [&](qint64, const QString& path) { jobs_.push_back(jobHash(path.toUtf8())); });
         latest_.assign(jobs_.size(), NoLine);
         result_.jobs = qint64(jobs_.size());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JobList.h"
 #include "RunReport.h"
 
 #include <QIODevice>
@@ -23,6 +24,7 @@ struct ShardProgress {
 struct MergeResult {
     RunTotals totals;         // of each job's latest record
     qint64 jobs = 0;          // listed
+    ListDigest list;          // of the list read
     qint64 missing = 0;       // listed and in no report
     QStringList problems;     // the first MaxMergeProblems found
     qint64 problemCount = 0;  // all found

@@ -173,6 +173,15 @@ TEST_F(RunPlan, EveryCallIntoAFolderMustMatchTheRunManifestOfItsFirst) {
     const ProcessResult second = render(QStringList(run.mid(0, 6)) << QStringLiteral("--shard") << QStringLiteral("1/2"));
     EXPECT_EQ(second.exitCode, 0) << second.standardError.toStdString();
     EXPECT_EQ(filesBelow(out).filter(QRegularExpression(QStringLiteral("^j\\d\\.pdf$"))).size(), 4);
+
+    // The merge takes the run's list only.
+    const QString manifestPath = manifestFile.fileName();
+    const ProcessResult otherList = render({QStringLiteral("--merge-reports"), QStringLiteral("--list"), resorted,
+                                            QStringLiteral("--manifest"), manifestPath, QStringLiteral("-o"),
+                                            path(QStringLiteral("merged.jsonl")), path(QStringLiteral("none.jsonl"))});
+    EXPECT_EQ(otherList.exitCode, 2) << otherList.standardError.toStdString();
+    EXPECT_TRUE(otherList.standardError.contains(QLatin1String("is not the one the run manifest"))) << otherList.standardError.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("merged.jsonl")))) << "nothing written for another list";
 }
 
 TEST_F(RunPlan, AManifestThatIsNoManifestStopsTheCallAtOnce) {
@@ -226,14 +235,14 @@ TEST_F(RunPlan, ADryRunSaysWhatEachJobWouldGetAndWritesNothing) {
     const ProcessResult plain = render(dry);
     EXPECT_EQ(plain.exitCode, 0) << plain.standardError.toStdString();
     EXPECT_TRUE(plain.standardOutput.contains(QStringLiteral("render %1 -> ").arg(done)));
-    EXPECT_TRUE(plain.standardOutput.contains(QStringLiteral("2 jobs: 2 to render, 0 already done")))
+    EXPECT_TRUE(plain.standardOutput.contains(QStringLiteral("2 jobs: 2 to render, 0 already done, 0 to give up")))
         << plain.standardOutput.toStdString();
 
     const ProcessResult resumed = render(QStringList(dry) << QStringLiteral("--skip-done"));
     EXPECT_EQ(resumed.exitCode, 0) << resumed.standardError.toStdString();
     EXPECT_TRUE(resumed.standardOutput.contains(QStringLiteral("skip %1 (").arg(done))) << resumed.standardOutput.toStdString();
     EXPECT_TRUE(resumed.standardOutput.contains(QStringLiteral("render %1 -> ").arg(fresh)));
-    EXPECT_TRUE(resumed.standardOutput.contains(QStringLiteral("2 jobs: 1 to render, 1 already done")))
+    EXPECT_TRUE(resumed.standardOutput.contains(QStringLiteral("2 jobs: 1 to render, 1 already done, 0 to give up")))
         << resumed.standardOutput.toStdString();
 
     EXPECT_EQ(filesBelow(out), before) << "no output, record or manifest";
@@ -243,6 +252,30 @@ TEST_F(RunPlan, ADryRunSaysWhatEachJobWouldGetAndWritesNothing) {
         render({QStringLiteral("--dry-run"), QStringLiteral("-o"), path(QStringLiteral("never/")), done});
     EXPECT_EQ(newFolder.exitCode, 0) << newFolder.standardError.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("never")))) << "a dry run creates no folder";
+}
+
+TEST_F(RunPlan, ADryRunNamesTheJobsItWouldGiveUpAndLeavesTheReportAlone) {
+    const QString bad = job(QStringLiteral("bad.job"), {QStringLiteral("7")});
+    const QString good = confirmation(QStringLiteral("good.job"));
+    const QString report = path(QStringLiteral("report.jsonl"));
+    const QStringList call{QStringLiteral("-o"), path(QStringLiteral("out/")), QStringLiteral("--pictures"), pictures,
+                           QStringLiteral("--report"), report, QStringLiteral("--max-attempts"), QStringLiteral("2"),
+                           bad, good};
+    for (int attempt = 1; attempt <= 2; ++attempt) EXPECT_EQ(render(call).exitCode, 1) << "attempt " << attempt;
+    QFile in(report);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray before = in.readAll();
+    in.close();
+
+    const ProcessResult dry = render(QStringList(call) << QStringLiteral("--dry-run") << QStringLiteral("--skip-done"));
+    EXPECT_EQ(dry.exitCode, 0) << dry.standardError.toStdString();
+    EXPECT_TRUE(dry.standardOutput.contains(QStringLiteral("give up %1 (failed 2 times: no document for type code").arg(bad)))
+        << dry.standardOutput.toStdString();
+    EXPECT_TRUE(dry.standardOutput.contains(QStringLiteral("skip %1").arg(good))) << dry.standardOutput.toStdString();
+    EXPECT_TRUE(dry.standardOutput.contains(QStringLiteral("2 jobs: 0 to render, 1 already done, 1 to give up")))
+        << dry.standardOutput.toStdString();
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), before) << "a dry run writes nothing into the report";
 }
 
 TEST_F(RunPlan, AListFromStandardInputIsReadTwiceLikeAFile) {
