@@ -145,6 +145,96 @@ void checkPictureFolder(const QString& folder) {
                 .toStdString());
 }
 
+// What a rendering call decides before its first job.
+struct PlannedCall {
+    tools::SelectedJobs selected;
+    std::vector<tools::JobOutput> outputs;   // of selected.jobs, in the same order
+    tools::RenderSettings settings;
+    std::optional<tools::ReportWriter> report;
+    std::vector<tools::JobRecord> givenUp;   // jobs taken out of selected.jobs and outputs
+};
+
+// In order: the shard's jobs, their outputs, the settings, the run manifest,
+// and (unless it is a dry run) the shard's report, locked before anything is
+// removed or written, and the jobs it gives up. `options` become those of the
+// jobs selected. Throws UsageError, job::JobError and docframe::EngineError.
+void planCall(tools::RenderOptions& options, PlannedCall& call) {
+    if (options.format == tools::OutputFormat::Pdf) docframe::pdfCreationDate();   // a bad value fails the call, not each job
+    tools::CallFiles inputs;
+    call.selected = tools::selectJobs(options, inputs);
+    options = tools::optionsForJobs(options, call.selected.jobs);
+    // The owner password is read from a file, never from the command line,
+    // where any user's ps would show it.
+    QByteArray ownerPassword;
+    if (!options.ownerPasswordFile.isEmpty()) {
+        ownerPassword = tools::readOwnerPasswordFile(options.ownerPasswordFile);
+        inputs.add(options.ownerPasswordFile, QStringLiteral("the owner password file"));
+    }
+    call.outputs = tools::planOutputs(options, inputs);
+    if (!options.report.isEmpty()) tools::refuseUnsafeReport(options.report, inputs, call.outputs, options.format);
+    call.settings = renderSettings(options, app::readFooterContacts(app::footerSettingsPath()), ownerPassword);
+
+    // The list of a run whose manifest this call matches was checked whole
+    // by the call that wrote the manifest.
+    const QString folder = tools::OutputNaming(options).folder();
+    const QJsonObject run = tools::describeRun(options, call.selected.list, call.settings);
+    const bool known = !options.list.isEmpty() && tools::compareWithRun(folder, run) == tools::RunMatch::Matches;
+    if (!known) tools::refuseClashesInList(call.selected, options);
+    if (!known && !options.list.isEmpty() && !options.dryRun) tools::claimRun(folder, run);
+
+    if (options.dryRun) {
+        if (options.report.isEmpty()) return;
+        tools::ReportWriter earlier(options.report, options.shard, call.selected.jobs, tools::ReportAccess::ReadOnly);
+        call.givenUp = tools::giveUpJobs(earlier, options.maxAttempts, call.selected.jobs, call.outputs);
+        return;
+    }
+    if (!options.report.isEmpty()) call.report.emplace(options.report, options.shard, call.selected.jobs);
+    if (const int removed = tools::removeAbandonedFiles(call.outputs, options.format))
+        std::fprintf(stderr, "slipforge-render: removed %d temporary files left by stopped runs\n", removed);
+    if (call.report) call.givenUp = tools::giveUpJobs(*call.report, options.maxAttempts, call.selected.jobs, call.outputs);
+}
+
+// Renders the planned jobs; returns the exit status.
+int renderAll(const tools::RenderOptions& options, PlannedCall& call) {
+    const std::vector<tools::JobOutput>& outputs = call.outputs;
+    const int count = int(outputs.size());
+    tools::ProgressBar progress(count);
+    tools::RunTotals totals;
+    for (const tools::JobRecord& record : call.givenUp) totals.add(record);
+    const auto results = tools::runJobs(
+        count, options.jobs, [&] { return std::make_unique<QtRenderer>(call.settings, options, outputs); },
+        [&](int index, const tools::JobResult& result, int finished, int failed) {
+            progress.update(finished, failed);
+            if (!call.report) return;
+            const tools::JobRecord record = tools::endedRecord(call.selected.jobs[std::size_t(index)], result);
+            totals.add(record);
+            call.report->write(record);
+        },
+        [&](int index) { tools::removeAbandonedFiles({outputs[std::size_t(index)]}, options.format); });
+    progress.clear();
+
+    int failed = 0;
+    for (int i = 0; i < count; ++i) {
+        if (results[std::size_t(i)].rendered) continue;
+        ++failed;
+        printJobFailure(outputs[std::size_t(i)], results[std::size_t(i)].message);
+    }
+    for (const tools::JobRecord& record : call.givenUp) {
+        printMessage(QFile::encodeName(record.job).toStdString());
+        printMessage(": given up after " + std::to_string(record.attempts) + " failed attempts: ");
+        printMessage(record.message.toStdString());
+        printMessage("\n");
+    }
+    if (call.report) {
+        if (!call.report->finish()) {
+            std::fprintf(stderr, "slipforge-render: %s\n", call.report->error().toLocal8Bit().constData());
+            failed = std::max(failed, 1);
+        }
+        std::fprintf(stderr, "slipforge-render: %s\n", totals.text().toLocal8Bit().constData());
+    }
+    return failed ? 1 : call.givenUp.empty() ? 0 : 3;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -157,11 +247,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
     tools::RenderOptions options;
-    std::vector<tools::JobOutput> outputs;
-    tools::SelectedJobs selected;
-    std::optional<tools::ReportWriter> report;
-    tools::RenderSettings settings;
-    std::vector<tools::JobRecord> givenUp;
+    PlannedCall call;
     try {
         options = tools::parseRenderOptions(arguments, int(std::max(1u, std::thread::hardware_concurrency())));
         if (options.help) {
@@ -174,40 +260,7 @@ int main(int argc, char** argv) {
         }
         if (!options.pictureFolder.isEmpty()) checkPictureFolder(options.pictureFolder);
         if (options.mergeReports) return tools::mergeCommand(options);
-        if (options.format == tools::OutputFormat::Pdf) docframe::pdfCreationDate();   // a bad value fails the call, not each job
-        tools::CallFiles inputs;
-        selected = tools::selectJobs(options, inputs);
-        options = tools::optionsForJobs(options, selected.jobs);
-        // The owner password is read from a file, never from the command line,
-        // where any user's ps would show it.
-        QByteArray ownerPassword;
-        if (!options.ownerPasswordFile.isEmpty()) {
-            ownerPassword = tools::readOwnerPasswordFile(options.ownerPasswordFile);
-            inputs.add(options.ownerPasswordFile, QStringLiteral("the owner password file"));
-        }
-        outputs = tools::planOutputs(options, inputs);
-        if (!options.report.isEmpty()) tools::refuseUnsafeReport(options.report, inputs, outputs, options.format);
-        settings = renderSettings(options, app::readFooterContacts(app::footerSettingsPath()), ownerPassword);
-        // The list of a run whose manifest this call matches was checked
-        // whole by the call that wrote the manifest.
-        const QString folder = tools::OutputNaming(options).folder();
-        const QJsonObject run = tools::describeRun(options, selected.list, settings);
-        const bool known = !options.list.isEmpty() && tools::compareWithRun(folder, run) == tools::RunMatch::Matches;
-        if (!known) tools::refuseClashesInList(selected, options);
-        if (!known && !options.list.isEmpty() && !options.dryRun) tools::claimRun(folder, run);
-        if (options.dryRun) {
-            if (!options.report.isEmpty()) {
-                tools::ReportWriter earlier(options.report, options.shard, selected.jobs, tools::ReportAccess::ReadOnly);
-                givenUp = tools::giveUpJobs(earlier, options.maxAttempts, selected.jobs, outputs);
-            }
-        } else {
-            // The report's lock makes this the shard's only run before
-            // anything is removed or written.
-            if (!options.report.isEmpty()) report.emplace(options.report, options.shard, selected.jobs);
-            if (const int removed = tools::removeAbandonedFiles(outputs, options.format))
-                std::fprintf(stderr, "slipforge-render: removed %d temporary files left by stopped runs\n", removed);
-            if (report) givenUp = tools::giveUpJobs(*report, options.maxAttempts, selected.jobs, outputs);
-        }
+        planCall(options, call);
     } catch (const tools::UsageError& error) {
         return usageFailure(error.what());
     } catch (const job::JobError& error) {
@@ -220,41 +273,5 @@ int main(int argc, char** argv) {
     // Rendering needs fonts and painting, never a display.
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     app::provideRuntimeDirectory();
-    if (options.dryRun) return dryRun(options, settings, outputs, givenUp);
-    const int count = int(outputs.size());
-    tools::ProgressBar progress(count);
-    tools::RunTotals totals;
-    for (const tools::JobRecord& record : givenUp) totals.add(record);
-    const auto results = tools::runJobs(
-        count, options.jobs, [&] { return std::make_unique<QtRenderer>(settings, options, outputs); },
-        [&](int index, const tools::JobResult& result, int finished, int failed) {
-            progress.update(finished, failed);
-            if (!report) return;
-            const tools::JobRecord record = tools::endedRecord(selected.jobs[std::size_t(index)], result);
-            totals.add(record);
-            report->write(record);
-        },
-        [&](int index) { tools::removeAbandonedFiles({outputs[std::size_t(index)]}, options.format); });
-    progress.clear();
-
-    int failed = 0;
-    for (int i = 0; i < count; ++i) {
-        if (results[std::size_t(i)].rendered) continue;
-        ++failed;
-        printJobFailure(outputs[std::size_t(i)], results[std::size_t(i)].message);
-    }
-    for (const tools::JobRecord& record : givenUp) {
-        printMessage(QFile::encodeName(record.job).toStdString());
-        printMessage(": given up after " + std::to_string(record.attempts) + " failed attempts: ");
-        printMessage(record.message.toStdString());
-        printMessage("\n");
-    }
-    if (report) {
-        if (!report->finish()) {
-            std::fprintf(stderr, "slipforge-render: %s\n", report->error().toLocal8Bit().constData());
-            failed = std::max(failed, 1);
-        }
-        std::fprintf(stderr, "slipforge-render: %s\n", totals.text().toLocal8Bit().constData());
-    }
-    return failed ? 1 : givenUp.empty() ? 0 : 3;
+    return options.dryRun ? dryRun(options, call.settings, call.outputs, call.givenUp) : renderAll(options, call);
 }

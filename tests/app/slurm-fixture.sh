@@ -49,7 +49,7 @@ print(" ".join(str(x.getsockname()[1]) for x in s))'
 slurm_start() {
   local missing
   for missing in munged slurmctld slurmd sbatch squeue scancel scontrol; do
-    command -v "$missing" >/dev/null || { echo "SKIP: $missing is not installed (bash scripts/setup.sh)"; exit 77; }
+    command -v "$missing" >/dev/null || { echo "SKIP: $missing is not installed (bash scripts/setup.sh test)"; exit 77; }
   done
   SLURM_TMP=$(mktemp -d /tmp/slipforge-slurm.XXXXXX)
   trap slurm_stop EXIT
