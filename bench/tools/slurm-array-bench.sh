@@ -47,6 +47,17 @@ seconds_since() { awk -v s="$1" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.2f\n", 
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# Waits for the merge's totals in its log. Reading a file costs nothing;
+# asking the controller ten times a second (slurm_wait) costs some 12 ms of
+# CPU a query, an eighth of a core, which would be charged to the array alone.
+wait_for_totals() {
+  local log=$1 deadline=$((SECONDS + $2))
+  until [[ -f $log && $(<"$log") == *" jobs: "* ]]; do
+    ((SECONDS < deadline)) || fail "no totals in $log within $2 s"
+    sleep 0.1
+  done
+}
+
 singles=() arrays=()
 for ((round = 1; round <= rounds; ++round)); do
   start=$EPOCHREALTIME
@@ -56,9 +67,10 @@ for ((round = 1; round <= rounds; ++round)); do
   start=$EPOCHREALTIME
   read -r _ array _ merge < <("$root/deploy/slurm/submit.sh" -n 2 -c 1 "$work/list" "$work/array-$round" \
     "$work/reports-$round" "${pictures[@]}" 2>/dev/null)
-  slurm_wait "$array" 36000
-  slurm_wait "$merge" 3600
+  wait_for_totals "$work/reports-$round/merge.log" 36000
   arrays+=("$(seconds_since "$start")")
+  slurm_wait "$array" 60
+  slurm_wait "$merge" 60
   [ "$(slurm_field "$merge" ExitCode)" = 0:0 ] || fail "the merge found problems: $(cat "$work/reports-$round/merge.log")"
   printf 'round %d: one call %8.2f s, array with merge %8.2f s\n' "$round" "${singles[-1]}" "${arrays[-1]}"
 done
