@@ -86,10 +86,12 @@ std::vector<ListedJob> readJobList(const QString& file, const Shard& shard) {
 
 JobListFile::JobListFile(const QString& file) : name_(openJobList(file_, file)) {
     if (file != QLatin1String("-")) return;
-    spool_ = std::make_unique<QTemporaryFile>();   // in TMPDIR, removed with this object
+    spool_ = std::make_unique<QTemporaryFile>();   // in TMPDIR
     if (!spool_->open())
         listError(QStringLiteral("cannot keep a copy of the job list read from standard input: %1")
                       .arg(spool_->errorString()));
+    // Nameless from now on: a call killed by a signal leaves no copy behind.
+    QFile::remove(spool_->fileName());
 }
 
 ListDigest JobListFile::read(const std::function<void(qint64 position, const QString& path)>& visit) {

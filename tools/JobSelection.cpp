@@ -3,8 +3,6 @@
 #include "OutputNaming.h"
 #include "OutputPlan.h"
 
-#include <QCryptographicHash>
-
 #include <algorithm>
 #include <map>
 
@@ -14,17 +12,12 @@ namespace {
 
 // The command line's jobs, as a list is read.
 ListDigest forEachCommandLineJob(const QStringList& jobFiles, const std::function<void(qint64, const QString&)>& visit) {
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    for (qint64 position = 0; position < jobFiles.size(); ++position) {
-        digest.addData(QFile::encodeName(jobFiles[position]) + '\n');
-        visit(position, jobFiles[position]);
-    }
-    return {QString::fromLatin1(digest.result().toHex()), jobFiles.size()};
+    for (qint64 position = 0; position < jobFiles.size(); ++position) visit(position, jobFiles[position]);
+    return {{}, jobFiles.size()};
 }
 
-ListDigest forEachJob(SelectedJobs& selected, const RenderOptions& options,
-                      const std::function<void(qint64, const QString&)>& visit) {
-    return selected.listFile ? selected.listFile->read(visit) : forEachCommandLineJob(options.jobFiles, visit);
+ListDigest forEachJob(SelectedJobs& selected, const std::function<void(qint64, const QString&)>& visit) {
+    return selected.listFile ? selected.listFile->read(visit) : forEachCommandLineJob(selected.commandLine, visit);
 }
 
 bool writesIntoFolder(const RenderOptions& options) {
@@ -35,6 +28,7 @@ bool writesIntoFolder(const RenderOptions& options) {
 
 SelectedJobs selectJobs(const RenderOptions& options, CallFiles& inputs) {
     SelectedJobs selected;
+    selected.commandLine = options.jobFiles;
     if (!options.list.isEmpty()) {
         selected.listFile = std::make_unique<JobListFile>(options.list);
         if (options.list != QLatin1String("-"))
@@ -42,7 +36,7 @@ SelectedJobs selectJobs(const RenderOptions& options, CallFiles& inputs) {
     }
     // The report is written in place: it must not be a job of any shard.
     const QString report = options.report.isEmpty() ? QString() : folderResolvedPath(options.report);
-    selected.list = forEachJob(selected, options, [&](qint64 position, const QString& path) {
+    selected.list = forEachJob(selected, [&](qint64 position, const QString& path) {
         if (options.shard.holds(position)) {
             selected.jobs.push_back({position, path});
             inputs.addJob(path);
@@ -97,7 +91,7 @@ void refuseClashesInList(SelectedJobs& selected, const RenderOptions& options) {
     std::vector<Digest> jobs;
     outputs.reserve(std::size_t(selected.list.jobs));
     jobs.reserve(std::size_t(selected.list.jobs));
-    forEachJob(selected, options, [&](qint64 position, const QString& path) {
+    forEachJob(selected, [&](qint64 position, const QString& path) {
         outputs.push_back({qHash(folderResolvedPath(naming.output(path)), 0), position});
         jobs.push_back({qHash(folderResolvedPath(path), 0), position});
     });
@@ -116,7 +110,7 @@ void refuseClashesInList(SelectedJobs& selected, const RenderOptions& options) {
     // Read once more for the suspects' paths, and confirm.
     std::map<qint64, QString> paths;
     for (const Suspect& suspect : suspects) paths[suspect.first], paths[suspect.second];
-    forEachJob(selected, options, [&](qint64 position, const QString& path) {
+    forEachJob(selected, [&](qint64 position, const QString& path) {
         if (const auto found = paths.find(position); found != paths.end()) found->second = path;
     });
     for (const Suspect& suspect : suspects) {

@@ -25,12 +25,28 @@ QString pngStem(const QString& file) {
 
 [[noreturn]] void refuse(const QString& message) { throw UsageError(message.toStdString()); }
 
-void createFolder(const QString& folder) {
-    const QFileInfo info(QDir::cleanPath(folder));   // "file/" names no file at all
-    if (info.exists() && !info.isDir())
-        refuse(QStringLiteral("cannot create the output folder \"%1\": a file of that name exists; "
-                              "give a folder with -o, or a new name")
-                   .arg(folder));
+// A file where the folder, or a folder above it, would be: no call could
+// create it.
+void refuseFileInPlaceOf(const QString& folder) {
+    for (QFileInfo at(QDir::cleanPath(folder)); ; at = QFileInfo(at.path())) {   // "file/" names no file at all
+        if (at.exists()) {
+            if (at.isDir()) return;
+            if (at.filePath() == QDir::cleanPath(folder))
+                refuse(QStringLiteral("cannot create the output folder \"%1\": a file of that name exists; "
+                                      "give a folder with -o, or a new name")
+                           .arg(folder));
+            refuse(QStringLiteral("cannot create the output folder \"%1\": the file \"%2\" stands in its way; "
+                                  "give a folder with -o, or a new name")
+                       .arg(folder, at.filePath()));
+        }
+        if (at.path() == at.filePath()) return;
+    }
+}
+
+// Creates the folder, or on a dry run only says whether it could be.
+void provideFolder(const QString& folder, bool dryRun) {
+    refuseFileInPlaceOf(folder);
+    if (dryRun) return;
     if (std::error_code error; !std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error) &&
                                error)
         refuse(QStringLiteral("cannot create the output folder \"%1\": %2")
@@ -134,12 +150,10 @@ std::vector<JobOutput> planOutputs(const RenderOptions& options, const CallFiles
     outputs.reserve(std::size_t(options.jobFiles.size()));
     for (const QString& jobFile : options.jobFiles) outputs.push_back({jobFile, naming.output(jobFile)});
     refuseSharedOutputs(outputs);
-    if (!options.dryRun) {
-        createFolder(naming.folder());
-        QSet<QString> folders;
-        for (const JobOutput& output : outputs) folders.insert(QFileInfo(output.output).path());
-        for (const QString& folder : folders) createFolder(folder);
-    }
+    provideFolder(naming.folder(), options.dryRun);
+    QSet<QString> folders;
+    for (const JobOutput& output : outputs) folders.insert(QFileInfo(output.output).path());
+    for (const QString& folder : folders) provideFolder(folder, options.dryRun);
     refuseUnsafeOutputs(outputs, options, inputs);
     return outputs;
 }

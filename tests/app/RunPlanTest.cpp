@@ -103,6 +103,8 @@ TEST_F(RunPlan, RefusesJobsThatWouldShareAnOutputBeforeRenderingAnyInAnyShard) {
          {a, b, QStringLiteral("positions 0 and 1 of the list")}},
         {"shard 1 of 2", {QStringLiteral("--list"), list, QStringLiteral("--shard"), QStringLiteral("1/2")},
          {a, b, QStringLiteral("positions 0 and 1 of the list")}},
+        {"shard 0 of 2 of the command line's jobs", {QStringLiteral("--shard"), QStringLiteral("0/2"), a, b},
+         {a, b, QStringLiteral("positions 0 and 1")}},
         {"a job outside --root",
          {QStringLiteral("--root"), path(QStringLiteral("in")), a, other},
          {other, QStringLiteral("is not in the folder")}},
@@ -252,6 +254,9 @@ TEST_F(RunPlan, ADryRunSaysWhatEachJobWouldGetAndWritesNothing) {
         render({QStringLiteral("--dry-run"), QStringLiteral("-o"), path(QStringLiteral("never/")), done});
     EXPECT_EQ(newFolder.exitCode, 0) << newFolder.standardError.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("never")))) << "a dry run creates no folder";
+    const ProcessResult blocked = render({QStringLiteral("--dry-run"), QStringLiteral("-o"), done + QStringLiteral("/sub/"), done});
+    EXPECT_EQ(blocked.exitCode, 2) << "a dry run says what the run would refuse";
+    EXPECT_TRUE(blocked.standardError.contains(QLatin1String("stands in its way"))) << blocked.standardError.toStdString();
 }
 
 TEST_F(RunPlan, ADryRunNamesTheJobsItWouldGiveUpAndLeavesTheReportAlone) {
