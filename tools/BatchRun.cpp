@@ -14,13 +14,28 @@
 
 namespace slipforge::tools {
 
-std::string renderAndDescribe(const JobOutput& job, const RenderSettings& settings, bool skipDone) {
-    // The job file is read once: the bytes fingerprinted are the bytes rendered.
+namespace {
+
+// A job file's lines and how this call would make its output. The file is
+// read once: the bytes fingerprinted are the bytes rendered.
+struct ReadJob {
+    job::JobLines lines;
+    DoneFingerprint fingerprint;
+};
+
+ReadJob readJob(const JobOutput& job, const RenderSettings& settings) {
     job::JobFile file = job::readJobFile(QFile::encodeName(job.jobFile).toStdString());
     const QString jobSha256 =
         QString::fromLatin1(QCryptographicHash::hash(QByteArrayView(file.bytes), QCryptographicHash::Sha256).toHex());
-    const job::JobLines lines = job::JobLines::fromBytes(std::move(file.bytes));
-    const DoneFingerprint fingerprint = doneFingerprint(jobSha256, lines, settings);
+    job::JobLines lines = job::JobLines::fromBytes(std::move(file.bytes));
+    DoneFingerprint fingerprint = doneFingerprint(jobSha256, lines, settings);
+    return {std::move(lines), std::move(fingerprint)};
+}
+
+} // namespace
+
+std::string renderAndDescribe(const JobOutput& job, const RenderSettings& settings, bool skipDone) {
+    const auto [lines, fingerprint] = readJob(job, settings);
     const bool recorded = settings.format != OutputFormat::Png;
 
     JobRecord record;
@@ -54,11 +69,7 @@ QString plannedLine(PlannedAction action, const JobOutput& job, const QString& w
 }
 
 std::string dryRunLine(const JobOutput& job, const RenderSettings& settings) {
-    job::JobFile file = job::readJobFile(QFile::encodeName(job.jobFile).toStdString());
-    const QString jobSha256 =
-        QString::fromLatin1(QCryptographicHash::hash(QByteArrayView(file.bytes), QCryptographicHash::Sha256).toHex());
-    const job::JobLines lines = job::JobLines::fromBytes(std::move(file.bytes));
-    const DoneCheck check = checkDone(job.output, doneFingerprint(jobSha256, lines, settings));
+    const DoneCheck check = checkDone(job.output, readJob(job, settings).fingerprint);
     return plannedLine(check.done ? PlannedAction::Skip : PlannedAction::Render, job, check.reason).toStdString();
 }
 

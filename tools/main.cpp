@@ -174,13 +174,18 @@ void planCall(tools::RenderOptions& options, PlannedCall& call) {
     if (!options.report.isEmpty()) tools::refuseUnsafeReport(options.report, inputs, call.outputs, options.format);
     call.settings = renderSettings(options, app::readFooterContacts(app::footerSettingsPath()), ownerPassword);
 
-    // The list of a run whose manifest this call matches was checked whole
-    // by the call that wrote the manifest.
-    const QString folder = tools::OutputNaming(options).folder();
-    const QJsonObject run = tools::describeRun(options, call.selected.list, call.settings);
-    const bool known = !options.list.isEmpty() && tools::compareWithRun(folder, run) == tools::RunMatch::Matches;
-    if (!known) tools::refuseClashesInList(call.selected, options);
-    if (!known && !options.list.isEmpty() && !options.dryRun) tools::claimRun(folder, run);
+    // A run of a list has a manifest; the list of a run whose manifest this
+    // call matches was checked whole by the call that wrote the manifest.
+    if (options.list.isEmpty()) {
+        tools::refuseClashesInList(call.selected, options);
+    } else {
+        const QString folder = tools::OutputNaming(options).folder();
+        const QJsonObject run = tools::describeRun(options, call.selected.list, call.settings);
+        if (tools::compareWithRun(folder, run) == tools::RunMatch::NoManifest) {
+            tools::refuseClashesInList(call.selected, options);
+            if (!options.dryRun) tools::claimRun(folder, run);
+        }
+    }
 
     if (options.dryRun) {
         if (options.report.isEmpty()) return;

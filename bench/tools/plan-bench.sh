@@ -56,7 +56,7 @@ measure() {
   /usr/bin/time -f '%e %M' -o "$work/time" "$render" --list "$work/list" --root "$work/jobs" -o "$work/out/" \
     --dry-run "$@" >/dev/null
   read -r seconds kilobytes <"$work/time"
-  printf '%-6s %8.2f s  %7.1f MB peak\n' "$label" "$seconds" "$(echo "$kilobytes / 1024" | bc -l)"
+  printf '%-6s %8.2f s  %7.1f MB peak\n' "$label" "$seconds" "$(awk -v k="$kilobytes" 'BEGIN { print k / 1024 }')"
 }
 measure whole
 measure shard --shard 0/16
