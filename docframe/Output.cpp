@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -26,7 +25,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <unistd.h>
 
 namespace slipforge::docframe {
@@ -290,6 +288,8 @@ void PngSink::openFolder(int firstPageNumber) {
     std::string pattern =
         QFile::encodeName(QDir(stem.path()).filePath(QStringLiteral(".%1.png-XXXXXX").arg(stem.fileName())))
             .toStdString();
+    // An interruption between creating the folder and registering it would leave it behind.
+    const InterruptionsHeld held;
     if (::mkdtemp(pattern.data()) == nullptr)
         throw EngineError(cannotWrite(QStringLiteral("PNG"), finalPath(firstPageNumber),
                                         QString::fromLocal8Bit(std::strerror(errno))));
@@ -328,10 +328,7 @@ void PngSink::finish() {
     if (folder_.empty()) return;
     // Held back until every page has its final name, so that an interruption
     // cannot leave half a set in place.
-    sigset_t interruptions, previous;
-    sigemptyset(&interruptions);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&interruptions, signal);
-    pthread_sigmask(SIG_BLOCK, &interruptions, &previous);
+    const InterruptionsHeld held;
     int failure = 0;
     int moved = 0;
     for (; moved < pages_ && failure == 0; ++moved)
@@ -348,7 +345,6 @@ void PngSink::finish() {
         removeStalePages();
         for (const int number : pageNumbers_) files_ << finalPath(number);
     }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (failure != 0)
         throw EngineError(cannotWrite(QStringLiteral("PNG"), finalPath(pageNumbers_[std::size_t(moved - 1)]),
                                         QString::fromLocal8Bit(std::strerror(failure))));

@@ -144,6 +144,8 @@ void OutputFile::create() {
     name_ = QFile::encodeName(info.fileName()).toStdString();
     // O_PATH: the folder is only a place to name files in, which needs no read permission.
     folder_ = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // An interruption between creating the temporary and registering it would leave it behind.
+    const InterruptionsHeld held;
     const int fd = folder_ < 0 ? -1 : createLockedTemporary(folder_, name_, temporary_);
     if (fd < 0) throw EngineError(cannotWrite(kind_, path_, systemReason(errno)));
     device_ = std::make_unique<CheckedFileDevice>(fd, path_);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 
+#include <pthread.h>
 #include <unistd.h>
 
 namespace slipforge::docframe {
@@ -81,5 +82,14 @@ void removeTemporariesNow() noexcept {
 }
 
 std::string pageFileName(int page) { return std::to_string(page) + ".png"; }
+
+InterruptionsHeld::InterruptionsHeld() {
+    sigset_t interruptions;
+    sigemptyset(&interruptions);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&interruptions, signal);
+    pthread_sigmask(SIG_BLOCK, &interruptions, &previous_);
+}
+
+InterruptionsHeld::~InterruptionsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 } // namespace slipforge::docframe

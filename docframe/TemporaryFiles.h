@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <signal.h>
+
 namespace slipforge::docframe {
 
 // Keeps the name of a file (or a folder of numbered page files) that is being
@@ -23,6 +25,20 @@ public:
 
 private:
     int slot_;
+};
+
+// Holds back SIGTERM, SIGINT and SIGHUP for its lifetime in this thread, so
+// that what it spans happens whole or not at all for an interrupted run: a
+// temporary created and registered, a page set renamed into place.
+class InterruptionsHeld {
+public:
+    InterruptionsHeld();
+    ~InterruptionsHeld();
+    InterruptionsHeld(const InterruptionsHeld&) = delete;
+    InterruptionsHeld& operator=(const InterruptionsHeld&) = delete;
+
+private:
+    sigset_t previous_;
 };
 
 // Removes every registered temporary of this process: the files, and each page
