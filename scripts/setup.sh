@@ -29,7 +29,7 @@ test_packages=(
   gir1.2-poppler-0.18 python3-gi python3-yaml
   xvfb fonts-noto-cjk
   time hyperfine
-  slurmctld slurmd slurm-client munge
+  slurmctld slurmd slurm-client munge procps
   lintian
 )
 

@@ -221,6 +221,39 @@ TEST_F(RunPlan, AManifestThatIsNoManifestStopsTheCallAtOnce) {
     }
 }
 
+TEST_F(RunPlan, RefusesARootOrManifestThatIsNoUsableFile) {
+    const QString jobFile = confirmation(QStringLiteral("in/j.job"));
+    const QString list = writeList(QStringLiteral("list"), {jobFile});
+    const QString fifo = path(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString out = path(QStringLiteral("out/"));
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        const char* message;
+    };
+    const QString root = QStringLiteral("--root");
+    const QStringList merge{QStringLiteral("--merge-reports"), QStringLiteral("--list"), list, QStringLiteral("--manifest")};
+    const Case cases[] = {
+        {"--root is a FIFO", {root, fifo, QStringLiteral("-o"), out, jobFile}, "is no folder"},
+        {"--root is a device", {root, QStringLiteral("/dev/null"), QStringLiteral("-o"), out, jobFile}, "is no folder"},
+        {"--root is missing", {root, path(QStringLiteral("none")), QStringLiteral("-o"), out, jobFile}, "is no folder"},
+        {"--root is the job file", {root, jobFile, QStringLiteral("-o"), out, jobFile}, "is no folder"},
+        {"--manifest is a FIFO", QStringList(merge) << fifo << path(QStringLiteral("r.jsonl")), "FIFO"},
+        {"--manifest is missing", QStringList(merge) << path(QStringLiteral("none")) << path(QStringLiteral("r.jsonl")),
+         "cannot open the run manifest"},
+        {"--manifest is the list", QStringList(merge) << list << path(QStringLiteral("r.jsonl")), "damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult result = render(c.arguments);
+        ASSERT_TRUE(result.finished) << "no wait on a FIFO";
+        EXPECT_EQ(result.exitCode, 2) << result.standardError.toStdString();
+        EXPECT_TRUE(result.standardError.contains(QLatin1String(c.message))) << result.standardError.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(out)) << "nothing written";
+}
+
 TEST_F(RunPlan, ADryRunSaysWhatEachJobWouldGetAndWritesNothing) {
     const QString done = confirmation(QStringLiteral("in/done.job"));
     const QString fresh = confirmation(QStringLiteral("in/fresh.job"));
