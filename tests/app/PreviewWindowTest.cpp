@@ -402,10 +402,17 @@ TEST_F(PreviewWindowTest, CtrlSSavesThePdfTheRendererWritesIntoTheFolderChosenLa
             }
             return;
         }
+        if (offeredFolder.isEmpty()) {
+            offeredFolder = dialog->directory().absolutePath();
+            offeredName = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        }
+        // The dialog may still be loading the folder it opened with, and put
+        // its first name back: accept only once the choice has held.
+        if (dialog->selectedFiles().value(0) != saved) {
+            dialog->selectFile(saved);
+            return;
+        }
         poll.stop();
-        offeredFolder = dialog->directory().absolutePath();
-        offeredName = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-        dialog->selectFile(saved);
         static_cast<QDialog*>(dialog)->accept();
     });
     poll.start(20);
