@@ -390,13 +390,18 @@ TEST_F(PreviewWindowTest, CtrlSSavesThePdfTheRendererWritesIntoTheFolderChosenLa
     const QString saved = chosenFolder.filePath(QStringLiteral("copy.pdf"));
     auto window = open(report_);
 
+    // Names the same file whatever form of its folder's path the dialog keeps.
+    const auto isSaved = [&](const QString& path) {
+        const QFileInfo file(path), wanted(saved);
+        return file.fileName() == wanted.fileName() && file.dir().canonicalPath() == wanted.dir().canonicalPath();
+    };
     QString offeredFolder, offeredName;
     QTimer poll;
-    int tries = 0;
+    int triesBeforeShown = 0, triesShown = 0, triesHeld = 0;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = window->findChild<QFileDialog*>(QStringLiteral("savePdfDialog"));
         if (!dialog || !dialog->isVisible()) {
-            if (++tries > 300) {
+            if (++triesBeforeShown > 300) {
                 ADD_FAILURE() << "no save dialog";
                 poll.stop();
             }
@@ -406,10 +411,24 @@ TEST_F(PreviewWindowTest, CtrlSSavesThePdfTheRendererWritesIntoTheFolderChosenLa
             offeredFolder = dialog->directory().absolutePath();
             offeredName = QFileInfo(dialog->selectedFiles().value(0)).fileName();
         }
-        // The dialog may still be loading the folder it opened with, and put
-        // its first name back: accept only once the choice has held.
-        if (dialog->selectedFiles().value(0) != saved) {
-            dialog->selectFile(saved);
+        if (++triesShown > 500) {
+            ADD_FAILURE() << "the save dialog did not keep the chosen name: "
+                          << dialog->selectedFiles().value(0).toStdString();
+            poll.stop();
+            dialog->reject();
+            return;
+        }
+        // The name is typed as a clerk would: choosing a file in another
+        // folder would move the dialog, and the folder it is still loading
+        // may put its first name back. Accept once the typed name has held.
+        if (!isSaved(dialog->selectedFiles().value(0))) {
+            triesHeld = 0;
+            if (auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                nameEdit->setText(saved);
+            }
+            return;
+        }
+        if (++triesHeld < 5) {
             return;
         }
         poll.stop();
