@@ -160,6 +160,8 @@ double Fonts::Metrics::widthMm(QStringView text) const {
     return em * advanceMmPerEm_;
 }
 
+double Fonts::boldStrokeMm(const FontSpec&) { return 0; }
+
 double Fonts::textWidthMm(const FontSpec& spec, const QString& text) { return metrics(spec).widthMm(text); }
 double Fonts::lineHeightMm(const FontSpec& spec) { return metrics(spec).lineHeightMm(); }
 double Fonts::ascentMm(const FontSpec& spec) { return metrics(spec).ascentMm(); }

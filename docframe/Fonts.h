@@ -40,6 +40,13 @@ public:
     // The layout face names mapped above.
     static QStringList faceNames();
 
+    // The width of the outline stroke that, drawn over the filled glyphs,
+    // makes bold of a face that has no bold of its own; 0 when the face has
+    // one (or the text is not bold). Every painter draws bold this way, so
+    // the ink is the same on paper, in a PDF and on screen and the advances
+    // stay the regular face's.
+    static double boldStrokeMm(const FontSpec& spec);
+
     static double textWidthMm(const FontSpec& spec, const QString& text);
     static double lineHeightMm(const FontSpec& spec);
     static double ascentMm(const FontSpec& spec);
