@@ -2,6 +2,7 @@
 
 #include "OutputNaming.h"
 #include "OutputPlan.h"
+#include "ShardLists.h"
 
 #include <algorithm>
 #include <map>
@@ -21,7 +22,8 @@ ListDigest forEachJob(SelectedJobs& selected, const std::function<void(qint64, c
 }
 
 bool writesIntoFolder(const RenderOptions& options) {
-    return !options.list.isEmpty() || options.shard.count > 1 || !options.root.isEmpty() || options.hashFolders;
+    return !options.list.isEmpty() || !options.shardList.isEmpty() || options.shard.count > 1 || !options.root.isEmpty() ||
+           options.hashFolders;
 }
 
 } // namespace
@@ -47,6 +49,17 @@ SelectedJobs selectJobs(const RenderOptions& options, CallFiles& inputs) {
                                  .toStdString());
         }
     });
+    return selected;
+}
+
+SelectedJobs selectShardList(RenderOptions& options, CallFiles& inputs) {
+    ShardList shardList = readShardList(options.shardList);
+    inputs.add(options.shardList, QStringLiteral("the shard list \"%1\"").arg(options.shardList));
+    options.shard = shardList.shard;
+    SelectedJobs selected;
+    selected.jobs = std::move(shardList.jobs);
+    selected.list = shardList.list;
+    for (const ListedJob& job : selected.jobs) inputs.addJob(job.path);
     return selected;
 }
 

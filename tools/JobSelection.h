@@ -23,6 +23,9 @@ struct SelectedJobs {
 // UsageError.
 SelectedJobs selectJobs(const RenderOptions& options, CallFiles& inputs);
 
+// The jobs of the --shard-list; `options` take its shard. Throws UsageError.
+SelectedJobs selectShardList(RenderOptions& options, CallFiles& inputs);
+
 // The options that render exactly `jobs`. A list or a shard names a folder
 // with -o whatever the number of jobs it selects, so that every shard of a
 // run writes into the same folder.

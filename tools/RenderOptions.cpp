@@ -50,9 +50,12 @@ void readRetryOptions(const QCommandLineParser& parser, RenderOptions& options) 
     if (parser.isSet(MaxAttempts)) options.maxAttempts = number(parser.value(MaxAttempts), "--max-attempts", 1, MaxAttemptsLimit);
     if (parser.isSet(MergeShards)) options.mergeShards = number(parser.value(MergeShards), "--shards", 1, MaxShardCount);
     options.mergeStatus = parser.isSet(MergeStatus);
-    if (options.mergeReports ? options.maxAttempts > 0 : options.mergeShards > 0 || options.mergeStatus)
-        usageError(QStringLiteral("--shards and --status go with --merge-reports, --max-attempts with a rendering call"));
-    if (options.maxAttempts > 0 && options.report.isEmpty())
+    if (options.mergeReports ? options.maxAttempts > 0
+                             : options.mergeStatus || (options.mergeShards > 0) != !options.splitList.isEmpty())
+        usageError(QStringLiteral("--shards goes with --merge-reports or --split-list, --status with --merge-reports, "
+                                  "--max-attempts with a rendering call"));
+    // A split is given the options of its shards, and has no report.
+    if (options.maxAttempts > 0 && options.report.isEmpty() && options.splitList.isEmpty())
         usageError(QStringLiteral("--max-attempts needs --report: a shard's report counts its jobs' failed attempts"));
 }
 
@@ -81,6 +84,25 @@ const QCommandLineOption Root(QStringLiteral("root"), {}, QStringLiteral("DIR"))
 const QCommandLineOption HashFolders(QStringLiteral("hash-folders"));
 const QCommandLineOption DryRun(QStringLiteral("dry-run"));
 const QCommandLineOption Manifest(QStringLiteral("manifest"), {}, QStringLiteral("FILE"));
+const QCommandLineOption SplitList(QStringLiteral("split-list"), {}, QStringLiteral("DIR"));
+const QCommandLineOption ShardListOption(QStringLiteral("shard-list"), {}, QStringLiteral("FILE"));
+
+// A run split into shard lists: one call writes them, each shard reads its own.
+void readSplitOptions(const QCommandLineParser& parser, RenderOptions& options) {
+    options.splitList = parser.value(SplitList);
+    options.shardList = parser.value(ShardListOption);
+    if (!options.splitList.isEmpty()) {
+        if (options.list.isEmpty() || options.mergeReports || parser.isSet(ShardListOption))
+            usageError(QStringLiteral("--split-list takes --list LIST and --shards N"));
+        if (options.shard.count > 1 || options.skipDone || !options.report.isEmpty() || options.dryRun)
+            usageError(QStringLiteral("--split-list renders nothing: it takes no --shard, --skip-done, --report "
+                                      "or --dry-run"));
+    }
+    if (!options.shardList.isEmpty() &&
+        (!options.list.isEmpty() || !options.jobFiles.isEmpty() || options.shard.count > 1 || options.mergeReports))
+        usageError(QStringLiteral("--shard-list names a shard's jobs and its shard: give no --list, --shard or "
+                                  "job files with it"));
+}
 
 struct BatchOptions {
     const QCommandLineOption& list;
@@ -147,7 +169,7 @@ RenderOptions parseRenderOptions(const QStringList& arguments, int defaultJobs) 
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOptions({output, format, delimiter, quote, pictures, dpi, jobs, list, shard, skipDone, report,
                        mergeReports, PdfA, Password, OwnerPasswordFile, Root, HashFolders, DryRun, Manifest,
-                       MaxAttempts, MergeShards, MergeStatus, help,
+                       MaxAttempts, MergeShards, MergeStatus, SplitList, ShardListOption, help,
                        version});
 
     if (!parser.parse(QStringList{QStringLiteral("slipforge-render")} + arguments)) usageError(parser.errorText());
@@ -178,8 +200,10 @@ RenderOptions parseRenderOptions(const QStringList& arguments, int defaultJobs) 
     options.jobFiles = parser.positionalArguments();
     readBatchOptions(parser, {list, shard, skipDone, report, mergeReports}, options);
     readRunOptions(parser, options);
+    readSplitOptions(parser, options);
     readRetryOptions(parser, options);
-    if (options.jobFiles.isEmpty() && options.list.isEmpty()) usageError(QStringLiteral("no job file given"));
+    if (options.jobFiles.isEmpty() && options.list.isEmpty() && options.shardList.isEmpty())
+        usageError(QStringLiteral("no job file given"));
     return options;
 }
 
@@ -190,7 +214,8 @@ QString renderUsage() {
         "                        [--skip-done] [--report FILE [--max-attempts K]] [--root DIR]\n"
         "                        [--hash-folders] [--dry-run]\n"
         "                        [--pdfa | --password FIELD[:LAST] [--owner-password-file FILE]]\n"
-        "                        (JOB... | --list FILE)\n"
+        "                        (JOB... | --list FILE | --shard-list FILE)\n"
+        "       slipforge-render --list FILE --shards N --split-list DIR [-o OUT] [OPTION...]\n"
         "       slipforge-render --merge-reports --list FILE [--shards N] [--status]\n"
         "                        [--manifest FILE] [-o MERGED] REPORT...\n"
         "\n"
@@ -211,6 +236,13 @@ QString renderUsage() {
         "                    standard input); -o then names a folder.\n"
         "  --shard I/N       render only the jobs whose position in the list (from 0) is\n"
         "                    I modulo N: N such calls render every job once.\n"
+        "  --split-list DIR  with --list FILE and --shards N: write the lists of the N\n"
+        "                    shards of a run into DIR, as DIR/shard-I.list, so that\n"
+        "                    each shard reads its own jobs, not the whole list; check\n"
+        "                    the list and write the run manifest into OUT (give the\n"
+        "                    options the shards will be given). Renders nothing.\n"
+        "  --shard-list FILE render the jobs of a shard list, as --list FILE --shard I/N\n"
+        "                    would; OUT must hold the run manifest --split-list wrote.\n"
         "  --skip-done       skip a job whose output in place this call would write:\n"
         "                    same job file and settings, output unchanged (pdf, json).\n"
         "  --root DIR        name each output after its job's path below DIR, folders\n"
@@ -232,7 +264,7 @@ QString renderUsage() {
         "                    job's latest record, print the totals and the shards to\n"
         "                    run again, and write the merged report.\n"
         "  --shards N        (merge) the run's number of shards, for reports that do not\n"
-        "                    name it.\n"
+        "                    name it; (--split-list) the number of shard lists.\n"
         "  --status          (merge) show each shard's progress and the whole run's;\n"
         "                    writes nothing, reports may still be being written.\n"
         "  --manifest FILE   (merge) the run manifest (OUT/.slipforge-run.json) the list\n"

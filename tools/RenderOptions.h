@@ -34,6 +34,8 @@ struct RenderOptions {
     // Batch runs: jobs from a list, one shard of them, resumed, reported.
     QString list;                // --list: a file of job paths, "-" standard input
     Shard shard;                 // --shard I/N
+    QString splitList;           // --split-list: write the shard lists of --shards N into this folder
+    QString shardList;           // --shard-list: the jobs of one shard list, with its shard
     bool skipDone = false;       // --skip-done: a job whose output exists is finished
     QString report;              // --report: one JSON line a job
     int maxAttempts = 0;         // --max-attempts: a job that failed this often is given up; 0: never

@@ -13,6 +13,7 @@
 #include "RenderOptions.h"
 #include "ReportFile.h"
 #include "RunManifest.h"
+#include "ShardLists.h"
 #include "WorkerPool.h"
 #include "docframe/EngineError.h"
 #include "docframe/Output.h"
@@ -158,30 +159,69 @@ struct PlannedCall {
 // and (unless it is a dry run) the shard's report, locked before anything is
 // removed or written, and the jobs it gives up. `options` become those of the
 // jobs selected. Throws UsageError, job::JobError and docframe::EngineError.
+// The owner password is read from a file, never from the command line, where
+// any user's ps would show it. Throws UsageError.
+QByteArray ownerPassword(const tools::RenderOptions& options, tools::CallFiles& inputs) {
+    if (options.ownerPasswordFile.isEmpty()) return {};
+    inputs.add(options.ownerPasswordFile, QStringLiteral("the owner password file"));
+    return tools::readOwnerPasswordFile(options.ownerPasswordFile);
+}
+
+tools::RenderSettings callSettings(const tools::RenderOptions& options, tools::CallFiles& inputs) {
+    return renderSettings(options, app::readFooterContacts(app::footerSettingsPath()), ownerPassword(options, inputs));
+}
+
+// Writes the shard lists of a run and its manifest, and renders nothing: the
+// whole list is read and checked here once, so that no shard needs to.
+int splitRun(tools::RenderOptions options) {
+    if (options.format == tools::OutputFormat::Pdf) docframe::pdfCreationDate();
+    options.shard = {0, options.mergeShards};
+    tools::SelectedJobs selected;
+    selected.listFile = std::make_unique<tools::JobListFile>(options.list);
+    options = tools::optionsForJobs(options, {});
+    tools::CallFiles inputs;
+    const tools::RenderSettings settings = callSettings(options, inputs);
+    const QString folder = tools::OutputNaming(options).folder();
+    const tools::ListDigest list = tools::writeShardLists(
+        *selected.listFile, options.shard.count, options.splitList, [&](const tools::ListDigest& digest) {
+            selected.list = digest;
+            const QJsonObject run = tools::describeRun(options, digest, settings);
+            if (tools::compareWithRun(folder, run) == tools::RunMatch::Matches) return;
+            tools::refuseClashesInList(selected, options);
+            if (!QDir().mkpath(folder))
+                throw tools::UsageError(QStringLiteral("cannot make the output folder \"%1\"").arg(folder).toStdString());
+            tools::claimRun(folder, run);
+        });
+    std::fprintf(stderr, "slipforge-render: %lld jobs in %lld shard lists in \"%s\"\n", list.jobs,
+                 options.shard.count, QFile::encodeName(options.splitList).constData());
+    return 0;
+}
+
 void planCall(tools::RenderOptions& options, PlannedCall& call) {
     if (options.format == tools::OutputFormat::Pdf) docframe::pdfCreationDate();   // a bad value fails the call, not each job
     tools::CallFiles inputs;
-    call.selected = tools::selectJobs(options, inputs);
+    call.selected = options.shardList.isEmpty() ? tools::selectJobs(options, inputs)
+                                                : tools::selectShardList(options, inputs);
     options = tools::optionsForJobs(options, call.selected.jobs);
-    // The owner password is read from a file, never from the command line,
-    // where any user's ps would show it.
-    QByteArray ownerPassword;
-    if (!options.ownerPasswordFile.isEmpty()) {
-        ownerPassword = tools::readOwnerPasswordFile(options.ownerPasswordFile);
-        inputs.add(options.ownerPasswordFile, QStringLiteral("the owner password file"));
-    }
+    call.settings = callSettings(options, inputs);
     call.outputs = tools::planOutputs(options, inputs);
     if (!options.report.isEmpty()) tools::refuseUnsafeReport(options.report, inputs, call.outputs, options.format);
-    call.settings = renderSettings(options, app::readFooterContacts(app::footerSettingsPath()), ownerPassword);
 
     // A run of a list has a manifest; the list of a run whose manifest this
-    // call matches was checked whole by the call that wrote the manifest.
-    if (options.list.isEmpty()) {
+    // call matches was checked whole by the call that wrote the manifest. A
+    // shard list has only its shard's jobs: its run must have a manifest.
+    if (options.list.isEmpty() && options.shardList.isEmpty()) {
         tools::refuseClashesInList(call.selected, options);
     } else {
         const QString folder = tools::OutputNaming(options).folder();
         const QJsonObject run = tools::describeRun(options, call.selected.list, call.settings);
         if (tools::compareWithRun(folder, run) == tools::RunMatch::NoManifest) {
+            if (!options.shardList.isEmpty())
+                throw tools::UsageError(
+                    QStringLiteral("\"%1\" holds no run manifest, which the shard list \"%2\" needs; write the "
+                                   "shard lists again with --split-list and -o \"%1\"")
+                        .arg(folder, options.shardList)
+                        .toStdString());
             tools::refuseClashesInList(call.selected, options);
             if (!options.dryRun) tools::claimRun(folder, run);
         }
@@ -265,6 +305,7 @@ int main(int argc, char** argv) {
         }
         if (!options.pictureFolder.isEmpty()) checkPictureFolder(options.pictureFolder);
         if (options.mergeReports) return tools::mergeCommand(options);
+        if (!options.splitList.isEmpty()) return splitRun(options);
         planCall(options, call);
     } catch (const tools::UsageError& error) {
         return usageFailure(error.what());

@@ -6,6 +6,10 @@
 #   whole   the whole list as one shard (1,000,000 outputs planned)
 #   shard   shard 0 of 16 (62,500 outputs planned, every other job of the
 #           list checked against them)
+#   split   the list split into 16 shard lists (--split-list), the whole list
+#           checked for shared outputs and the run manifest written
+#   shard-list  shard 0 of 16 from its shard list (62,500 outputs planned,
+#           the whole list not read)
 # and prints wall time and peak memory of each. The budget is 5 s for the
 # whole list, and memory linear in the shard.
 #
@@ -50,13 +54,15 @@ with open(os.path.join(work, 'list'), 'w') as listed:
             listed.write(path + '\n')
 PY
 
+# measure LABEL ARGUMENT...: one call of the renderer, its wall time and peak memory.
 measure() {
   local label=$1
   shift
-  /usr/bin/time -f '%e %M' -o "$work/time" "$render" --list "$work/list" --root "$work/jobs" -o "$work/out/" \
-    --dry-run "$@" >/dev/null
+  /usr/bin/time -f '%e %M' -o "$work/time" "$render" "$@" --root "$work/jobs" -o "$work/out/" >/dev/null
   read -r seconds kilobytes <"$work/time"
-  printf '%-6s %8.2f s  %7.1f MB peak\n' "$label" "$seconds" "$(awk -v k="$kilobytes" 'BEGIN { print k / 1024 }')"
+  printf '%-11s %8.2f s  %7.1f MB peak\n' "$label" "$seconds" "$(awk -v k="$kilobytes" 'BEGIN { print k / 1024 }')"
 }
-measure whole
-measure shard --shard 0/16
+measure whole --list "$work/list" --dry-run
+measure shard --list "$work/list" --dry-run --shard 0/16
+measure split --list "$work/list" --shards 16 --split-list "$work/lists"
+measure shard-list --shard-list "$work/lists/shard-0.list" --dry-run

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # One shard of a slipforge-render run, as one task of a Slurm job array:
 #
-#   sbatch --array=0-$((N - 1)) render-shard.sbatch LIST OUTDIR REPORTDIR N [OPTION...]
+#   sbatch --array=0-$((N - 1)) render-shard.sbatch LISTS OUTDIR REPORTDIR N [OPTION...]
 #
-# Task I renders the jobs at positions I, I+N, I+2N, ... of LIST into OUTDIR,
+# Task I renders the jobs of its shard list LISTS/shard-I.list (those at
+# positions I, I+N, I+2N, ... of the run's list, which split-list.sbatch
+# wrote) into OUTDIR,
 # on as many processes as Slurm gave it CPUs, skipping every job whose output
 # is already there, and appends its report to REPORTDIR/shard-I.jsonl (a
 # second run of the same shard at once refuses, status 2). It ends with 0 when
@@ -18,8 +20,8 @@
 set -euo pipefail
 
 fail() { echo "render-shard: $*" >&2; exit 2; }
-(($# >= 4)) || fail "usage: sbatch --array=0-(N-1) render-shard.sbatch LIST OUTDIR REPORTDIR N [OPTION...]"
-list=$1 out=$2 reports=$3 shards=$4
+(($# >= 4)) || fail "usage: sbatch --array=0-(N-1) render-shard.sbatch LISTS OUTDIR REPORTDIR N [OPTION...]"
+lists=$1 out=$2 reports=$3 shards=$4
 shift 4
 task=${SLURM_ARRAY_TASK_ID:-}
 [[ $task =~ ^[0-9]+$ ]] || fail "SLURM_ARRAY_TASK_ID is not set: submit this script as a job array (sbatch --array)"
@@ -30,5 +32,5 @@ render=${SLIPFORGE_RENDER:-slipforge-render}
 mkdir -p "$out" "$reports"
 # exec: scancel's signal goes straight to slipforge-render, which takes its
 # rendering processes down with it.
-exec "$render" --list "$list" --shard "$task/$shards" --skip-done --jobs "${SLURM_CPUS_PER_TASK:-1}" \
+exec "$render" --shard-list "$lists/shard-$task.list" --skip-done --jobs "${SLURM_CPUS_PER_TASK:-1}" \
   --report "$reports/shard-$task.jsonl" -o "$out/" "$@"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Submits a slipforge-render run to Slurm: a job array of N shards and the
-# merge of their reports as a job that waits for the whole array.
+# Submits a slipforge-render run to Slurm: a job that splits the list into one
+# list a shard (REPORTDIR/shard-lists/), a job array of N shards that waits for
+# it, each reading only its own list, and the merge of their reports as a job
+# that waits for the whole array.
 #
 #   submit.sh [-n N] [-c CPUS] [-p K] [-t TASKS] LIST OUTDIR REPORTDIR [OPTION...]
 #
@@ -68,13 +70,22 @@ EOF
 fi
 
 mkdir -p "$out" "$reports"
+lists=$reports/shard-lists
+# Every submission splits again: the lists come out the same for the same run,
+# and a list or options that are not the run's stop the split, and with it the
+# array and the merge (--kill-on-invalid-dep), before anything is rendered.
+split=$(sbatch --parsable --output="$reports/split.log" \
+  "$here/split-list.sbatch" "$list" "$out" "$lists" "$shards" "$@")
+split=${split%%;*}
 array_spec=${tasks:-0-$((shards - 1))}${throttle:+%$throttle}
 # Slurm writes each task's standard output and error beside its report.
-array=$(sbatch --parsable --array="$array_spec" --cpus-per-task="$cpus" \
-  --output="$reports/shard-%a.log" "$here/render-shard.sbatch" "$list" "$out" "$reports" "$shards" "$@")
+array=$(sbatch --parsable --dependency="afterok:$split" --kill-on-invalid-dep=yes --array="$array_spec" \
+  --cpus-per-task="$cpus" --output="$reports/shard-%a.log" \
+  "$here/render-shard.sbatch" "$lists" "$out" "$reports" "$shards" "$@")
 array=${array%%;*}
-merge=$(sbatch --parsable --dependency="afterany:$array" --output="$reports/merge.log" \
-  "$here/merge-reports.sbatch" "$list" "$out" "$reports" "$shards")
+merge=$(sbatch --parsable --dependency="afterok:$split,afterany:$array" --kill-on-invalid-dep=yes \
+  --output="$reports/merge.log" "$here/merge-reports.sbatch" "$list" "$out" "$reports" "$shards")
 merge=${merge%%;*}
 echo "array $array merge $merge"
+echo "submit: job $split splits the list first; if the array never starts, see $reports/split.log" >&2
 echo "submit: progress: $here/status.sh $reports $shards $list" >&2

@@ -169,7 +169,7 @@ TEST_F(ReportRerun, RefusesRetryOptionsWhereTheyDoNotApply) {
         {{QStringLiteral("--list"), listFile, QStringLiteral("--report"), report(0), QStringLiteral("--max-attempts"),
           QStringLiteral("0")},
          "--max-attempts takes a whole number from 1"},
-        {{QStringLiteral("--list"), listFile, QStringLiteral("--status")}, "--shards and --status go with --merge-reports"},
+        {{QStringLiteral("--list"), listFile, QStringLiteral("--status")}, "--status with --merge-reports"},
         {{QStringLiteral("--merge-reports"), QStringLiteral("--list"), listFile, QStringLiteral("--shards"),
           QStringLiteral("0"), report(0)},
          "--shards takes a whole number from 1"},

@@ -17,6 +17,10 @@
 #    merge asks for, beside two jobs of one name in different folders, both
 #    rendered into mirrored folders with --root; the merge's totals match a
 #    count of the PDFs themselves, and a rerun with other options is refused.
+# 5. A resubmission of the same run with its list re-sorted: the split refuses
+#    it, and the array and the merge are cancelled before they start.
+# Every submission splits the list first: each task reads only its shard's
+# list.
 set -euo pipefail
 render=$(realpath "$1")
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -96,6 +100,11 @@ grep -q "\<1 CANCELLED" <<<"$states" || fail "shard 1 was not cancelled: $states
 left=$(shard1_done)
 ((left < count / 4)) || fail "shard 1 finished all its $left jobs before it could be cancelled"
 echo "shard 1 made $left of its 50 jobs before it was cancelled; array states: $states"
+# Each task read its own shard list, not the whole list.
+for ((i = 0; i < 4; ++i)); do
+  jobs=$(($(wc -l <"$reports/shard-lists/shard-$i.list") - 1))
+  [ "$jobs" -eq 50 ] || fail "shard list $i holds $jobs jobs, not 50"
+done
 grep -q "is in no report" "$reports/merge.log" || fail "the merge did not name the missing jobs: $(cat "$reports/merge.log")"
 # Shard 2 holds the failed job, shard 1 the missing ones.
 grep -qx "shards to run again: 1,2" "$reports/merge.log" ||
@@ -184,7 +193,7 @@ done
 echo "shard $task again while it runs: refused"
 set +e
 second=$(SLURM_ARRAY_TASK_ID=$task SLURM_CPUS_PER_TASK=1 timeout 120 \
-  bash "$root/deploy/slurm/render-shard.sbatch" "$w/list" "$w/out" "$w/reports" 2 "${options[@]}" 2>&1)
+  bash "$root/deploy/slurm/render-shard.sbatch" "$w/reports/shard-lists" "$w/out" "$w/reports" 2 "${options[@]}" 2>&1)
 second_status=$?
 set -e
 [ "$second_status" -eq 2 ] || fail "a second run of shard $task ended with $second_status: $second"
@@ -270,10 +279,21 @@ assert tries[0]["status"] == "failed" and tries[0]["attempts"] == 1, tries
 assert tries[-1]["status"] == "given-up" and tries[-1]["attempts"] == 2, tries
 assert all(r["attempts"] <= 2 for r in tries), tries
 PY
+echo "== 5. a resubmission of a re-sorted list: the split refuses it, the array and the merge never run"
+sort -r "$m/list" >"$m/list-resorted"
+read -r _ array _ merge < <("$submit" -n 2 -c 1 "$m/list-resorted" "$m/out" "$m/reports" "${attempts_options[@]}")
+slurm_wait "$array" 120
+slurm_wait "$merge" 120
+grep -q "differs in the job list" "$m/reports/split.log" ||
+  fail "the split of a re-sorted list did not say why it refused: $(cat "$m/reports/split.log")"
+for job in "$array" "$merge"; do
+  [ "$(slurm_field "$job" JobState | sort -u | paste -sd,)" = CANCELLED ] ||
+    fail "job $job ran after the split refused: $(slurm_field "$job" JobState)"
+done
 echo "a rerun with other options"
 set +e
 rerun=$(SLURM_ARRAY_TASK_ID=0 SLURM_CPUS_PER_TASK=1 timeout 120 bash "$root/deploy/slurm/render-shard.sbatch" \
-  "$m/list" "$m/out" "$m/reports" 2 "${attempts_options[@]}" --hash-folders 2>&1)
+  "$m/reports/shard-lists" "$m/out" "$m/reports" 2 "${attempts_options[@]}" --hash-folders 2>&1)
 rerun_status=$?
 set -e
 [ "$rerun_status" -eq 2 ] || fail "a rerun with --hash-folders added ended with $rerun_status: $rerun"
