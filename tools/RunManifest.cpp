@@ -4,6 +4,7 @@
 #include "DoneManifest.h"
 #include "PictureDigest.h"
 #include "RegularFiles.h"
+#include "docframe/TemporaryFiles.h"
 #include "jobrun/DispatchTable.h"
 
 #include <QDir>
@@ -80,6 +81,9 @@ QJsonObject readManifest(const QString& path) {
 // replaces, so of two calls starting at once exactly one writes the manifest
 // and the other finds it.
 bool writeExclusively(const QString& path, const QJsonObject& run) {
+    // A signal between making the temporary and removing it would leave it
+    // behind; the file is a kilobyte, so the wait is short.
+    const docframe::InterruptionsHeld held;
     const QByteArray bytes = QJsonDocument(run).toJson(QJsonDocument::Indented);
     const QByteArray target = QFile::encodeName(path);
     QByteArray temporary = target + ".XXXXXX";
