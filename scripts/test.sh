@@ -37,28 +37,24 @@ stage() {
   fi
 }
 
+# The builds are CMakePresets.json's, so that a developer reproduces a stage
+# with the same three commands.
 plain() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLIPFORGE_WERROR=ON >/dev/null &&
-    cmake --build build -j"$jobs" &&
-    run_ctest --test-dir build -j"$jobs" --timeout 600
+  cmake --preset plain >/dev/null &&
+    cmake --build --preset plain -j"$jobs" &&
+    run_ctest --preset plain -j"$jobs"
 }
 
 sanitizers() {
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSLIPFORGE_WERROR=ON \
-    -DSLIPFORGE_SANITIZE=ON -DSLIPFORGE_BENCH=OFF >/dev/null &&
-    cmake --build build-asan -j"$jobs" &&
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-    LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      run_ctest --test-dir build-asan -j"$jobs" --timeout 900
+  cmake --preset sanitizers >/dev/null &&
+    cmake --build --preset sanitizers -j"$jobs" &&
+    run_ctest --preset sanitizers -j"$jobs"
 }
 
 fuzzing() {
-  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DSLIPFORGE_FUZZ=ON -DSLIPFORGE_BENCH=OFF \
-    -DSLIPFORGE_FUZZ_SECONDS="${SLIPFORGE_FUZZ_SECONDS:-110}" >/dev/null &&
-    cmake --build build-fuzz -j"$jobs" --target fuzzers &&
-    run_ctest --test-dir build-fuzz -R '_fuzz$' --timeout 600
+  cmake --preset fuzz -DSLIPFORGE_FUZZ_SECONDS="${SLIPFORGE_FUZZ_SECONDS:-110}" >/dev/null &&
+    cmake --build --preset fuzz -j"$jobs" &&
+    run_ctest --preset fuzz
 }
 
 stage "build and test" plain
