@@ -7,6 +7,8 @@
 #                    runs and the benchmarks need besides: a print service and
 #                    its PDF printer, the PDF readers, a virtual display, clang,
 #                    Slurm with munge, hyperfine, lintian.
+#   setup.sh bench   the above, and the tools only benchmarks compare with
+#                    (wkhtmltopdf).
 # Idempotent; installing needs root on Debian 12.
 set -euo pipefail
 
@@ -33,11 +35,17 @@ test_packages=(
   lintian
 )
 
+bench_packages=(
+  wkhtmltopdf
+)
+
 case "${1:-}" in
   build) packages=("${build_packages[@]}") ;;
   test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  bench) packages=("${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
   *)
-    echo "usage: setup.sh build|test  (build: what scripts/build.sh needs; test: that and what scripts/test.sh needs)" >&2
+    echo "usage: setup.sh build|test|bench  (build: what scripts/build.sh needs; test: that and what scripts/test.sh" \
+      "needs; bench: that and what benchmarks compare with)" >&2
     exit 2
     ;;
 esac
