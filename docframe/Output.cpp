@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainterPath>
 #include <QPdfWriter>
 
 #include <algorithm>
@@ -72,12 +73,25 @@ DeviceFont deviceFont(const PaperToDevice& map, const FontSpec& spec) {
     return {font, pixels / wholePixels};
 }
 
-// One line of text with its left end on the baseline at `origin`.
-void paintLine(QPainter& painter, const DeviceFont& font, QPointF origin, const QString& text) {
+// One line of text with its left end on the baseline at `origin`. Bold of a
+// face with no bold of its own (Fonts::boldStrokeMm) is the glyphs' outlines
+// stroked over the glyphs just drawn: every stem thickens and no glyph moves,
+// and where the device keeps text, the text stays text. Qt's raster engine
+// draws glyphs from its cache on a whole pixel's baseline, so a stroked line
+// is put on one, for the stroke to lie evenly around them.
+void paintLine(QPainter& painter, const DeviceFont& font, QPointF origin, const QString& text, double boldStroke) {
+    if (boldStroke > 0) origin.setY(std::round(origin.y()));
     painter.save();
     painter.translate(origin);
     painter.scale(font.scale, font.scale);
     painter.drawText(QPointF(0, 0), text);
+    if (boldStroke > 0) {
+        QPainterPath outlines;
+        outlines.addText(QPointF(0, 0), font.font, text);
+        painter.setRenderHint(QPainter::Antialiasing, true);   // as smooth as the glyphs' own edges
+        painter.strokePath(outlines,
+                           QPen(Qt::black, boldStroke / font.scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
     painter.restore();
 }
 
@@ -87,7 +101,9 @@ void paintText(QPainter& painter, const PaperToDevice& map, const PageItem& item
     const DeviceFont font = deviceFont(map, item.font);
     painter.setFont(font.font);
     painter.setPen(Qt::black);
-    for (const TextLine& line : item.lines) paintLine(painter, font, map.point(line.x, line.baseline), line.text);
+    const double boldStroke = map.length(Fonts::boldStrokeMm(item.font));
+    for (const TextLine& line : item.lines)
+        paintLine(painter, font, map.point(line.x, line.baseline), line.text, boldStroke);
 }
 
 void paintShape(QPainter& painter, const PaperToDevice& map, const PageItem& item) {
