@@ -34,8 +34,8 @@ namespace slipforge::docframe {
 namespace {
 
 // Maps paper millimetres onto the painter's device. Everything is placed in
-// device units with no world transform, so Qt sizes fonts in points from the
-// same resolution and a zero-width pen stays one device pixel.
+// device units with no world transform, so a zero-width pen stays one device
+// pixel; only a line of text is scaled, to its font's exact size (DeviceFont).
 class PaperToDevice {
 public:
     explicit PaperToDevice(const QPaintDevice& device) : unitsPerMm_(device.logicalDpiX() / 25.4) {}
