@@ -105,7 +105,8 @@ std::vector<Misplaced> misplacedCharacters(const Page& page, const QImage& paint
             if (!alone) continue;   // a space
             const double offset =
                 inkCentre(painted, cell).value_or(std::numeric_limits<double>::infinity()) - *alone;
-            if (std::abs(offset) > tolerancePixels) misplaced.push_back({item.font, page.items[i].text, character.text, offset});
+            if (std::abs(offset) > tolerancePixels)
+                misplaced.push_back({item.font, page.items[i].text, character.text, offset});
         }
     }
     return misplaced;
@@ -128,7 +129,8 @@ TEST_P(PaintedWidthsPng, CharactersArePaintedAtTheLayoutsUnkernedAdvances) {
     // 0.7 px and more even at 72 dpi.
     constexpr double TolerancePixels = 0.4;
     for (const Misplaced& m : misplacedCharacters(page, painted, reference, TolerancePixels))
-        ADD_FAILURE() << m.font.family.toStdString() << " " << m.font.pointSize << (m.font.bold ? " bold" : "") << " \"" << m.line.toStdString() << "\": " << m.character.toStdString() << " painted "
+        ADD_FAILURE() << m.font.family.toStdString() << " " << m.font.pointSize << (m.font.bold ? " bold" : "")
+                      << " \"" << m.line.toStdString() << "\": " << m.character.toStdString() << " painted "
                       << m.offsetPixels << " px from its place";
 
     // The control: every Latin sample painted kerned must be seen misplaced
@@ -137,8 +139,10 @@ TEST_P(PaintedWidthsPng, CharactersArePaintedAtTheLayoutsUnkernedAdvances) {
         misplacedCharacters(page, paintedKerned(page, painted), reference, TolerancePixels);
     for (const testing::PaintedSample& sample : testing::paintedSamples()) {
         if (!std::all_of(sample.text.begin(), sample.text.end(), [](QChar c) { return c.unicode() < 0x80; })) continue;
-        EXPECT_TRUE(std::any_of(kerned.begin(), kerned.end(), [&](const Misplaced& m) { return m.line == sample.text; }))
-            << "kerning in \"" << sample.text.toStdString() << "\" not seen, so the check could not see it either";
+        const auto isSample = [&](const Misplaced& m) { return m.font == sample.font && m.line == sample.text; };
+        EXPECT_TRUE(std::any_of(kerned.begin(), kerned.end(), isSample))
+            << sample.font.family.toStdString() << " " << sample.font.pointSize << ": kerning in \""
+            << sample.text.toStdString() << "\" not seen, so the check could not see it either";
     }
 }
 
