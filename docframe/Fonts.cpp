@@ -3,9 +3,6 @@
 #include "CodePoints.h"
 #include "Units.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
 
@@ -24,23 +21,27 @@ constexpr double ReferencePixels = 2048;
 struct FaceMapping {
     const char16_t* faceName;
     QStringList families;
-    QStringList boldFamilies;   // empty: the regular families, emboldened by Qt
+    bool hasBold;   // false: bold is the regular outlines, stroked (Fonts::boldStrokeMm)
     double ascentEm;
     double lineEm;
 };
 
-constexpr const char16_t* BoldSongFamily = u"Slipforge Song";
+// The width of the stroke around bold Song glyphs, in ems. A fiftieth of an
+// em gives bold Song about 1.5 times the ink of regular at 300 dpi at every
+// size the documents print (FontsTest measures it): plainly bold beside
+// regular, while the dense characters of the 9-point table headings (额, 确)
+// stay open, which twice the width begins to fill in.
+constexpr double BoldStrokeEm = 1.0 / 50;
 
 // Line heights and ascents are those of the Windows faces the layouts were
 // drawn with, so line pitch and "does this line fit the box" come out as there.
 const std::vector<FaceMapping>& faceMappings() {
     static const QStringList song{QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC")};
-    static const QStringList boldSong = QStringList{QString::fromUtf16(BoldSongFamily)} + song;
     static const std::vector<FaceMapping> mappings{
-        {u"宋体", song, boldSong, 220.0 / 256.0, 1.0},
-        {u"新宋体", song, boldSong, 220.0 / 256.0, 1.0},
-        {u"Times New Roman", {QStringLiteral("Liberation Serif")}, {}, 1825.0 / 2048.0, 2268.0 / 2048.0},
-        {u"MS Sans Serif", {QStringLiteral("Liberation Sans")}, {}, 1854.0 / 2048.0, 2288.0 / 2048.0},
+        {u"宋体", song, false, 220.0 / 256.0, 1.0},
+        {u"新宋体", song, false, 220.0 / 256.0, 1.0},
+        {u"Times New Roman", {QStringLiteral("Liberation Serif")}, true, 1825.0 / 2048.0, 2268.0 / 2048.0},
+        {u"MS Sans Serif", {QStringLiteral("Liberation Sans")}, true, 1854.0 / 2048.0, 2288.0 / 2048.0},
     };
     return mappings;
 }
@@ -51,34 +52,21 @@ const FaceMapping* mappingFor(const QString& faceName) {
     return nullptr;
 }
 
-// The bold Song face is made at build time (fonts/make-bold-song.py) and
-// loaded once, before the first bold Song text is measured or painted.
-void loadBoldSong() {
-    static const bool loaded = [] {
-        // An installed program has the face beside its data; a build uses the
-        // one it made. Only the link's folder is used: a program file replaced
-        // by an upgrade reads "... (deleted)", and its folder is still right.
-        const QString installed =
-            QDir::cleanPath(QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).path() +
-                            QStringLiteral("/" SLIPFORGE_BOLD_SONG_INSTALLED));
-        const QString file = QFileInfo::exists(installed) ? installed : QStringLiteral(SLIPFORGE_BOLD_SONG_FILE);
-        if (QFontDatabase::addApplicationFont(file) < 0) {
-            qWarning("The bold Song face \"%s\" could not be loaded; bold Song text prints almost regular. "
-                     "Rebuild Slipforge to make it.",
-                     qUtf8Printable(file));
-            return false;
-        }
-        return true;
-    }();
-    (void)loaded;
+// Bold of a face without a bold of its own is drawn with the regular outlines,
+// stroked; asking Qt for bold there would embolden them a second time.
+bool strokedBold(const FontSpec& spec) {
+    const FaceMapping* mapping = mappingFor(spec.family);
+    return spec.bold && mapping && !mapping->hasBold;
 }
+
+bool boldStyle(const FontSpec& spec) { return spec.bold && !strokedBold(spec); }
 
 // Settings shared by painting and measuring: outlines unhinted, and neither
 // kerning nor ligatures, so a line's width is the sum of its characters'.
 QFont baseFont(const FontSpec& spec) {
     QFont font;
-    font.setFamilies(Fonts::families(spec.family, spec.bold));
-    font.setBold(spec.bold);
+    font.setFamilies(Fonts::families(spec.family));
+    font.setBold(boldStyle(spec));
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     font.setStyleStrategy(QFont::PreferNoShaping);
@@ -120,12 +108,9 @@ struct Fonts::Metrics::Face {
     QHash<char32_t, double> advancesEm;
 };
 
-QStringList Fonts::families(const QString& faceName, bool bold) {
+QStringList Fonts::families(const QString& faceName, bool) {
     const FaceMapping* mapping = mappingFor(faceName);
-    if (!mapping) return {faceName};
-    if (!bold || mapping->boldFamilies.isEmpty()) return mapping->families;
-    loadBoldSong();
-    return mapping->boldFamilies;
+    return mapping ? mapping->families : QStringList{faceName};
 }
 
 QStringList Fonts::faceNames() {
@@ -143,7 +128,7 @@ QFont Fonts::qfont(const FontSpec& spec) {
 
 Fonts::Metrics Fonts::metrics(const FontSpec& spec) {
     thread_local QHash<std::pair<QString, bool>, std::shared_ptr<Metrics::Face>> faces;
-    auto& face = faces[{spec.family, spec.bold}];
+    auto& face = faces[{spec.family, boldStyle(spec)}];
     if (!face) face = std::make_shared<Metrics::Face>(spec);
     return Metrics(*face, emMm(spec), spec.stretch / 100.0);
 }
@@ -160,7 +145,7 @@ double Fonts::Metrics::widthMm(QStringView text) const {
     return em * advanceMmPerEm_;
 }
 
-double Fonts::boldStrokeMm(const FontSpec&) { return 0; }
+double Fonts::boldStrokeMm(const FontSpec& spec) { return strokedBold(spec) ? BoldStrokeEm * emMm(spec) : 0; }
 
 double Fonts::textWidthMm(const FontSpec& spec, const QString& text) { return metrics(spec).widthMm(text); }
 double Fonts::lineHeightMm(const FontSpec& spec) { return metrics(spec).lineHeightMm(); }

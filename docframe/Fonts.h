@@ -12,12 +12,11 @@ namespace slipforge::docframe {
 // Maps the layouts' Windows face names onto the fonts the program ships with
 // and measures text with one set of metrics for every output, so a report
 // breaks into the same lines and pages on screen, on paper and in a PDF.
-//   "宋体", "新宋体"    -> AR PL UMing CN (fallback Noto Serif CJK SC); bold:
-//                        Slipforge Song Bold, made from AR PL UMing CN with
-//                        thicker stems and the same advances
-//                        (fonts/make-bold-song.py)
-//   "Times New Roman" -> Liberation Serif
-//   "MS Sans Serif"   -> Liberation Sans
+//   "宋体", "新宋体"    -> AR PL UMing CN (fallback Noto Serif CJK SC); these
+//                        have no bold: bold is the same outlines, stroked
+//                        (boldStrokeMm), at the same advances
+//   "Times New Roman" -> Liberation Serif (bold: Liberation Serif Bold)
+//   "MS Sans Serif"   -> Liberation Sans (bold: Liberation Sans Bold)
 // Line heights follow the original faces: 1 em for the Song faces, 2268/2048 em
 // for Times New Roman.
 //
@@ -33,9 +32,12 @@ namespace slipforge::docframe {
 // generation may run on a thread of its own beside the painting one.
 class Fonts {
 public:
-    // A QFont for painting, sized in points.
+    // A QFont for painting, sized in points; bold only where the face has a
+    // bold style of its own (see boldStrokeMm).
     static QFont qfont(const FontSpec& spec);
-    // The installed families a layout face name is drawn with, first choice first.
+    // The installed families a layout face name is drawn with, first choice
+    // first; the same for bold, which is each family's bold style or, where
+    // there is none, the regular outlines stroked.
     static QStringList families(const QString& faceName, bool bold = false);
     // The layout face names mapped above.
     static QStringList faceNames();

@@ -4,6 +4,7 @@
 #include "PdfInfoUpdate.h"
 #include "EngineError.h"
 #include "OutputFile.h"
+#include "Units.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainterPath>
 #include <QPdfWriter>
 
 #include <algorithm>
@@ -32,13 +34,14 @@ namespace slipforge::docframe {
 namespace {
 
 // Maps paper millimetres onto the painter's device. Everything is placed in
-// device units with no world transform, so Qt sizes fonts in points from the
-// same resolution and a zero-width pen stays one device pixel.
+// device units with no world transform, so a zero-width pen stays one device
+// pixel; only a line of text is scaled, to its font's exact size (DeviceFont).
 class PaperToDevice {
 public:
     explicit PaperToDevice(const QPaintDevice& device) : unitsPerMm_(device.logicalDpiX() / 25.4) {}
 
     QPointF point(double xMm, double yMm) const { return {xMm * unitsPerMm_, yMm * unitsPerMm_}; }
+    double length(double mm) const { return mm * unitsPerMm_; }
     QRectF rect(const RectMm& box) const {
         return {box.left * unitsPerMm_, box.top * unitsPerMm_, box.width * unitsPerMm_, box.height * unitsPerMm_};
     }
@@ -53,12 +56,54 @@ bool sameRect(const RectMm& a, const RectMm& b) {
            std::abs(a.width - b.width) < tolerance && std::abs(a.height - b.height) < tolerance;
 }
 
+// A layout font as the device draws it. Qt sizes fonts in whole device
+// pixels, and with them every advance (9 pt at 300 dpi, 37.5 px, comes out
+// at 38 px: a line 1.3 % too wide for its box), so the text is drawn at the
+// nearest whole size and scaled to the exact one.
+struct DeviceFont {
+    QFont font;
+    double scale;
+};
+
+DeviceFont deviceFont(const PaperToDevice& map, const FontSpec& spec) {
+    QFont font = Fonts::qfont(spec);
+    const double pixels = map.length(spec.pointSize * MmPerPoint);
+    const int wholePixels = std::max(1, qRound(pixels));
+    font.setPixelSize(wholePixels);
+    return {font, pixels / wholePixels};
+}
+
+// One line of text with its left end on the baseline at `origin`. Bold of a
+// face with no bold of its own (Fonts::boldStrokeMm) is the glyphs' outlines
+// stroked over the glyphs just drawn: every stem thickens and no glyph moves,
+// and where the device keeps text, the text stays text. Qt's raster engine
+// draws glyphs from its cache on a whole pixel's baseline, so a stroked line
+// is put on one, for the stroke to lie evenly around them.
+void paintLine(QPainter& painter, const DeviceFont& font, QPointF origin, const QString& text, double boldStroke) {
+    if (boldStroke > 0) origin.setY(std::round(origin.y()));
+    painter.save();
+    painter.translate(origin);
+    painter.scale(font.scale, font.scale);
+    painter.drawText(QPointF(0, 0), text);
+    if (boldStroke > 0) {
+        QPainterPath outlines;
+        outlines.addText(QPointF(0, 0), font.font, text);
+        painter.setRenderHint(QPainter::Antialiasing, true);   // as smooth as the glyphs' own edges
+        painter.strokePath(outlines,
+                           QPen(Qt::black, boldStroke / font.scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
+    painter.restore();
+}
+
 void paintText(QPainter& painter, const PaperToDevice& map, const PageItem& item) {
     painter.fillRect(map.rect(item.box), item.background);
     if (item.lines.empty()) return;
-    painter.setFont(Fonts::qfont(item.font));
+    const DeviceFont font = deviceFont(map, item.font);
+    painter.setFont(font.font);
     painter.setPen(Qt::black);
-    for (const TextLine& line : item.lines) painter.drawText(map.point(line.x, line.baseline), line.text);
+    const double boldStroke = map.length(Fonts::boldStrokeMm(item.font));
+    for (const TextLine& line : item.lines)
+        paintLine(painter, font, map.point(line.x, line.baseline), line.text, boldStroke);
 }
 
 void paintShape(QPainter& painter, const PaperToDevice& map, const PageItem& item) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Slipforge needs, by purpose:
-#   setup.sh build   what scripts/build.sh needs: compile everything, make the
-#                    bold Song face, write the man pages, render the example
-#                    jobs and make the package (the README's cpack line);
+#   setup.sh build   what scripts/build.sh needs: compile everything, write
+#                    the man pages, render the example jobs and make the
+#                    package (the README's cpack line);
 #   setup.sh test    the above, and what the tests, the sanitizer and fuzzer
 #                    runs and the benchmarks need besides: a print service and
 #                    its PDF printer, the PDF readers, a virtual display, clang,
@@ -19,7 +19,7 @@ build_packages=(
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcups2-dev libqpdf-dev
-  python3 python3-fonttools
+  python3
   fonts-arphic-uming fonts-liberation2 fontconfig
   dpkg-dev file
 )

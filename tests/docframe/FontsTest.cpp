@@ -1,10 +1,19 @@
 #include "docframe/Fonts.h"
+#include "docframe/Output.h"
 
 #include <QFontInfo>
+#include <QHash>
+#include <QImage>
 #include <QRawFont>
+#include <QTemporaryDir>
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <ostream>
+#include <string>
 
 namespace slipforge::docframe {
 namespace {
@@ -99,6 +108,146 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{{QStringLiteral("新宋体"), 12, false}, Song, 220.0 / 256},
                       LineCase{times(12), TimesLine, 1825.0 / 2048}, LineCase{times(16, true), TimesLine, 1825.0 / 2048},
                       LineCase{{QStringLiteral("MS Sans Serif"), 8, false}, 2288.0 / 2048, 1854.0 / 2048}));
+
+// A font as a test's name: the face in ASCII, the size, the weight.
+std::string caseName(const FontSpec& font) {
+    static const QHash<QString, QString> asciiNames{{QStringLiteral("宋体"), QStringLiteral("SimSun")},
+                                                    {QStringLiteral("新宋体"), QStringLiteral("NSimSun")}};
+    QString name = asciiNames.value(font.family, font.family);
+    name.remove(QLatin1Char(' '));
+    return QStringLiteral("%1_%2pt%3").arg(name).arg(font.pointSize).arg(font.bold ? "_bold" : "").toStdString();
+}
+
+// A face with a bold of its own is drawn with it; the Song faces have none,
+// and their bold is the regular outlines stroked, in proportion to the size.
+struct StrokeCase {
+    FontSpec font;
+    bool stroked;
+
+    friend void PrintTo(const StrokeCase& c, std::ostream* out) { *out << caseName(c.font); }
+};
+
+class BoldStrokeTest : public ::testing::TestWithParam<StrokeCase> {};
+
+TEST_P(BoldStrokeTest, OnlyBoldInFacesWithoutABoldIsStroked) {
+    const FontSpec& font = GetParam().font;
+    const double stroke = Fonts::boldStrokeMm(font);
+    if (!GetParam().stroked) {
+        EXPECT_EQ(stroke, 0);
+        return;
+    }
+    EXPECT_GT(stroke, 0);
+    FontSpec doubled = font;
+    doubled.pointSize *= 2;
+    EXPECT_NEAR(Fonts::boldStrokeMm(doubled), 2 * stroke, Tolerance);
+    // Drawn in the regular weight: Qt's own emboldening would come on top of the stroke.
+    EXPECT_FALSE(QFontInfo(Fonts::qfont(font)).bold());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, BoldStrokeTest,
+                         ::testing::Values(StrokeCase{song(9, true), true}, StrokeCase{song(18, true), true},
+                                           StrokeCase{{QStringLiteral("新宋体"), 12, true}, true},
+                                           StrokeCase{song(12), false}, StrokeCase{times(16, true), false},
+                                           StrokeCase{{QStringLiteral("MS Sans Serif"), 8, true}, false},
+                                           StrokeCase{{QStringLiteral("DejaVu Sans"), 10, true}, false}),
+                         [](const auto& info) { return caseName(info.param.font); });
+
+// How a line of text prints at 300 dpi in a PNG page.
+struct PrintedLine {
+    int darkPixels = 0;
+    int left = 0;    // the first and last columns with a dark pixel
+    int right = 0;
+};
+
+constexpr int InkDpi = 300;
+constexpr double LineX = 20;
+
+PageItem lineItem(const FontSpec& font, const QString& text, double baseline) {
+    PageItem item;
+    item.kind = PageItem::Kind::Label;
+    item.font = font;
+    item.text = text;
+    const double width = Fonts::textWidthMm(font, text);
+    item.box = {LineX, baseline - Fonts::ascentMm(font), width, Fonts::lineHeightMm(font)};
+    item.lines.push_back({text, LineX, baseline, width});
+    return item;
+}
+
+PrintedLine printedLine(const QImage& image, const FontSpec& font, double baseline) {
+    PrintedLine printed{0, image.width(), -1};
+    const double pixelsPerMm = InkDpi / 25.4;
+    const int top = int((baseline - 2 * em(font.pointSize)) * pixelsPerMm);
+    const int bottom = int((baseline + em(font.pointSize)) * pixelsPerMm);
+    for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                ++printed.darkPixels;
+                printed.left = std::min(printed.left, x);
+                printed.right = std::max(printed.right, x);
+            }
+    return printed;
+}
+
+// The text in regular and in bold, one above the other on one PNG page.
+std::pair<PrintedLine, PrintedLine> printRegularAndBold(const FontSpec& bold, const QString& text) {
+    FontSpec regular = bold;
+    regular.bold = false;
+    constexpr double RegularBaseline = 40;
+    constexpr double BoldBaseline = 80;
+    QTemporaryDir dir;
+    PngSink sink(dir.filePath(QStringLiteral("lines")), InkDpi);
+    sink.addPage(Page{1, {lineItem(regular, text, RegularBaseline), lineItem(bold, text, BoldBaseline)}});
+    sink.finish();
+    const QImage image(sink.files().value(0));
+    EXPECT_FALSE(image.isNull());
+    return {printedLine(image, regular, RegularBaseline), printedLine(image, bold, BoldBaseline)};
+}
+
+struct InkCase {
+    FontSpec bold;
+    QString text;
+
+    friend void PrintTo(const InkCase& c, std::ostream* out) { *out << caseName(c.bold); }
+};
+
+class StrokedBoldInkTest : public ::testing::TestWithParam<InkCase> {};
+
+// Bold Song must read as bold at 300 dpi, yet print at the regular advances:
+// the ink grows around every glyph and the line's ends move out by no more
+// than half the stroke.
+TEST_P(StrokedBoldInkTest, HeavierThanRegularAtTheSameAdvances) {
+    const FontSpec& bold = GetParam().bold;
+    const QString& text = GetParam().text;
+    ASSERT_DOUBLE_EQ(Fonts::textWidthMm(bold, text), Fonts::textWidthMm({bold.family, bold.pointSize, false}, text));
+
+    const auto [regularInk, boldInk] = printRegularAndBold(bold, text);
+    ASSERT_GT(regularInk.darkPixels, 0);
+    const double ratio = double(boldInk.darkPixels) / regularInk.darkPixels;
+    RecordProperty("ink_ratio", std::to_string(ratio));
+    EXPECT_GE(ratio, 1.2);
+    // Much heavier would fill in the small characters: a stroke in the wrong
+    // unit, or Qt emboldening the glyphs under it.
+    EXPECT_LE(ratio, 1.8);
+
+    const double halfStrokePixels = Fonts::boldStrokeMm(bold) / 2 * InkDpi / 25.4;
+    EXPECT_LE(boldInk.left, regularInk.left);
+    EXPECT_GE(boldInk.left, regularInk.left - halfStrokePixels - 1);
+    EXPECT_GE(boldInk.right, regularInk.right);
+    EXPECT_LE(boldInk.right, regularInk.right + halfStrokePixels + 1);
+}
+
+// The bold Song sizes the documents print, with digits, Latin letters and
+// full-width punctuation beside the Chinese, and a character only the
+// fallback face has.
+INSTANTIATE_TEST_SUITE_P(
+    DocumentSizes, StrokedBoldInkTest,
+    ::testing::Values(InkCase{song(9, true), QStringLiteral("确认份额当日净值②第1页")},
+                      InkCase{song(11, true), QStringLiteral("基金名称：澄川成长精选混合A")},
+                      InkCase{song(14, true), QStringLiteral("基金账户信息确认书")},
+                      InkCase{song(16, true), QStringLiteral("基金账户余额证明（2014年）")},
+                      InkCase{song(18, true), QStringLiteral("交易对账单刏")},
+                      InkCase{{QStringLiteral("新宋体"), 12, true}, QStringLiteral("客户名称：张三AV")}),
+    [](const auto& info) { return caseName(info.param.bold); });
 
 } // namespace
 } // namespace slipforge::docframe

@@ -105,9 +105,8 @@ drwxr-xr-x root/root ./usr/share/doc/slipforge/examples/pic/
 -rw-r--r-- root/root ./usr/share/doc/slipforge/job-format.md
 -rw-r--r-- root/root ./usr/share/doc/slipforge/usage.md
 -rw-r--r-- root/root ./usr/share/man/man1/slipforge-render.1.gz
--rw-r--r-- root/root ./usr/share/man/man1/slipforge.1.gz
--rw-r--r-- root/root ./usr/share/slipforge/SlipforgeSongBold.ttf"
-diff <(echo "$expected") <(grep -vE ' \./(etc|usr|usr/bin|usr/share|usr/share/doc|usr/share/man|usr/share/man/man1|usr/share/slipforge)?/?$' "$work/contents") ||
+-rw-r--r-- root/root ./usr/share/man/man1/slipforge.1.gz"
+diff <(echo "$expected") <(grep -vE ' \./(etc|usr|usr/bin|usr/share|usr/share/doc|usr/share/man|usr/share/man/man1)?/?$' "$work/contents") ||
   fail "the package's files differ from the list above"
 [ "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xOf - ./conffiles)" = /etc/slipforge/slipforge.ini ] ||
   fail "conffiles: $(dpkg-deb --ctrl-tarfile "$deb" | tar -xOf - ./conffiles)"
