@@ -5,42 +5,20 @@
 // running footer, banners, frames and seals are artifacts, and the
 // certificates' English texts are in English.
 
-#include "docframe/Generator.h"
-#include "docframe/Page.h"
-#include "job/JobLines.h"
-#include "jobrun/FooterSettings.h"
-#include "jobrun/JobRun.h"
-
-#include <QDir>
+#include "ExamplePages.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
-#include <stdexcept>
 #include <string>
 
 namespace slipforge::docframe {
 namespace {
 
-const QDir Examples(QStringLiteral(SLIPFORGE_EXAMPLES_DIR));
-
 using Role = StructureRole;
-
-std::vector<Page> examplePages(const char* name) {
-    const job::JobLines lines =
-        job::JobLines::load(Examples.filePath(QString::fromLatin1(name) + QStringLiteral(".job")).toStdString());
-    const app::DocumentEntry* entry = app::findDocument(lines.line(1));
-    if (!entry) throw std::runtime_error("no document for the example's type code");
-    app::JobSettings settings;
-    settings.pictureFolder = QDir(Examples.filePath(QStringLiteral("pic")));
-    settings.footer = app::readFooterContacts(Examples.filePath(QStringLiteral("slipforge.ini")));
-    const auto document = app::prepareDocument(*entry, lines, settings);
-    PageCollector collector;
-    generate(*document, collector);
-    return std::move(collector.pages);
-}
+using slipforge::testing::examplePages;
 
 bool isText(const PageItem& item) { return item.kind == PageItem::Kind::Label || item.kind == PageItem::Kind::DataText; }
 bool isCell(Role role) { return role == Role::TableHeaderCell || role == Role::TableCell; }
