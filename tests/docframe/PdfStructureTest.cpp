@@ -145,14 +145,6 @@ const char* const StatementOutline = R"outline(Document
   P[en] "31 Dec 2014"
 )outline";
 
-// Only the element types and languages, as MuPDF's outline shows them.
-QString typesOnly(const QString& outline) {
-    static const QRegularExpression AfterType(QStringLiteral("^(\\s*\\S+) .*$"));
-    QStringList lines = outline.split(QLatin1Char('\n'));
-    lines.replaceInStrings(AfterType, QStringLiteral("\\1"));
-    return lines.join(QLatin1Char('\n'));
-}
-
 struct TaggedCase {
     const char* name;
     const std::vector<Page>* pages;

@@ -1,5 +1,5 @@
-// The example jobs' pages as a tagged PDF, read back by poppler: the
-// structure tree their layouts give, in reading order. Items show their names
+// The example jobs' pages as a tagged PDF, read back by poppler, pdfminer and
+// MuPDF: the structure tree their layouts give, in reading order. Items show their names
 // in place of their texts, which the stand-in's Helvetica cannot show.
 
 #include "ExamplePages.h"
@@ -9,21 +9,52 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
+#include <string>
 
 namespace slipforge::testing {
 namespace {
 
-QString popplerTree(const char* job) {
+enum class Reader { Poppler, Pdfminer, Mupdf };
+
+// The example's structure tree as `reader` reads it, in the outline form of
+// TaggedStandInPdf.h (MuPDF's with types only); a reader's failure gives its
+// message instead.
+QString structureTree(const char* job, Reader reader) {
     QTemporaryDir directory;
     if (!directory.isValid()) return QStringLiteral("no temporary folder");
     const QString path = directory.filePath(QStringLiteral("tagged.pdf"));
     writeTaggedPdf(examplePages(job), path, StandInText::Names);
     const Finished check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
     if (check.exitCode != 0) return check.output;
-    const Finished pdfinfo = run(QStringLiteral("pdfinfo"), {QStringLiteral("-struct-text"), path});
-    std::cout << job << ", pdfinfo -struct-text:\n" << pdfinfo.output.toStdString();
-    return popplerOutline(pdfinfo.output);
+    switch (reader) {
+    case Reader::Pdfminer:
+        return run(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral(SLIPFORGE_PDF_STRUCTURE_DIR "/structure-outline.py"), path})
+            .output;
+    case Reader::Mupdf:
+        return run(QStringLiteral("mutool"),
+                   {QStringLiteral("run"), QStringLiteral(SLIPFORGE_PDF_STRUCTURE_DIR "/structure-outline.js"), path})
+            .output;
+    case Reader::Poppler: break;
+    }
+    return popplerOutline(run(QStringLiteral("pdfinfo"), {QStringLiteral("-struct-text"), path}).output);
+}
+
+// Poppler's tree, shown in the test's output too.
+QString popplerTree(const char* job) {
+    const QString tree = structureTree(job, Reader::Poppler);
+    std::cout << job << ", pdfinfo -struct-text in outline form:\n" << tree.toStdString();
+    return tree;
+}
+
+// The outline's elements down to `depth`, a line each.
+QString upToDepth(const QString& outline, qsizetype depth) {
+    QStringList kept;
+    for (const QString& line : outline.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if ((line.size() - line.trimmed().size()) / 2 <= depth) kept << line;
+    return kept.join(QLatin1Char('\n'));
 }
 
 // Captions and values read in pairs, the top right block before the list, the
@@ -95,6 +126,52 @@ TEST(TaggedExamples, TransactionStatementHasTwoWholeTables) {
               "TD \"QRDBText10\" TD \"QRDBText12\" TD \"QRDBText13\" TD \"QRDBText11\" TD \"QRDBText14\" "
               "TD \"QRDBText15\" TD \"QRDBText16\" TD \"QRDBText19\"");
 }
+
+// The English section reads in English, its title first although painted
+// amid the column headings, "Issued by:" before the signature painted amid the
+// notice; each section's holdings are a table of their own. The example's
+// sentences take two lines, so their empty third labels are not read.
+TEST(TaggedExamples, FundCertificateReadsBothSectionsInOrder) {
+    EXPECT_EQ(upToDepth(structureTree("fund-balance-certificate", Reader::Pdfminer), 1).toStdString(),
+              R"(Document
+  H1 "lblTitle"
+  P "lbl5"
+  P "lbl6lbl7"
+  Table
+  P "lbl1lbl2"
+  P "lbl3"
+  P "lbl4"
+  P "lbl8"
+  H1[en] "QRLabel8"
+  P[en] "QRLabel1"
+  P[en] "QRLabel2QRLabel3"
+  Table
+  P[en] "QRLabel11QRLabel12QRLabel13"
+  P[en] "QRLabel15QRLabel16"
+  P[en] "QRLabel17QRLabel14"
+  P[en] "lbl10")");
+}
+
+// The three readers read one and the same tree from every example, and MuPDF
+// finds each mark's element in the parent tree.
+class ExampleTree : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ExampleTree, IsTheSameForEveryReader) {
+    const QString pdfminer = structureTree(GetParam(), Reader::Pdfminer);
+    EXPECT_TRUE(pdfminer.startsWith(QStringLiteral("Document\n"))) << pdfminer.toStdString();
+    EXPECT_EQ(structureTree(GetParam(), Reader::Poppler).toStdString(), withoutLanguages(pdfminer).toStdString());
+    EXPECT_EQ(structureTree(GetParam(), Reader::Mupdf).toStdString(), typesOnly(pdfminer).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(ExampleJobs, ExampleTree,
+                         ::testing::Values("fund-balance-certificate", "institutional-confirmation",
+                                           "personal-confirmation", "plan-balance-certificate",
+                                           "transaction-statement"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace
 } // namespace slipforge::testing

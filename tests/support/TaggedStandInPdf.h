@@ -131,4 +131,12 @@ inline QString popplerOutline(const QString& structText) {
 
 inline QString withoutLanguages(QString outline) { return outline.remove(QRegularExpression(QStringLiteral("\\[[^]]*\\]"))); }
 
+// Only the element types and languages, as MuPDF's outline shows them.
+inline QString typesOnly(const QString& outline) {
+    static const QRegularExpression AfterType(QStringLiteral("^(\\s*\\S+) .*$"));
+    QStringList lines = outline.split(QLatin1Char('\n'));
+    lines.replaceInStrings(AfterType, QStringLiteral("\\1"));
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace slipforge::testing
