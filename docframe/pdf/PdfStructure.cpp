@@ -72,11 +72,16 @@ struct PdfStructure::State {
         auto readingKey() const { return std::tuple(bandPrinting, top, left); }
     };
 
-    // A structure element in the making: its marks in reading order.
+    // A structure element in the making: its marks, put in reading order
+    // once all are known.
     struct Part {
         StructureRole role;
         std::vector<const Mark*> marks;
         auto readingKey() const { return marks.front()->readingKey(); }
+        void putInReadingOrder() {
+            std::stable_sort(marks.begin(), marks.end(),
+                             [](const Mark* a, const Mark* b) { return a->readingKey() < b->readingKey(); });
+        }
     };
 
     // A table: its rows, each one band printing, each with its cells by column.
@@ -126,8 +131,7 @@ std::vector<PdfStructure::State::Part> PdfStructure::State::paragraphs() const {
     std::vector<Part> parts;
     for (auto& [lead, part] : byLead) {
         if (part.marks.empty()) continue;
-        std::stable_sort(part.marks.begin(), part.marks.end(),
-                         [](const Mark* a, const Mark* b) { return a->readingKey() < b->readingKey(); });
+        part.putInReadingOrder();
         parts.push_back(std::move(part));
     }
     return parts;
@@ -143,9 +147,7 @@ std::map<int, PdfStructure::State::Table> PdfStructure::State::tables() const {
     }
     for (auto& [number, table] : tables)
         for (auto& [printing, row] : table.rows)
-            for (auto& [column, cell] : row)
-                std::stable_sort(cell.marks.begin(), cell.marks.end(),
-                                 [](const Mark* a, const Mark* b) { return a->readingKey() < b->readingKey(); });
+            for (auto& [column, cell] : row) cell.putInReadingOrder();
     return tables;
 }
 
@@ -213,7 +215,7 @@ void PdfStructure::finish() {
     root.replaceKey("/K", QPDFObjectHandle::newArray({document}));
 
     // The document's headings, paragraphs and tables in reading order; a
-    // table reads where its first cell does.
+    // table reads where the first cell of its first row does.
     using Key = decltype(std::declval<State::Mark>().readingKey());
     std::vector<std::pair<Key, std::function<QPDFObjectHandle()>>> children;
     const std::vector<State::Part> paragraphs = state.paragraphs();
@@ -222,8 +224,7 @@ void PdfStructure::finish() {
     const std::map<int, State::Table> tables = state.tables();
     for (const auto& [number, table] : tables) {
         Key first = table.rows.begin()->second.begin()->second.readingKey();
-        for (const auto& [printing, row] : table.rows)
-            for (const auto& [column, cell] : row) first = std::min(first, cell.readingKey());
+        for (const auto& [column, cell] : table.rows.begin()->second) first = std::min(first, cell.readingKey());
         children.emplace_back(first, [&state, &table, document] { return state.tableElement(table, document); });
     }
     std::stable_sort(children.begin(), children.end(),
