@@ -35,6 +35,9 @@ public:
 
     double height;
     bool forceNewPage = false;
+    // The language of the band's texts, as a BCP 47 tag, when it is not the
+    // document's Chinese: "en" for the certificates' English section.
+    QString language;
     // Runs each time the band is about to print, with the generation's values;
     // clearing the flag skips the band.
     std::function<void(const Band& band, const Fill& fill, bool& printBand)> BeforePrint;

@@ -67,19 +67,7 @@ PageItem pictureItem(const Picture& picture, std::shared_ptr<const QImage> image
     return item;
 }
 
-} // namespace
-
-PageItem bandBackgroundItem(const Band& band, double left, double top) {
-    PageItem item;
-    item.kind = PageItem::Kind::BandBackground;
-    item.name = band.name();
-    item.box = {left, top, PageGeometry::BandWidth, band.height};
-    item.background = Qt::white;
-    return item;
-}
-
-PageItem elementItem(const Element& element, const Fill& fill, const RowSource* rows, double left, double top) {
-    const RectMm box = fill.box(element).translated(left, top);
+PageItem itemOf(const Element& element, const Fill& fill, const RowSource* rows, const RectMm& box) {
     switch (element.kind()) {
     case ElementKind::Label: {
         const auto& label = static_cast<const Label&>(element);
@@ -93,6 +81,23 @@ PageItem elementItem(const Element& element, const Fill& fill, const RowSource* 
     }
     }
     return {};
+}
+
+} // namespace
+
+PageItem bandBackgroundItem(const Band& band, double left, double top) {
+    PageItem item;
+    item.kind = PageItem::Kind::BandBackground;
+    item.name = band.name();
+    item.box = {left, top, PageGeometry::BandWidth, band.height};
+    item.background = Qt::white;
+    return item;
+}
+
+PageItem elementItem(const Element& element, const Fill& fill, const RowSource* rows, double left, double top) {
+    PageItem item = itemOf(element, fill, rows, fill.box(element).translated(left, top));
+    item.structure = element.structure;
+    return item;
 }
 
 } // namespace slipforge::docframe

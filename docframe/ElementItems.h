@@ -12,7 +12,7 @@ PageItem bandBackgroundItem(const Band& band, double left, double top);
 
 // The page item of an element whose band's top-left corner is at (left, top)
 // on the paper, with the generation's values from `fill`, its text laid out and
-// its picture placed. Data texts show the current row of `rows`, and print
+// its picture placed, and its place in the document's structure. Data texts show the current row of `rows`, and print
 // empty without one (the one row of a section without data).
 PageItem elementItem(const Element& element, const Fill& fill, const RowSource* rows, double left, double top);
 

@@ -17,6 +17,29 @@ enum class Align { Left, Centre, Right };
 enum class Sizing { Fixed, Auto };
 enum class PictureFit { Stretch, CentreNatural };
 
+// What an element is in the document's logical structure, which a tagged PDF
+// hands to screen readers: the title, a section's heading, a paragraph, a cell
+// of a table, or an artifact (banners, rules, cell frames, seals, the running
+// footer lines) that a reader passes over.
+enum class StructureRole { Artifact, Heading, Subheading, Paragraph, TableHeaderCell, TableCell };
+
+struct Structure {
+    StructureRole role = StructureRole::Artifact;
+    // Heading, Subheading, Paragraph: the name of the element, in the same band,
+    // whose heading or paragraph this one reads on from (a value its caption, a
+    // sentence's later lines its first line); empty when it starts its own.
+    QString readsOn;
+    // Cells: the table, numbered from 1 within the document, and the column,
+    // from 0. A table's row is one printing of a band: its heading band, or
+    // its sub-detail band once for each row.
+    int table = 0;
+    int column = 0;
+
+    static Structure cell(StructureRole role, int table, int column) { return {role, {}, table, column}; }
+
+    friend bool operator==(const Structure&, const Structure&) = default;
+};
+
 // Something printed at a fixed place in its band; the box is relative to the
 // band's top-left corner, in millimetres.
 class Element {
@@ -31,6 +54,8 @@ public:
 
     RectMm box;
     bool enabled = true;
+    // Texts are paragraphs and everything else an artifact unless the layout says otherwise.
+    Structure structure;
 
 private:
     QString name_;
@@ -41,7 +66,9 @@ public:
     Label(QString name, RectMm box, FontSpec font, Align alignment, Sizing sizing, QString caption,
           QColor background = Qt::white)
         : Element(std::move(name), box), caption(std::move(caption)), font(std::move(font)),
-          alignment(alignment), sizing(sizing), background(background) {}
+          alignment(alignment), sizing(sizing), background(background) {
+        structure.role = StructureRole::Paragraph;
+    }
     ElementKind kind() const override { return ElementKind::Label; }
 
     QString caption;
@@ -79,7 +106,9 @@ std::shared_ptr<const QImage> loadBitmap(const QString& path);
 class DataText : public Element {
 public:
     DataText(QString name, RectMm box, FontSpec font, Align alignment, std::string column)
-        : Element(std::move(name), box), font(std::move(font)), alignment(alignment), column(std::move(column)) {}
+        : Element(std::move(name), box), font(std::move(font)), alignment(alignment), column(std::move(column)) {
+        structure.role = StructureRole::Paragraph;
+    }
     ElementKind kind() const override { return ElementKind::DataText; }
 
     FontSpec font;

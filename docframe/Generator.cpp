@@ -105,9 +105,15 @@ private:
 
     void place(const Band& band, double top, const RowSource* rows) {
         const double left = PageGeometry::MarginLeft;
+        const std::size_t first = page_.items.size();
         page_.items.push_back(bandBackgroundItem(band, left, top));
         for (const auto& element : band.elements())
             if (element->enabled) page_.items.push_back(elementItem(*element, fill_, rows, left, top));
+        ++bandPrintings_;
+        for (std::size_t i = first; i < page_.items.size(); ++i) {
+            page_.items[i].bandPrinting = bandPrintings_;
+            page_.items[i].language = band.language;
+        }
     }
 
     const Report& report_;
@@ -121,6 +127,7 @@ private:
     bool pageOpen_ = false;
     double top_ = PageGeometry::MarginTop;
     bool atTopOfPage_ = true;
+    int bandPrintings_ = 0;
 };
 
 } // namespace

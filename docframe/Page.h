@@ -47,6 +47,15 @@ struct PageItem {
     // picture still has its item, with no image, and prints nothing.
     std::shared_ptr<const QImage> image;
     RectMm imageRect;
+
+    // For a tagged PDF: the element's place in the document's structure (an
+    // artifact for band backgrounds), which printing of a band the item belongs
+    // to (counted from 1 through the generation; a table row is one, and a
+    // paragraph never spans two), and its band's language when that is not
+    // the document's. Page dumps leave these out.
+    Structure structure;
+    int bandPrinting = 0;
+    QString language;
 };
 
 struct Page {

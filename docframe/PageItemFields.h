@@ -26,6 +26,9 @@ struct UnlessEqual {
     T value;
 };
 
+// Never: carried by packing, left out of dumps.
+struct Never {};
+
 // A picture and where it is drawn, which the dump shows together as "image".
 template <typename Image, typename Rect>
 struct Picture {
@@ -63,9 +66,19 @@ void forEachField(Font& font, Visit&& visit) {
     visit("stretch", stretch, UnlessEqual{FontSpec{}.stretch});
 }
 
+template <Of<Structure> Struct, typename Visit>
+void forEachField(Struct& structure, Visit&& visit) {
+    auto& [role, readsOn, table, column] = structure;
+    visit("role", role, Never{});
+    visit("readsOn", readsOn, Never{});
+    visit("table", table, Never{});
+    visit("column", column, Never{});
+}
+
 template <Of<PageItem> Item, typename Visit>
 void forEachField(Item& item, Visit&& visit) {
-    auto& [kind, name, box, background, font, alignment, text, lines, image, imageRect] = item;
+    auto& [kind, name, box, background, font, alignment, text, lines, image, imageRect, structure, bandPrinting,
+           language] = item;
     visit("name", name, Always{});
     visit("kind", kind, Always{});
     visit("box", box, Always{});
@@ -75,6 +88,9 @@ void forEachField(Item& item, Visit&& visit) {
     visit("font", font, ForText{});
     visit("align", alignment, ForText{});
     visit("image", Picture{image, imageRect}, Always{});
+    visit("structure", structure, Never{});
+    visit("bandPrinting", bandPrinting, Never{});
+    visit("language", language, Never{});
 }
 
 // Whether T has a list above.

@@ -42,13 +42,15 @@ struct JsonFields {
 
     template <typename Value, typename Shown>
     void operator()(const char* key, const Value& value, Shown shown) {
-        if constexpr (std::is_same_v<Shown, fields::ForText>) {
-            if (!textShown) return;
-        } else if constexpr (!std::is_same_v<Shown, fields::Always>) {
-            if (value == shown.value) return;
+        if constexpr (!std::is_same_v<Shown, fields::Never>) {
+            if constexpr (std::is_same_v<Shown, fields::ForText>) {
+                if (!textShown) return;
+            } else if constexpr (!std::is_same_v<Shown, fields::Always>) {
+                if (value == shown.value) return;
+            }
+            const QJsonValue json = toJson(value);
+            if (!json.isUndefined()) object[QLatin1String(key)] = json;
         }
-        const QJsonValue json = toJson(value);
-        if (!json.isUndefined()) object[QLatin1String(key)] = json;
     }
 };
 

@@ -13,6 +13,7 @@ using docframe::Align;
 using docframe::BandKind;
 using docframe::FontSpec;
 using docframe::Sizing;
+using docframe::StructureRole;
 
 // The record field that names the customer in the document's information.
 constexpr int CustomerNameField = 7;
@@ -42,6 +43,7 @@ docframe::Label* addRowLabel(docframe::Band* band, const AccountConfirmation::Ro
                           FontSpec{QStringLiteral("新宋体"), 12}, Align::Left, Sizing::Auto, caption);
 }
 
+// Captions start their row's paragraph; addValues' labels read on from them.
 void addCaptions(docframe::Band* band, std::span<const Row> rows) {
     for (const Row& row : rows) addRowLabel(band, row.captionLabel, row.top, QString::fromUtf8(row.caption));
 }
@@ -50,7 +52,7 @@ void addCaptions(docframe::Band* band, std::span<const Row> rows) {
 void addNotice(docframe::Band* pageFooter) {
     const FontSpec noticeFont{QStringLiteral("新宋体"), 11};
     pageFooter->addLabel(QStringLiteral("lbl1"), {90.75, 2.91, 17.20, 4.23}, noticeFont, Align::Left, Sizing::Auto,
-                         QStringLiteral("重要提示"));
+                         QStringLiteral("重要提示"))->structure.role = StructureRole::Subheading;
     pageFooter->addLabel(QStringLiteral("lbl2"), {4.23, 10.32, 192.88, 4.23}, noticeFont, Align::Left, Sizing::Auto,
                          QStringLiteral("您若发现本确认书所载信息有任何错漏，请于收到本确认书7个工作日内"
                                         "到您的交易网点或本公司查询。"));
@@ -77,7 +79,8 @@ AccountConfirmation::AccountConfirmation(JobContext job, const Description& desc
     // The title and the list of registered values, in the layout's painting order.
     docframe::Band* TitleBand1 = addBand(BandKind::Title, QStringLiteral("TitleBand1"), description.titleBandHeight);
     TitleBand1->addLabel(QStringLiteral("lblTitle"), {0.79, 15.35, 198.44, 7.94},
-                         FontSpec{QStringLiteral("宋体"), 14, true}, Align::Centre, Sizing::Fixed, title);
+                         FontSpec{QStringLiteral("宋体"), 14, true}, Align::Centre, Sizing::Fixed, title)
+        ->structure.role = StructureRole::Heading;
     addCaptions(TitleBand1, CornerRows);
     const std::array<Row, 10> rows = listedRows(description);
     addCaptions(TitleBand1, rows);
@@ -101,7 +104,8 @@ std::array<AccountConfirmation::Row, 10> AccountConfirmation::listedRows(const D
 
 void AccountConfirmation::addValues(docframe::Band* band, std::span<const Row> rows) {
     for (const Row& row : rows) {
-        const docframe::Label* value = addRowLabel(band, row.valueLabel, row.top, QString());
+        docframe::Label* value = addRowLabel(band, row.valueLabel, row.top, QString());
+        value->structure.readsOn = QString::fromLatin1(row.captionLabel.name);
         fieldValues_.push_back({row.field, value, row.style});
         if (row.field == CustomerNameField) customerName_ = value;
     }

@@ -15,6 +15,8 @@ using docframe::Align;
 using docframe::BandKind;
 using docframe::FontSpec;
 using docframe::Sizing;
+using docframe::Structure;
+using docframe::StructureRole;
 
 namespace {
 
@@ -36,6 +38,12 @@ const FontSpec Times12{QStringLiteral("Times New Roman"), 12};
 const FontSpec Times16Bold{QStringLiteral("Times New Roman"), 16, true};
 
 enum Section { Chinese, English };
+
+// Each section's holdings are a table of the document's structure: its column
+// headings are the header cells of the table's first row.
+Structure holdingsCell(StructureRole role, Section section, std::size_t column) {
+    return Structure::cell(role, section + 1, int(column));
+}
 
 // The elements one section gives one holdings column.
 struct ColumnElements {
@@ -94,9 +102,12 @@ docframe::SubDetailBand* addHoldingsRows(docframe::Report& report, const QString
     docframe::SubDetailBand* rows = report.addSubDetail(name, 6.61, header, nullptr);
     for (const HoldingsColumn& column : HoldingsColumns)
         rows->addShape(column.elements[section].rowShape, {column.cell.left, -0.26, column.cell.width, 6.88});
-    for (const HoldingsColumn& column : HoldingsColumns)
+    for (std::size_t i = 0; i < HoldingsColumns.size(); ++i) {
+        const HoldingsColumn& column = HoldingsColumns[i];
         rows->addDataText(column.elements[section].dataText, {column.dataText.left, 1.32, column.dataText.width, 4.23},
-                          Song11, column.alignment, column.dataColumn);
+                          Song11, column.alignment, column.dataColumn)
+            ->structure = holdingsCell(StructureRole::TableCell, section, i);
+    }
     return rows;
 }
 
@@ -121,7 +132,8 @@ BalanceCertificate::BalanceCertificate(JobContext job, const Description& descri
 void BalanceCertificate::layChineseSection(const Description& d) {
     // Above the Chinese holdings: heading, salutation, certifying sentence and column headings.
     docframe::Band* QRBand2 = addBand(BandKind::GroupHeader, QStringLiteral("QRBand2"), 49.74);
-    QRBand2->addLabel("lblTitle", {0.79, 5.82, 198.44, 5.82}, Song16Bold, Align::Centre, Sizing::Fixed, d.title);
+    QRBand2->addLabel("lblTitle", {0.79, 5.82, 198.44, 5.82}, Song16Bold, Align::Centre, Sizing::Fixed, d.title)
+        ->structure.role = StructureRole::Heading;
     lbl5 = QRBand2->addLabel("lbl5", {8.47, 15.35, 16.14, 4.50}, Song11, Align::Left, Sizing::Auto, "敬启者：");
     lbl6 = QRBand2->addLabel("lbl6", {8.47, 22.49, 102.39, 4.50}, Song11, Align::Left, Sizing::Auto, "");
     lbl7 = QRBand2->addLabel("lbl7", {8.47, 29.63, d.chineseSentenceWidth, 4.50}, Song11, Align::Left, Sizing::Auto,
@@ -131,10 +143,14 @@ void BalanceCertificate::layChineseSection(const Description& d) {
         const HoldingsColumn& column = HoldingsColumns[i];
         QRBand2->addLabel(column.elements[Chinese].headingLabel,
                           {column.chineseHeading.left, 44.45, column.chineseHeading.width, 4.23}, Song11, Align::Left,
-                          Sizing::Fixed, d.chineseHeadings[i]);
+                          Sizing::Fixed, d.chineseHeadings[i])
+            ->structure = holdingsCell(StructureRole::TableHeaderCell, Chinese, i);
     }
     QRLabel18 = QRBand2->addLabel("QRLabel18", {8.47, 36.78, d.chineseSentenceWidth, 4.50}, Song11, Align::Left,
                                   Sizing::Auto, "");
+    // The sentence reads as one paragraph over its lines.
+    lbl7->structure.readsOn = lbl6->name();
+    QRLabel18->structure.readsOn = lbl6->name();
 
     // The Chinese section's holdings, a row a holding.
     QRSubDetail1 = addHoldingsRows(*this, QStringLiteral("QRSubDetail1"), QRBand2, Chinese);
@@ -144,7 +160,8 @@ void BalanceCertificate::layChineseSection(const Description& d) {
     QRSubDetail1->footerBand = QRBand3;
     QRBand3->addLabel("lbl1", {16.40, 5.29, 174.89, 4.50}, Song11, Align::Left, Sizing::Auto, d.chineseNoticeLine1);
     QRBand3->addLabel("lbl2", {8.73, 13.23, d.chineseNoticeLine2.width, 4.50}, Song11, Align::Left, Sizing::Auto,
-                      d.chineseNoticeLine2.caption);
+                      d.chineseNoticeLine2.caption)
+        ->structure.readsOn = "lbl1";
     QRBand3->addLabel("lbl3", {16.40, 21.17, 139.17, 4.50}, Song11, Align::Left, Sizing::Auto,
                       "本证明仅向您出具，并应严格保密。本证明并不导致本公司承担任何法律责任。");
     QRBand3->addLabel("lbl4", {d.chineseSignature.left, 32.54, d.chineseSignature.width, 4.50}, Song11, Align::Left,
@@ -160,6 +177,7 @@ void BalanceCertificate::layEnglishSection(const Description& d) {
     // sentence, column headings and title.
     docframe::Band* QRBand4 = addBand(BandKind::GroupHeader, QStringLiteral("QRBand4"), d.englishHeaderHeight);
     QRBand4->forceNewPage = true;
+    QRBand4->language = QStringLiteral("en");
     QRLabel1 = QRBand4->addLabel("QRLabel1", {8.47, d.englishSalutationTop, 44.45, 5.29}, Times12, Align::Left,
                                  Sizing::Auto, "To Whom It May Concern,");
     const auto addSentenceLine = [&](const char* name, const LineBox& line) {
@@ -167,6 +185,7 @@ void BalanceCertificate::layEnglishSection(const Description& d) {
     };
     QRLabel2 = addSentenceLine("QRLabel2", d.englishSentenceLines[0]);
     QRLabel3 = addSentenceLine("QRLabel3", d.englishSentenceLines[1]);
+    QRLabel3->structure.readsOn = QRLabel2->name();
     const EnglishHeadingTops& tops = d.englishHeading;
     addHeadingCells(QRBand4, English, tops.cells, 9.79);
     for (std::size_t i = 0; i < HoldingsColumns.size(); ++i) {
@@ -174,37 +193,46 @@ void BalanceCertificate::layEnglishSection(const Description& d) {
         const Words& words = column.englishHeading.value_or(d.englishNameHeading);
         QRBand4->addLabel(column.elements[English].headingLabel,
                           {column.englishHeadingLeft, tops.firstLines[i], words.width, 4.76}, Times11, Align::Left,
-                          Sizing::Auto, words.caption);
+                          Sizing::Auto, words.caption)
+            ->structure = holdingsCell(StructureRole::TableHeaderCell, English, i);
     }
     // The layout paints the title between the headings' first and second lines.
     QRBand4->addLabel("QRLabel8", {0.79, 5.82, 198.44, 6.61}, Times16Bold, Align::Centre, Sizing::Fixed,
-                      d.englishTitle);
-    for (const HoldingsColumn& column : HoldingsColumns) {
+                      d.englishTitle)
+        ->structure.role = StructureRole::Heading;
+    for (std::size_t i = 0; i < HoldingsColumns.size(); ++i) {
+        const HoldingsColumn& column = HoldingsColumns[i];
         if (!column.englishSecondLine) continue;
         const SecondHeadingLine& line = *column.englishSecondLine;
         QRBand4->addLabel(line.name, {column.englishHeadingLeft, tops.secondLines, line.words.width, 4.76}, Times11,
-                          Align::Left, Sizing::Auto, line.words.caption);
+                          Align::Left, Sizing::Auto, line.words.caption)
+            ->structure = holdingsCell(StructureRole::TableHeaderCell, English, i);
     }
     QRLabel9 = addSentenceLine("QRLabel9", d.englishSentenceLines[2]);
+    QRLabel9->structure.readsOn = QRLabel2->name();
 
     // The English section's holdings, a row a holding.
     QRSubDetail2 = addHoldingsRows(*this, QStringLiteral("QRSubDetail2"), QRBand4, English);
 
     // Below the English holdings: notice, signature, date and seal.
     docframe::Band* QRBand5 = addBand(BandKind::GroupFooter, QStringLiteral("QRBand5"), 97.63);
+    QRBand5->language = QStringLiteral("en");
     QRSubDetail2->footerBand = QRBand5;
-    const auto addNoticeLine = [&](const char* name, double top, const Words& words) {
+    // The notice is two paragraphs, each over lines of its own.
+    const auto addNoticeLine = [&](const char* name, double top, const Words& words, const char* readsOn) {
         QRBand5->addLabel(name, {d.englishNoticeLeft, top, words.width, 5.29}, Times12, Align::Left, Sizing::Auto,
-                          words.caption);
+                          words.caption)
+            ->structure.readsOn = QString::fromLatin1(readsOn);
     };
-    addNoticeLine("QRLabel11", 5.29, d.englishNotice[0]);
-    addNoticeLine("QRLabel12", 11.91, d.englishNotice[1]);
-    addNoticeLine("QRLabel13", 18.52, d.englishNotice[2]);
-    // Painted amid the notice, as the layout has it.
+    addNoticeLine("QRLabel11", 5.29, d.englishNotice[0], "");
+    addNoticeLine("QRLabel12", 11.91, d.englishNotice[1], "QRLabel11");
+    addNoticeLine("QRLabel13", 18.52, d.englishNotice[2], "QRLabel11");
+    // Painted amid the notice, as the layout has it; it reads after "Issued by:".
     QRBand5->addLabel("QRLabel14", {d.englishSignature.left, 48.95, d.englishSignature.width, 5.29}, Times12,
-                      Align::Left, Sizing::Auto, d.englishSignature.caption);
-    addNoticeLine("QRLabel15", 25.14, d.englishNotice[3]);
-    addNoticeLine("QRLabel16", 31.75, d.englishNotice[4]);
+                      Align::Left, Sizing::Auto, d.englishSignature.caption)
+        ->structure.readsOn = "QRLabel17";
+    addNoticeLine("QRLabel15", 25.14, d.englishNotice[3], "");
+    addNoticeLine("QRLabel16", 31.75, d.englishNotice[4], "QRLabel15");
     QRBand5->addLabel("QRLabel17", {172.77, 42.33, 16.40, 5.29}, Times12, Align::Left, Sizing::Auto, "Issued by:");
     lbl10 = QRBand5->addLabel("lbl10", {166.16, 55.56, 23.02, 5.29}, Times12, Align::Right, Sizing::Auto, "");
     QRBand5->addShape("QRShape18", {8.47, -0.26, 183.89, 0.26});

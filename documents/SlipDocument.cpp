@@ -50,10 +50,17 @@ docframe::Band* SlipDocument::addBannerBand(const QString& bandName) {
 
 void SlipDocument::addFooterLines(docframe::Band* pageFooter, double topMm) {
     const docframe::FontSpec footerFont{QStringLiteral("宋体"), 9, true};
-    hotlineLabel_ = pageFooter->addLabel(QStringLiteral("QRLabel19"), {26.19, topMm, 58.47, 3.97}, footerFont,
-                                         docframe::Align::Left, docframe::Sizing::Auto, HotlineCaption);
-    websiteLabel_ = pageFooter->addLabel(QStringLiteral("QRLabel20"), {121.44, topMm, 52.65, 4.23}, footerFont,
-                                         docframe::Align::Left, docframe::Sizing::Auto, WebsiteCaption);
+    docframe::Label* hotline = pageFooter->addLabel(QStringLiteral("QRLabel19"), {26.19, topMm, 58.47, 3.97},
+                                                    footerFont, docframe::Align::Left, docframe::Sizing::Auto,
+                                                    HotlineCaption);
+    docframe::Label* website = pageFooter->addLabel(QStringLiteral("QRLabel20"), {121.44, topMm, 52.65, 4.23},
+                                                    footerFont, docframe::Align::Left, docframe::Sizing::Auto,
+                                                    WebsiteCaption);
+    // The same lines close every page: a running footer, which readers pass over.
+    hotline->structure.role = docframe::StructureRole::Artifact;
+    website->structure.role = docframe::StructureRole::Artifact;
+    hotlineLabel_ = hotline;
+    websiteLabel_ = website;
 }
 
 std::string formatHeaderDate(const job::RecordField& field, int headerLine, job::DateStyle style) {

@@ -34,7 +34,8 @@ protected:
 
     // Adds the banner page header band (QRImage3) with the given band name.
     docframe::Band* addBannerBand(const QString& bandName);
-    // Adds the two footer lines QRLabel19 and QRLabel20 to a page footer band.
+    // Adds the two footer lines QRLabel19 and QRLabel20 to a page footer band,
+    // as artifacts.
     void addFooterLines(docframe::Band* pageFooter, double topMm);
     // Adds a picture of the company's seal, 34.40 mm square, stretched.
     void addSeal(docframe::Band* band, const QString& name, double leftMm, double topMm);

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace slipforge::documents {
 
@@ -18,6 +19,7 @@ using docframe::FontSpec;
 using docframe::Label;
 using docframe::PictureFit;
 using docframe::Sizing;
+using docframe::StructureRole;
 
 namespace {
 
@@ -97,6 +99,7 @@ struct TableColumn {
 // table's closing rule; and where the table's cells and texts sit down their
 // bands, the same in every column.
 struct TableRows {
+    int table;                 // its number in the document's structure
     const char* rowBand;
     double rowHeightMm;
     const char* footerBand;
@@ -115,7 +118,8 @@ struct TableRows {
 constexpr double RowCellHeightMm = 5.82;
 constexpr double TextHeightMm = 3.44;
 
-const TableRows BalanceRows{.rowBand = "QRSubDetail1",
+const TableRows BalanceRows{.table = 1,
+                            .rowBand = "QRSubDetail1",
                             .rowHeightMm = 5.29,
                             .footerBand = "GroupFooterBand1",
                             .footerHeightMm = 5.03,
@@ -143,7 +147,8 @@ const TableColumn BalanceColumns[] = {
     {186.00, 12.96, {"币种"},                    "c_col27", Align::Centre, {.widthMm = 10.85}, {"QRShape50", "QRLabel36"},              {"QRShape61", "QRDBText9"}},
 };
 
-const TableRows TransactionRows{.rowBand = "QRSubDetail2",
+const TableRows TransactionRows{.table = 2,
+                                .rowBand = "QRSubDetail2",
                                 .rowHeightMm = 5.03,
                                 .footerBand = "QRBand2",
                                 .footerHeightMm = 1.59,
@@ -167,18 +172,28 @@ const TableColumn TransactionColumns[] = {
     {174.89, 23.81, {"交易费用"}, "c_col15", Align::Centre, {.widthMm = 21.43}, {"QRShape83", "QRLabel53"}, {"QRShape84", "QRDBText19"},                        {"QRShape8", "QRLabel8"}},
 };
 
+// Whether a table's heading is the one its rows are read with, or its
+// repetition on a later page, which readers pass over.
+enum class HeadingUse { Read, Repeated };
+
 // Adds each column's heading cell with its caption, named by `cells`. The
 // heading closes the band: its cells end at the band's bottom.
 void addHeadingCells(docframe::Band* band, std::span<const TableColumn> columns, const TableRows& rows,
-                     HeadingCell TableColumn::*cells) {
+                     HeadingCell TableColumn::*cells, HeadingUse use) {
     const double cellTop = band->height - rows.headingHeightMm;
-    for (const TableColumn& column : columns) {
+    for (std::size_t index = 0; index < columns.size(); ++index) {
+        const TableColumn& column = columns[index];
         const HeadingCell& cell = column.*cells;
         band->addShape(cell.shape, {column.leftMm, cellTop, column.widthMm, rows.headingHeightMm}, HeadingFill);
+        const docframe::Structure structure =
+            use == HeadingUse::Read
+                ? docframe::Structure::cell(StructureRole::TableHeaderCell, rows.table, int(index))
+                : docframe::Structure{};
         auto addCaption = [&](const char* label, const char* caption, double dropMm) {
             const docframe::RectMm box{column.leftMm + column.text.insetMm, cellTop + dropMm, column.text.widthMm,
                                        TextHeightMm};
-            band->addLabel(label, box, Song9Bold, Align::Centre, Sizing::Fixed, caption, HeadingFill);
+            band->addLabel(label, box, Song9Bold, Align::Centre, Sizing::Fixed, caption, HeadingFill)->structure =
+                structure;
         };
         if (!column.caption.line2) {
             addCaption(cell.label, column.caption.line1, rows.captionDropMm);
@@ -196,14 +211,21 @@ docframe::SubDetailBand* addTableRows(docframe::Report& report, docframe::Band* 
                                       std::span<const TableColumn> columns, const TableRows& rows) {
     docframe::Band* footer = report.addBand(BandKind::GroupFooter, rows.footerBand, rows.footerHeightMm);
     docframe::SubDetailBand* band = report.addSubDetail(rows.rowBand, rows.rowHeightMm, heading, footer);
-    for (const TableColumn& column : columns) {
+    for (std::size_t index = 0; index < columns.size(); ++index) {
+        const TableColumn& column = columns[index];
         band->addShape(column.row.shape, {column.leftMm, rows.rowCellTopMm, column.widthMm, RowCellHeightMm});
         const TextSpan text = column.row.text.value_or(column.text);
         const docframe::RectMm box{column.leftMm + text.insetMm, rows.rowTextTopMm, text.widthMm, TextHeightMm};
-        band->addDataText(column.row.dataText, box, Song9, column.alignment, column.column);
+        band->addDataText(column.row.dataText, box, Song9, column.alignment, column.column)->structure =
+            docframe::Structure::cell(StructureRole::TableCell, rows.table, int(index));
     }
     footer->addShape(rows.closingRule, {rows.closingRuleLeftMm, -0.26, 198.17, 0.26});
     return band;
+}
+
+// Each value label reads as one paragraph with the caption it is named after.
+void readOnFromCaptions(std::initializer_list<std::pair<Label*, const char*>> valuesAndCaptions) {
+    for (const auto& [value, caption] : valuesAndCaptions) value->structure.readsOn = QString::fromLatin1(caption);
 }
 
 } // namespace
@@ -236,12 +258,14 @@ void TfrmSlipforgeJJJYDZD::layOutMailingBlock() {
     lblAddressEx = b->addLabel("lblAddressEx", {30.96, 20.11, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblAddressEx");
     b->addLabel("lblName", {18.52, 27.78, 12.44, 4.23}, Song11, Align::Left, Sizing::Fixed, "名称：");
     lblNameEx = b->addLabel("lblNameEx", {30.96, 27.78, 19.31, 4.23}, Song11, Align::Left, Sizing::Auto, "lblNameEx");
+    readOnFromCaptions({{lblZipCodeEx, "lblZipCode"}, {lblAddressEx, "lblAddress"}, {lblNameEx, "lblName"}});
 }
 
 void TfrmSlipforgeJJJYDZD::layOutStatementHeader() {
     qrbndGroupHeaderBand1 = addBand(BandKind::GroupHeader, QStringLiteral("qrbndGroupHeaderBand1"), 44.19);
     auto* b = qrbndGroupHeaderBand1;
-    b->addLabel("lblTitle", {0.79, 3.17, 198.44, 7.94}, Song18Bold, Align::Centre, Sizing::Fixed, "交易对账单");
+    b->addLabel("lblTitle", {0.79, 3.17, 198.44, 7.94}, Song18Bold, Align::Centre, Sizing::Fixed, "交易对账单")
+        ->structure.role = StructureRole::Heading;
     b->addLabel("lblCustName", {6.09, 11.64, 20.37, 4.23}, Song11, Align::Left, Sizing::Fixed, "客户姓名：");
     lblCustNameEx = b->addLabel("lblCustNameEx", {26.46, 11.64, 27.78, 4.23}, Song11, Align::Left, Sizing::Auto, "lblCustNameEx");
     b->addLabel("lblBillDate", {6.09, 17.46, 20.37, 4.23}, Song11, Align::Left, Sizing::Fixed, "对账时间：");
@@ -254,7 +278,14 @@ void TfrmSlipforgeJJJYDZD::layOutStatementHeader() {
     lblFundAcco3 = b->addLabel("lblFundAcco3", {150.28, 28.84, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblFundAcco3");
     lblBalance = b->addLabel("lblBalance", {3.17, 28.05, 68.53, 4.23}, Song11Bold, Align::Left, Sizing::Auto,
                              "一、本期基金账户余额：（截止%s）");
-    addHeadingCells(b, BalanceColumns, BalanceRows, &TableColumn::heading);
+    lblBalance->structure.role = StructureRole::Subheading;
+    addHeadingCells(b, BalanceColumns, BalanceRows, &TableColumn::heading, HeadingUse::Read);
+    readOnFromCaptions({{lblCustNameEx, "lblCustName"},
+                        {lblBillDateEx, "lblBillDate"},
+                        {lblPrintDateEx, "lblPrintDate"},
+                        {lblFundAcco1, "lblFundAcco"},
+                        {lblFundAcco2, "lblFundAcco"},
+                        {lblFundAcco3, "lblFundAcco"}});
 }
 
 void TfrmSlipforgeJJJYDZD::layOutTransactionHeading() {
@@ -262,12 +293,13 @@ void TfrmSlipforgeJJJYDZD::layOutTransactionHeading() {
     auto* b = QRBand1;
     lblDetail = b->addLabel("lblDetail", {3.17, 1.85, 73.29, 4.23}, Song11Bold, Align::Left, Sizing::Auto,
                             "二、本期基金交易明细表：（%s至%s）");
-    addHeadingCells(b, TransactionColumns, TransactionRows, &TableColumn::heading);
+    lblDetail->structure.role = StructureRole::Subheading;
+    addHeadingCells(b, TransactionColumns, TransactionRows, &TableColumn::heading, HeadingUse::Read);
 }
 
 void TfrmSlipforgeJJJYDZD::layOutColumnHeader() {
     QRBand4 = addBand(BandKind::ColumnHeader, QStringLiteral("QRBand4"), TransactionRows.headingHeightMm);
-    addHeadingCells(QRBand4, TransactionColumns, TransactionRows, &TableColumn::repeatedHeading);
+    addHeadingCells(QRBand4, TransactionColumns, TransactionRows, &TableColumn::repeatedHeading, HeadingUse::Repeated);
 }
 
 void TfrmSlipforgeJJJYDZD::layOutPageFooter() {

@@ -120,5 +120,34 @@ INSTANTIATE_TEST_SUITE_P(
                                   PictureFit::CentreNatural, {384, 96}, {19.2, 37.3, 101.6, 25.4}},
                       PictureCase{"empty: item without image", PictureFit::CentreNatural, {}, {}}));
 
+// What a tagged PDF needs rides on the items: the element's structure, the
+// band printing they come from, counted through the pages, and the band's language.
+TEST(GenerationItems, ItemsCarryTheirStructureTheirBandPrintingAndTheirBandsLanguage) {
+    FramedReport r;
+    SubDetailBand* rows = r.addSection(10, 100, 0, std::make_shared<testing::NumberedRows>(3, QStringLiteral("Row ")));
+    rows->headerBand->language = QStringLiteral("en");
+    rows->elements().back()->structure = Structure::cell(StructureRole::TableCell, 1, 0);
+    const auto pages = generatePages(r.report);
+    ASSERT_EQ(pages.size(), 2u);
+
+    // Page 1: ph, gh, two rows, pf; page 2: ph, the third row, pf.
+    const std::vector<std::vector<int>> printings{{1, 2, 3, 3, 3, 4, 4, 4, 5}, {6, 7, 7, 7, 8}};
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        std::vector<int> found;
+        for (const PageItem& item : pages[p].items) found.push_back(item.bandPrinting);
+        EXPECT_EQ(found, printings[p]) << "page " << p + 1;
+    }
+    for (const Page& page : pages) {
+        for (const PageItem& item : page.items) {
+            SCOPED_TRACE(item.name.toStdString());
+            EXPECT_EQ(item.language, item.name == QLatin1String("gh") ? QStringLiteral("en") : QString());
+            const Structure expected = item.name == QLatin1String("value")
+                                           ? Structure::cell(StructureRole::TableCell, 1, 0)
+                                           : Structure{};
+            EXPECT_EQ(item.structure, expected);
+        }
+    }
+}
+
 } // namespace
 } // namespace slipforge::docframe

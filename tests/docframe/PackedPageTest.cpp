@@ -47,7 +47,15 @@ TEST(PackedPage, UnpacksToTheVeryPageThatWasPacked) {
     condensed.name = QStringLiteral("QRLabel13");
     condensed.font = {QStringLiteral("Times New Roman"), 12, false, 95};
     condensed.lines = {{QStringLiteral("held by the investor."), 13.2, 129.38, 190.63}};
+    // Its place in the structure of a tagged PDF, which only packing carries.
+    condensed.structure = {StructureRole::Paragraph, QStringLiteral("QRLabel11"), 0, 0};
+    condensed.bandPrinting = 41;
+    condensed.language = QStringLiteral("en");
     first.items.push_back(condensed);
+    PageItem cell;
+    cell.kind = PageItem::Kind::DataText;
+    cell.structure = Structure::cell(StructureRole::TableCell, 2, 7);
+    first.items.push_back(cell);
 
     for (const Page& page : collector.pages) {
         SCOPED_TRACE(page.number);
@@ -67,6 +75,9 @@ TEST(PackedPage, UnpacksToTheVeryPageThatWasPacked) {
             expectSameLines(a.lines, b.lines);
             EXPECT_EQ(a.image, b.image);
             expectSameRect(a.imageRect, b.imageRect);
+            EXPECT_EQ(a.structure, b.structure);
+            EXPECT_EQ(a.bandPrinting, b.bandPrinting);
+            EXPECT_EQ(a.language, b.language);
         }
     }
 }
