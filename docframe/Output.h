@@ -21,7 +21,8 @@ namespace slipforge::docframe {
 void paintPage(QPainter& painter, const Page& page);
 
 struct PdfSettings {
-    // PDF/A-1b: XMP identification, an sRGB output intent, no transparency.
+    // PDF/A-2b: identified in the XMP, with an sRGB output intent; every
+    // font is embedded, with a ToUnicode map.
     bool pdfA = false;
 };
 
