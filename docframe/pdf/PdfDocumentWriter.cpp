@@ -22,29 +22,34 @@ namespace slipforge::docframe::pdf {
 namespace {
 
 // Passes the writer's many small pieces on to the device in large blocks
-// (files are opened unbuffered); a refused write stops the writer.
+// (files are opened unbuffered). A refused write stops the writer with an
+// exception; finish() runs in qpdf's clean-up too, where an exception would
+// end the process, so it only notes a refusal for failed() to tell.
 class DevicePipeline : public Pipeline {
 public:
     explicit DevicePipeline(QIODevice& device) : Pipeline("device", nullptr), device_(device) {}
 
     void write(unsigned char const* data, size_t length) override {
+        if (failed_) return;
         block_.append(reinterpret_cast<const char*>(data), length);
-        if (block_.size() >= BlockBytes) flush();
+        if (block_.size() >= BlockBytes && !flush()) throw std::runtime_error("the device refused the bytes");
     }
     void finish() override { flush(); }
+    bool failed() const { return failed_; }
 
 private:
     static constexpr std::size_t BlockBytes = 1 << 16;
 
-    void flush() {
-        if (block_.empty()) return;
-        if (device_.write(block_.data(), qint64(block_.size())) != qint64(block_.size()))
-            throw std::runtime_error("the device refused the bytes");
+    bool flush() {
+        if (!failed_ && !block_.empty())
+            failed_ = device_.write(block_.data(), qint64(block_.size())) != qint64(block_.size());
         block_.clear();
+        return !failed_;
     }
 
     QIODevice& device_;
     std::string block_;
+    bool failed_ = false;
 };
 
 } // namespace
@@ -122,6 +127,7 @@ void PdfDocumentWriter::finish() {
         writer.setCompressStreams(true);
         writer.write();
         output.finish();
+        if (output.failed()) throw std::runtime_error("the device refused the bytes");
     } catch (const EngineError&) {
         throw;
     } catch (const std::exception& error) {

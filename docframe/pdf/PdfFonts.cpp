@@ -8,6 +8,7 @@
 #include <hb.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -32,7 +33,7 @@ std::string utf16Hex(char32_t character) {
 
 QPDFObjectHandle real(double value) { return QPDFObjectHandle::newReal(pdfNumber(value)); }
 
-// Runs of consecutive glyph ids with their widths: [first [w w ...] first [w ...] ...].
+// Runs of consecutive glyph ids with their whole widths: [first [w w ...] first [w ...] ...].
 QPDFObjectHandle widthsArray(const std::map<std::uint32_t, double>& widths) {
     QPDFObjectHandle array = QPDFObjectHandle::newArray();
     QPDFObjectHandle run;
@@ -43,7 +44,7 @@ QPDFObjectHandle widthsArray(const std::map<std::uint32_t, double>& widths) {
             array.appendItem(QPDFObjectHandle::newInteger(glyph));
             array.appendItem(run);
         }
-        run.appendItem(real(width));
+        run.appendItem(QPDFObjectHandle::newInteger(static_cast<long long>(width)));
         next = glyph + 1;
     }
     return array;
@@ -117,7 +118,8 @@ double PdfFonts::useGlyph(const Face& face, std::uint32_t glyph, char32_t charac
     Embedded& font = embedded(face);
     // Glyph 0 stands for every character no face has: it maps to none of them.
     if (glyph != 0) font.characters.emplace(glyph, character);
-    return font.widths.emplace(glyph, advance).first->second;
+    // Whole thousandths: MuPDF, for one, reads W widths as integers.
+    return font.widths.emplace(glyph, std::round(advance)).first->second;
 }
 
 void PdfFonts::finish() {

@@ -34,7 +34,8 @@ public:
 
     // Records that `glyph` of `face` shows `character` with an advance of
     // `advance` thousandths of an em; returns the advance the font's W array
-    // gives the glyph, which is the first one recorded for it.
+    // gives the glyph: the first one recorded for it, rounded to a whole
+    // thousandth. The content stream makes up the difference.
     double useGlyph(const Face& face, std::uint32_t glyph, char32_t character, double advance);
 
     // Embeds every font's subset and completes its dictionaries. Throws EngineError.

@@ -10,7 +10,7 @@ namespace slipforge::docframe::pdf {
 namespace {
 
 // Below this many thousandths of an em, a glyph's width in the W array and
-// the layout's advance are the same (the W array keeps four decimals).
+// the layout's advance are the same (adjustments keep four decimals).
 constexpr double SameAdvance = 0.0005;
 
 bool sameRect(const RectMm& a, const RectMm& b) {
