@@ -65,7 +65,7 @@ struct PdfDocumentWriter::State {
     QPDF pdf;
     PdfFaces faces;
     PdfFonts fonts{pdf};
-    PdfImages images{pdf};
+    PdfImages images{pdf, !metadata.pdfA};
     PdfStructure structure{pdf};
     PdfPagePainter painter{faces, fonts, images};
     int pages = 0;

@@ -50,9 +50,10 @@ QPDFObjectHandle imageStream(QPDF& pdf, const QImage& image, const std::string& 
 
 } // namespace
 
-PdfImages::PdfImages(QPDF& pdf) : pdf_(pdf) {}
+PdfImages::PdfImages(QPDF& pdf, bool smoothingAllowed) : pdf_(pdf), smoothingAllowed_(smoothingAllowed) {}
 
 const PdfImages::Image& PdfImages::image(const QImage& image, bool smooth) {
+    smooth = smooth && smoothingAllowed_;
     const Image*& known = byCacheKey_[{image.cacheKey(), smooth}];
     if (known) return *known;
     const Pixels pixels = pixelsOf(image);

@@ -17,7 +17,9 @@ namespace slipforge::docframe::pdf {
 // pages stored once.
 class PdfImages {
 public:
-    explicit PdfImages(QPDF& pdf);
+    // `smoothingAllowed` false: no image asks for smooth resampling, which
+    // PDF/A forbids (it leaves the look to the reader).
+    PdfImages(QPDF& pdf, bool smoothingAllowed);
 
     struct Image {
         std::string resourceName;   // "Im1", ... in order of first use
@@ -31,6 +33,7 @@ private:
     QPDFObjectHandle makeXObject(const QImage& image, bool smooth);
 
     QPDF& pdf_;
+    bool smoothingAllowed_;
     std::map<std::pair<qint64, bool>, const Image*> byCacheKey_;   // the same QImage data, quickly
     std::map<QByteArray, Image> byDigest_;                         // the same pixels
 };

@@ -2,7 +2,7 @@
 """Checks the PDF/A-2b structure of one PDF, rule by rule, with pikepdf:
 XMP metadata naming PDF/A part 2, conformance B; an sRGB output intent with
 an embedded three-component ICC profile; every font embedded with a Unicode
-map; no encryption; a header version of at most 1.7; the Info dictionary
+map; no image asking for interpolation; no encryption; a header version of at most 1.7; the Info dictionary
 agreeing with the XMP, its dates included (both name the same moment, or
 neither has one). Prints each broken rule and exits 1 when there is one.
 
@@ -54,6 +54,9 @@ def broken_rules(pdf):
                     yield f"page {number} font {name} is not embedded"
             if "/ToUnicode" not in font:
                 yield f"page {number} font {name} has no Unicode map"
+        for name, image in resources.get("/XObject", {}).items():
+            if bool(image.get("/Interpolate", False)):
+                yield f"page {number} image {name} asks for interpolation"
 
 
 def main(path):
