@@ -79,22 +79,24 @@ PdfDocumentWriter::PdfDocumentWriter(QIODevice& device, PdfMetadata metadata)
 
 PdfDocumentWriter::~PdfDocumentWriter() = default;
 
+// The page joins the page tree before its items are painted: the structure
+// refers to it from the marked content of each.
 void PdfDocumentWriter::State::writePage(const Page& page) {
-    State& s = *this;
     try {
-        QPDFObjectHandle pageObject = s.pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        QPDFObjectHandle pageObject = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
         pageObject.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        pageObject.replaceKey("/MediaBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, PageWidthPt, PageHeightPt)));
-        QPDFPageDocumentHelper(s.pdf).addPage(QPDFPageObjectHelper(pageObject), false);
+        pageObject.replaceKey("/MediaBox",
+                              QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, PageWidthPt, PageHeightPt)));
+        QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pageObject), false);
         PdfContent content;
         PageResources resources;
         for (const PageItem& item : page.items) {
-            content.raw(s.structure.open(item, pageObject));
-            s.painter.paint(item, content, resources);
-            content.raw(s.structure.close(item));
+            content.raw(structure.open(item, pageObject));
+            painter.paint(item, content, resources);
+            content.raw(structure.close(item));
         }
         pageObject.replaceKey("/Resources", resources.dictionary());
-        pageObject.replaceKey("/Contents", flateStream(s.pdf, content.bytes()));
+        pageObject.replaceKey("/Contents", flateStream(pdf, content.bytes()));
     } catch (const EngineError&) {
         throw;
     } catch (const std::exception& error) {

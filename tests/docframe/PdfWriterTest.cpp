@@ -229,6 +229,46 @@ TEST(PdfFonts, EachFaceEmbeddedOnceAsASubsetWithUnicode) {
             EXPECT_TRUE(QString(reader).remove(' ').contains(QString(item.text).remove(' '))) << item.text.toStdString();
 }
 
+// The darkest rows of one pixel column between two heights, at 300 dpi.
+int darkRows(const QImage& image, double xMm, double fromMm, double toMm) {
+    constexpr double pixelsPerMm = 300 / 25.4;
+    int dark = 0;
+    for (int y = int(fromMm * pixelsPerMm); y < int(toMm * pixelsPerMm); ++y)
+        dark += qGray(image.pixel(int(xMm * pixelsPerMm), y)) < 128;
+    return dark;
+}
+
+// A shape is filled and outlined with a hairline, the thinnest line a device
+// draws (one of its dots, as Qt's cosmetic pen on screen and paper).
+TEST(PdfShapes, FilledAndOutlinedWithAHairline) {
+    PageItem shape;
+    shape.kind = PageItem::Kind::Shape;
+    shape.box = {20, 100, 80, 40};
+    shape.background = QColor(200, 220, 255);
+    QTemporaryDir dir;
+    const QString pdf = saved(dir, "shape.pdf", pdfBytes({Page{1, {shape}}}, {}));
+    runTool("pdftoppm", {"-r", "300", "-aa", "no", "-aaVector", "no", "-png", "-singlefile", pdf, dir.filePath("poppler")});
+    runTool("mutool", {"draw", "-q", "-A", "0", "-r", "300", "-o", dir.filePath("mupdf.png"), pdf, "1"});
+    for (const char* reader : {"poppler", "mupdf"}) {
+        SCOPED_TRACE(reader);
+        const QImage image(dir.filePath(QString::fromLatin1(reader) + ".png"));
+        ASSERT_FALSE(image.isNull());
+        for (const double edge : {shape.box.top, shape.box.bottom()}) {
+            const int rows = darkRows(image, 60, edge - 1, edge + 1);
+            EXPECT_GE(rows, 1) << "edge at " << edge << " mm";
+            EXPECT_LE(rows, 2) << "edge at " << edge << " mm";
+        }
+        const int inside = qGray(image.pixel(int(60 * 300 / 25.4), int(120 * 300 / 25.4)));
+        EXPECT_NEAR(inside, qGray(shape.background.rgb()), 8);
+    }
+    const QString script = QStringLiteral(
+        "import sys\nfrom pdfminer.high_level import extract_pages\nfrom pdfminer.layout import LTRect\n"
+        "for page in extract_pages(sys.argv[1]):\n"
+        "    for e in page:\n"
+        "        if isinstance(e, LTRect): print(e.linewidth, e.stroke, e.fill, round(e.width, 2), round(e.height, 2))\n");
+    EXPECT_EQ(runTool("/usr/bin/python3", {"-c", script, pdf}).trimmed(), QStringLiteral("0 True True 226.77 113.39"));
+}
+
 // A page of every kind of item passes qpdf's check without a warning.
 TEST(PdfFile, PassesQpdfsCheck) {
     Page page = facesPage();
