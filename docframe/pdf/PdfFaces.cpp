@@ -36,9 +36,15 @@ Face::Face(std::string file, unsigned index) : file_(std::move(file)), index_(in
     face_ = blob ? hb_face_create(blob, index_) : hb_face_get_empty();
     hb_blob_destroy(blob);
     font_ = hb_font_create(face_);
-    hb_blob_t* outlines = hb_face_reference_table(face_, HB_TAG('g', 'l', 'y', 'f'));
-    trueType_ = hb_blob_get_length(outlines) > 0;
-    hb_blob_destroy(outlines);
+    const auto hasTable = [this](hb_tag_t tag) {
+        hb_blob_t* table = hb_face_reference_table(face_, tag);
+        const bool present = hb_blob_get_length(table) > 0;
+        hb_blob_destroy(table);
+        return present;
+    };
+    outlines_ = hasTable(HB_TAG('g', 'l', 'y', 'f')) ? Outlines::TrueType
+                : hasTable(HB_TAG('C', 'F', 'F', ' ')) ? Outlines::Cff
+                                                       : Outlines::None;
 }
 
 Face::~Face() {
@@ -46,7 +52,7 @@ Face::~Face() {
     hb_face_destroy(face_);
 }
 
-bool Face::usable() const { return hb_face_get_glyph_count(face_) > 0; }
+bool Face::usable() const { return hb_face_get_glyph_count(face_) > 0 && outlines_ != Outlines::None; }
 
 std::uint32_t Face::glyph(char32_t character) const {
     hb_codepoint_t id = 0;
@@ -92,8 +98,7 @@ PdfFaces::FamilyList& PdfFaces::familyList(const FontSpec& spec) {
     if (found != lists_.end()) return found->second;
     FamilyList list;
     for (const QString& family : Fonts::families(spec.family, spec.bold))
-        // Only TrueType outlines are embedded (CIDFontType2).
-        if (const Face* face = match(family, spec.bold, 0); face && face->trueTypeOutlines()) list.faces.push_back(face);
+        if (const Face* face = match(family, spec.bold, 0)) list.faces.push_back(face);
     return lists_.emplace(key, std::move(list)).first->second;
 }
 
@@ -105,8 +110,7 @@ PdfFaces::Glyph PdfFaces::glyph(const FontSpec& spec, char32_t character) {
     if (fallback == list.fallbacks.end() && list.fallbacks.size() < MaxFallbackCharacters) {
         const QString first = Fonts::families(spec.family, spec.bold).value(0);
         const Face* face = match(first, spec.bold, character);
-        // A character found in a CFF face alone prints as the missing glyph.
-        if (face && (!face->hasGlyph(character) || !face->trueTypeOutlines())) face = nullptr;
+        if (face && !face->hasGlyph(character)) face = nullptr;
         fallback = list.fallbacks.emplace(character, face).first;
     }
     if (fallback != list.fallbacks.end() && fallback->second) return {fallback->second, fallback->second->glyph(character)};

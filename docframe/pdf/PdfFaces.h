@@ -28,8 +28,10 @@ public:
     // The glyph the face's character map gives `character`, 0 when it has none.
     std::uint32_t glyph(char32_t character) const;
     bool hasGlyph(char32_t character) const { return glyph(character) != 0; }
-    // Outlines as TrueType (glyf) rather than CFF: what a CIDFontType2 embeds.
-    bool trueTypeOutlines() const { return trueType_; }
+    // Which outlines the face has: TrueType (glyf) for a CIDFontType2, CFF
+    // for a CIDFontType0; none (CFF2, bitmaps) cannot be embedded.
+    enum class Outlines { None, TrueType, Cff };
+    Outlines outlines() const { return outlines_; }
     bool usable() const;
 
     const std::string& file() const { return file_; }
@@ -42,7 +44,7 @@ private:
     unsigned index_;
     hb_face_t* face_;
     hb_font_t* font_;
-    bool trueType_;
+    Outlines outlines_;
 };
 
 // Finds, through fontconfig, the face files a layout's font is drawn with and

@@ -138,8 +138,10 @@ void PdfFonts::complete(Embedded& font) {
     const double ascent = metric(face, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, box[3]);
     const double descent = metric(face, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, box[1]);
 
+    const bool cff = face.outlines() == Face::Outlines::Cff;
     QPDFObjectHandle fontFile = flateStream(pdf_, program);
-    fontFile.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(program.size())));
+    if (cff) fontFile.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/OpenType"));
+    else fontFile.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(program.size())));
 
     QPDFObjectHandle descriptor = QPDFObjectHandle::newDictionary();
     descriptor.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
@@ -153,11 +155,19 @@ void PdfFonts::complete(Embedded& font) {
     descriptor.replaceKey("/Descent", real(descent * perThousand));
     descriptor.replaceKey("/CapHeight", real(metric(face, HB_OT_METRICS_TAG_CAP_HEIGHT, ascent) * perThousand));
     descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
-    descriptor.replaceKey("/FontFile2", fontFile);
+    descriptor.replaceKey(cff ? "/FontFile3" : "/FontFile2", fontFile);
 
     QPDFObjectHandle cidFont = QPDFObjectHandle::parse(
-        "<< /Type /Font /Subtype /CIDFontType2 /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-        " /CIDToGIDMap /Identity >>");
+        "<< /Type /Font /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>");
+    if (cff) {
+        // Readers find a CFF glyph through the font's own CID for it; the
+        // CID-keyed CJK faces (Adobe-Identity) number their CIDs as their
+        // glyph ids, and a subset keeps every glyph's id.
+        cidFont.replaceKey("/Subtype", QPDFObjectHandle::newName("/CIDFontType0"));
+    } else {
+        cidFont.replaceKey("/Subtype", QPDFObjectHandle::newName("/CIDFontType2"));
+        cidFont.replaceKey("/CIDToGIDMap", QPDFObjectHandle::newName("/Identity"));
+    }
     cidFont.replaceKey("/BaseFont", QPDFObjectHandle::newName(name));
     cidFont.replaceKey("/FontDescriptor", pdf_.makeIndirectObject(descriptor));
     cidFont.replaceKey("/W", widthsArray(font.widths));

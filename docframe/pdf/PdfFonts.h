@@ -15,9 +15,10 @@ namespace slipforge::docframe::pdf {
 
 // The fonts of one document: each face embedded once, as a subset of the
 // glyphs painted with it, in a Type 0 font (Identity-H, so content streams
-// show glyph ids) over a CIDFontType2 whose W array gives each glyph the
-// advance the layout measured, and with a ToUnicode map so that readers and
-// screen readers get the characters back.
+// show glyph ids) over a CIDFontType2 (TrueType outlines) or CIDFontType0
+// (CFF, as OpenType) whose W array gives each glyph the advance the layout
+// measured, and with a ToUnicode map so that readers and screen readers get
+// the characters back.
 class PdfFonts {
 public:
     explicit PdfFonts(QPDF& pdf);

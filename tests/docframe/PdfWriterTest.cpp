@@ -66,7 +66,9 @@ struct FaceCase {
     FontSpec font;
 };
 
-const QString ChineseSample = QStringLiteral("兹证明截止2014年12月31日，投资者（To）：1,234.56元");
+// "〜" is not in AR PL UMing: it comes from the next Song face, Noto Serif
+// CJK, whose outlines are CFF.
+const QString ChineseSample = QStringLiteral("兹证明截止2014年12月31日，投资者（To）：1,234.56元〜");
 const QString LatinSample = QStringLiteral("Fund Account No. 1,234.56 AVTo WA (Ltd.)");
 
 const FaceCase DocumentFaces[] = {
@@ -197,8 +199,9 @@ TEST(PdfGlyphs, EveryGlyphAtTheLayoutsPositionInEveryDocumentFace) {
     }
 }
 
-// Each face is embedded once for the whole file, as a subset: a TrueType
-// CID font with a Unicode map, whose name's tag is that of a subset.
+// Each face is embedded once for the whole file, as a subset: a CID font,
+// TrueType or CFF in OpenType, with a Unicode map, whose name's tag is that
+// of a subset.
 TEST(PdfFonts, EachFaceEmbeddedOnceAsASubsetWithUnicode) {
     const Page faces = facesPage();
     Page second = faces;
@@ -206,9 +209,9 @@ TEST(PdfFonts, EachFaceEmbeddedOnceAsASubsetWithUnicode) {
     QTemporaryDir dir;
     const QString pdf = saved(dir, "fonts.pdf", pdfBytes({faces, second}, {}));
     const QStringList rows = runTool("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
-    ASSERT_GE(rows.size(), 3) << "Song, Liberation Serif regular and bold, Liberation Sans at least";
+    ASSERT_GE(rows.size(), 5) << "Song, Noto Serif CJK, Liberation Serif regular and bold, Liberation Sans at least";
     static const QRegularExpression row(
-        QStringLiteral(R"(^([A-Z]{6})\+(\S+)\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes\s+(\d+)\s+0$)"));
+        QStringLiteral(R"(^([A-Z]{6})\+(\S+)\s+(CID TrueType|CID Type 0C \(OT\))\s+Identity-H\s+yes\s+yes\s+yes\s+(\d+)\s+0$)"));
     QStringList faceNames;
     for (const QString& line : rows) {
         const QRegularExpressionMatch match = row.match(line);
@@ -216,6 +219,7 @@ TEST(PdfFonts, EachFaceEmbeddedOnceAsASubsetWithUnicode) {
         faceNames << match.captured(2);
     }
     faceNames.sort();
+    EXPECT_TRUE(rows.join('\n').contains("CID Type 0C (OT)")) << "the CFF face";
     EXPECT_EQ(faceNames.size(), QSet<QString>(faceNames.begin(), faceNames.end()).size())
         << "a face embedded twice: " << faceNames.join(' ').toStdString();
     // The Song face alone is some megabytes; its subset of a few dozen characters is not.
