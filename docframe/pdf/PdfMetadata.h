@@ -26,9 +26,9 @@ struct PdfMetadata {
     void addTo(QPDF& pdf) const;
 };
 
-// Declares the file PDF/A-2b: version 1.7 content with an sRGB output intent
-// (the colours are device RGB, meant as sRGB). Throws EngineError when the
-// profile is missing from the build.
+// Gives the file the output intent PDF/A wants: its colours are device RGB,
+// meant as sRGB, with the profile (Debian's, built in) to say what that is.
+// Throws EngineError when the profile is missing from the build.
 void addSrgbOutputIntent(QPDF& pdf);
 
 } // namespace slipforge::docframe::pdf
