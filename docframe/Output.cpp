@@ -1,20 +1,16 @@
 #include "Output.h"
 
 #include "Fonts.h"
-#include "PdfInfoUpdate.h"
 #include "EngineError.h"
 #include "OutputFile.h"
 #include "Units.h"
+#include "pdf/PdfDocumentWriter.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QHashFunctions>
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainterPath>
-#include <QPdfWriter>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -125,44 +120,6 @@ void paintPicture(QPainter& painter, const PaperToDevice& map, const PageItem& i
     painter.restore();
 }
 
-// Qt's writer puts its fonts in the order of a QHash, whose order follows the
-// process's random hash seed. While any PDF is being written the seed is
-// fixed, so that the order, and so the bytes, are the same from run to run;
-// each hash keeps the seed it was made with, and once no PDF is being written
-// new hashes get random seeds again, as Qt means them to.
-class FixedHashSeed {
-public:
-    FixedHashSeed() {
-        const std::lock_guard lock(holders().mutex);
-        if (holders().count++ == 0 && QHashSeed::globalSeed() != 0) {
-            QHashSeed::setDeterministicGlobalSeed();
-            holders().wasRandom = true;
-        }
-    }
-    ~FixedHashSeed() {
-        const std::lock_guard lock(holders().mutex);
-        if (--holders().count == 0 && std::exchange(holders().wasRandom, false)) QHashSeed::resetRandomGlobalSeed();
-    }
-    FixedHashSeed(const FixedHashSeed&) = delete;
-    FixedHashSeed& operator=(const FixedHashSeed&) = delete;
-
-private:
-    struct Holders {
-        std::mutex mutex;
-        int count = 0;
-        bool wasRandom = false;
-    };
-    static Holders& holders() {
-        static Holders all;
-        return all;
-    }
-};
-
-QPageLayout fullA4Sheet() {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
-}
-
 } // namespace
 
 // When the document was made, for its Info dictionary and XMP: the time
@@ -210,61 +167,37 @@ void paintPage(QPainter& painter, const Page& page) {
 
 struct PdfStreamSink::State {
     State(QIODevice& device, const DocumentInfo& info, PdfSettings settings)
-        : output(device), info(info), settings(settings) {}
+        : device(device), info(info), settings(settings) {}
 
-    // Qt's writer is made when the first page arrives: only then has the
-    // fill-in said what the document is, and the XMP must be set before.
+    // Made when the first page arrives: only then has the fill-in said what
+    // the document is.
     void open() {
-        pdfInfo = PdfInfo{info, QStringLiteral("Slipforge " SLIPFORGE_VERSION), pdfCreationDate(), settings.pdfA};
-        fixedSeed.emplace();
-        writer.emplace(&output);
-        writer->setPageLayout(fullA4Sheet());
-        // Qt sizes glyphs in whole device pixels: at a multiple of 72 dpi every
-        // whole point size is a whole pixel size, so painted advances are the
-        // font's own (at 1200 dpi, 16 pt became 267 px and every advance 0.12 %
-        // wide).
-        writer->setResolution(1440);
-        if (settings.pdfA) writer->setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-        writer->setTitle(info.title);
-        writer->setCreator(pdfInfo.creator);
-        writer->setDocumentXmpMetadata(pdfInfo.xmp());
-        if (!painter.begin(&*writer)) throw EngineError("The PDF writer could not start");
+        writer.emplace(device, pdf::PdfMetadata{info, QStringLiteral("Slipforge " SLIPFORGE_VERSION), pdfCreationDate(),
+                                                settings.pdfA});
     }
 
-    PdfInfoUpdate output;
+    QIODevice& device;
     const DocumentInfo& info;
     PdfSettings settings;
-    PdfInfo pdfInfo;
-    std::optional<FixedHashSeed> fixedSeed;   // outlives the writer
-    std::optional<QPdfWriter> writer;
-    QPainter painter;
-    int pages = 0;
+    std::optional<pdf::PdfDocumentWriter> writer;
 };
 
 PdfStreamSink::PdfStreamSink(QIODevice& device, const DocumentInfo& info, PdfSettings settings)
     : state_(std::make_unique<State>(device, info, settings)) {}
 
-PdfStreamSink::~PdfStreamSink() {
-    if (state_->painter.isActive()) state_->painter.end();
-}
+PdfStreamSink::~PdfStreamSink() = default;
 
 void PdfStreamSink::addPage(Page page) {
     if (!state_->writer) state_->open();
-    else state_->writer->newPage();
-    paintPage(state_->painter, page);
-    ++state_->pages;
+    state_->writer->addPage(page);
 }
 
 void PdfStreamSink::finish() {
     if (!state_->writer) state_->open();
-    if (!state_->painter.isActive()) return;
-    const bool ended = state_->painter.end();
-    state_->fixedSeed.reset();   // the fonts are written
-    if (!ended) throw EngineError("The PDF writer could not finish");
-    if (!state_->output.append(state_->pdfInfo)) throw EngineError("The PDF writer could not add the document's information");
+    state_->writer->finish();
 }
 
-int PdfStreamSink::pages() const { return state_->pages; }
+int PdfStreamSink::pages() const { return state_->writer ? state_->writer->pages() : 0; }
 
 // The file is written under a temporary name and put in place by finish(), so
 // a failed or interrupted generation never leaves a half-written PDF behind.

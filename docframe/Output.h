@@ -21,7 +21,8 @@ namespace slipforge::docframe {
 void paintPage(QPainter& painter, const Page& page);
 
 struct PdfSettings {
-    // PDF/A-1b: XMP identification, an sRGB output intent, no transparency.
+    // PDF/A-2b: identified in the XMP, with an sRGB output intent; every
+    // font is embedded, with a ToUnicode map.
     bool pdfA = false;
 };
 
@@ -30,11 +31,12 @@ struct PdfSettings {
 // batch can refuse it before its first job.
 std::optional<QDateTime> pdfCreationDate();
 
-// Paints pages into a PDF written onto any device as they come (a file, a
-// print job), with each character in the text layer once and pictures kept
-// pixel for pixel. `info` is read when the first page arrives, after the
-// fill-in has set it. The device must be open for writing, and the device and
-// `info` outlive the sink.
+// Writes pages into a PDF on any device (a file, a print job): each page is
+// turned into compressed content as it comes, and finish() writes the file,
+// fonts embedded once as subsets, every glyph where the layout placed it, each
+// character in the text layer once and pictures kept pixel for pixel. `info`
+// is read when the first page arrives, after the fill-in has set it. The
+// device must be open for writing, and the device and `info` outlive the sink.
 //
 // The same pages and `info` give the same bytes on every run: the document ID
 // is a digest of the content, and the creation date is the one the variable
@@ -45,8 +47,9 @@ public:
     PdfStreamSink(QIODevice& device, const DocumentInfo& info, PdfSettings settings = {});
     ~PdfStreamSink() override;
     void addPage(Page page) override;
-    // Ends the PDF. Throws EngineError when the writer could not finish;
-    // whether every byte reached the device is for the device to tell.
+    // Writes the PDF onto the device. Throws EngineError when it could not
+    // be made or the device refused a write; whether every byte reached its
+    // end (a disk, a print service) is for the device to tell.
     void finish();
     int pages() const;
 

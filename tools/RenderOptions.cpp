@@ -269,7 +269,7 @@ QString renderUsage() {
         "                    writes nothing, reports may still be being written.\n"
         "  --manifest FILE   (merge) the run manifest (OUT/.slipforge-run.json) the list\n"
         "                    must match.\n"
-        "  --pdfa            write PDF/A-1b, for archives.\n"
+        "  --pdfa            write PDF/A-2b, for archives.\n"
         "  --password FIELD[:LAST]\n"
         "                    encrypt each PDF (AES-256) with the header record's field\n"
         "                    FIELD, or its last LAST characters, as the password that\n"

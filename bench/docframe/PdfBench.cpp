@@ -1,7 +1,11 @@
 // Generating a long statement and writing it out as a PDF file (printing
 // sends the same PDF; bench/tools/print-bench.sh times that). Time must grow
-// linearly with the rows, and the memory taken while writing must not grow
-// with the pages, since pages are painted and written one at a time.
+// linearly with the rows, and the memory taken while writing must grow with
+// the pages no more than their compressed content streams do, which the
+// writer holds until the file is written in one pass.
+//
+// BM_QtPdfWriter paints the same pages with Qt's own PDF engine, as the
+// program once did: the writer's figures beside what plain Qt costs.
 //
 // Counters: pages, pages/s, pdf_MB (file size), peak_RSS_MB (the process's
 // peak so far, getrusage) and writing_MB (the most the resident memory rose
@@ -14,6 +18,10 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -110,6 +118,37 @@ void BM_WritePdf(benchmark::State& state) {
     });
 }
 
+// Paints each page onto Qt's PDF engine.
+class QtPdfSink : public docframe::PageSink {
+public:
+    explicit QtPdfSink(const QString& path) : writer_(path) {
+        writer_.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+        writer_.setResolution(1440);
+        painter_.begin(&writer_);
+    }
+    void addPage(docframe::Page page) override {
+        if (pages_++ > 0) writer_.newPage();
+        docframe::paintPage(painter_, page);
+    }
+    void finish() { painter_.end(); }
+
+private:
+    QPdfWriter writer_;
+    QPainter painter_;
+    int pages_ = 0;
+};
+
+void BM_QtPdfWriter(benchmark::State& state) {
+    measure(state, [](docframe::Report& report, const QString& path, MemoryRise& rise) {
+        QtPdfSink pdf(path);
+        MeteredSink sink(pdf, rise);
+        const int pages = docframe::generate(report, sink);
+        pdf.finish();
+        return pages;
+    });
+}
+
 BENCHMARK(BM_WritePdf)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_QtPdfWriter)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 } // namespace

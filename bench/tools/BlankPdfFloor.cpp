@@ -1,12 +1,12 @@
 // The platform's floor for a whole rendering process: start Qt on the
-// offscreen platform and write one blank A4 page to a PDF file. slipforge-render
-// on one job is measured against this.
+// offscreen platform and write one blank A4 page to a PDF file with the
+// engine's writer. slipforge-render on one job is measured against this.
 //   blank_pdf_floor OUT.pdf
 
+#include "docframe/EngineError.h"
+#include "docframe/Output.h"
+
 #include <QGuiApplication>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <cstdio>
 
@@ -17,11 +17,13 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     QGuiApplication application(argc, argv);
-    QPdfWriter writer(QString::fromLocal8Bit(argv[1]));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    QPainter painter;
-    if (!painter.begin(&writer) || !painter.end()) {
-        std::fputs("blank_pdf_floor: cannot write the PDF file\n", stderr);
+    const slipforge::docframe::DocumentInfo info;
+    try {
+        slipforge::docframe::PdfSink pdf(QString::fromLocal8Bit(argv[1]), info);
+        pdf.addPage(slipforge::docframe::Page{1, {}});
+        pdf.finish();
+    } catch (const slipforge::docframe::EngineError& error) {
+        std::fprintf(stderr, "blank_pdf_floor: %s\n", error.what());
         return 1;
     }
     return 0;

@@ -1,6 +1,6 @@
 // slipforge-render's PDFs read back as an archive, a search index or a screen
 // reader would: every printed line once in the text layer for poppler, MuPDF
-// and pdfminer alike, the document's information, PDF/A-1b structure, AES-256
+// and pdfminer alike, the document's information, PDF/A-2b structure, AES-256
 // e-statements, and nothing printed past the printable area.
 
 #include "tests/app/RenderFixture.h"

@@ -1,11 +1,10 @@
 #!/usr/bin/python3
-"""Checks the PDF/A-1b structure of one PDF, rule by rule, with pikepdf:
-XMP metadata naming PDF/A part 1, conformance B; an sRGB output intent with
-an embedded ICC profile; every font embedded with a Unicode map; no
-transparency (soft masks, constant alpha below 1, transparency groups); no
-encryption; the Info dictionary agreeing with the XMP, its dates included
-(both name the same moment, or neither has one). Prints each broken
-rule and exits 1 when there is one.
+"""Checks the PDF/A-2b structure of one PDF, rule by rule, with pikepdf:
+XMP metadata naming PDF/A part 2, conformance B; an sRGB output intent with
+an embedded three-component ICC profile; every font embedded with a Unicode
+map; no image asking for interpolation; no encryption; a header version of at most 1.7; the Info dictionary
+agreeing with the XMP, its dates included (both name the same moment, or
+neither has one). Prints each broken rule and exits 1 when there is one.
 
 usage: check-pdfa.py FILE.pdf
 """
@@ -19,8 +18,10 @@ from pikepdf.models.metadata import decode_pdf_date
 
 def broken_rules(pdf):
     meta = pdf.open_metadata()
-    if meta.get("pdfaid:part") != "1" or meta.get("pdfaid:conformance") != "B":
-        yield "XMP does not identify PDF/A-1b"
+    if meta.get("pdfaid:part") != "2" or meta.get("pdfaid:conformance") != "B":
+        yield "XMP does not identify PDF/A-2b"
+    if pdf.pdf_version > "1.7":
+        yield f"PDF version {pdf.pdf_version} is newer than PDF/A-2 allows"
     if "/Filter" in pdf.Root.Metadata.stream_dict:
         yield "the XMP stream is compressed"
     info = pdf.docinfo
@@ -38,13 +39,12 @@ def broken_rules(pdf):
         elif value is not None and decode_pdf_date(str(info[key])) != datetime.fromisoformat(value):
             yield f"Info {key} \"{info[key]}\" is another moment than XMP {xmp} \"{value}\""
     intents = pdf.Root.get("/OutputIntents", [])
-    if not any(i.get("/S") == "/GTS_PDFA1" and "/DestOutputProfile" in i for i in intents):
-        yield "no GTS_PDFA1 output intent with an ICC profile"
+    if not any(i.get("/S") == "/GTS_PDFA1" and "/DestOutputProfile" in i and i.DestOutputProfile.get("/N") == 3
+               for i in intents):
+        yield "no GTS_PDFA1 output intent with an RGB ICC profile"
     if pdf.is_encrypted:
         yield "encrypted"
     for number, page in enumerate(pdf.pages, 1):
-        if "/Group" in page.obj:
-            yield f"page {number} has a transparency group"
         resources = page.obj.get("/Resources", {})
         for name, font in resources.get("/Font", {}).items():
             fonts = font.get("/DescendantFonts", [font])
@@ -54,15 +54,9 @@ def broken_rules(pdf):
                     yield f"page {number} font {name} is not embedded"
             if "/ToUnicode" not in font:
                 yield f"page {number} font {name} has no Unicode map"
-        for name, state in resources.get("/ExtGState", {}).items():
-            if str(state.get("/SMask", "/None")) != "/None":
-                yield f"page {number} graphics state {name} has a soft mask"
-            for alpha in ("/CA", "/ca"):
-                if float(state.get(alpha, 1)) != 1:
-                    yield f"page {number} graphics state {name} has {alpha} below 1"
         for name, image in resources.get("/XObject", {}).items():
-            if "/SMask" in image:
-                yield f"page {number} image {name} has a soft mask"
+            if bool(image.get("/Interpolate", False)):
+                yield f"page {number} image {name} asks for interpolation"
 
 
 def main(path):

@@ -1,0 +1,120 @@
+#include "PdfFaces.h"
+
+#include "../Fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include <hb-ot.h>
+#include <hb.h>
+
+namespace slipforge::docframe::pdf {
+
+namespace {
+
+// Bounds the faces tried for a character no listed family has.
+constexpr std::size_t MaxFallbackCharacters = 4096;
+
+struct PatternDeleter {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+struct CharSetDeleter {
+    void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
+};
+
+bool hasFamily(FcPattern* pattern, const QString& family) {
+    FcChar8* name = nullptr;
+    for (int n = 0; FcPatternGetString(pattern, FC_FAMILY, n, &name) == FcResultMatch; ++n)
+        if (QString::fromUtf8(reinterpret_cast<const char*>(name)).compare(family, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+Face::Face(std::string file, unsigned index) : file_(std::move(file)), index_(index) {
+    hb_blob_t* blob = hb_blob_create_from_file_or_fail(file_.c_str());
+    face_ = blob ? hb_face_create(blob, index_) : hb_face_get_empty();
+    hb_blob_destroy(blob);
+    font_ = hb_font_create(face_);
+    const auto hasTable = [this](hb_tag_t tag) {
+        hb_blob_t* table = hb_face_reference_table(face_, tag);
+        const bool present = hb_blob_get_length(table) > 0;
+        hb_blob_destroy(table);
+        return present;
+    };
+    outlines_ = hasTable(HB_TAG('g', 'l', 'y', 'f')) ? Outlines::TrueType
+                : hasTable(HB_TAG('C', 'F', 'F', ' ')) ? Outlines::Cff
+                                                       : Outlines::None;
+}
+
+Face::~Face() {
+    hb_font_destroy(font_);
+    hb_face_destroy(face_);
+}
+
+bool Face::usable() const { return hb_face_get_glyph_count(face_) > 0 && outlines_ != Outlines::None; }
+
+std::uint32_t Face::glyph(char32_t character) const {
+    hb_codepoint_t id = 0;
+    return hb_font_get_nominal_glyph(font_, character, &id) ? id : 0;
+}
+
+PdfFaces::PdfFaces() = default;
+PdfFaces::~PdfFaces() = default;
+
+const Face* PdfFaces::open(const std::string& file, unsigned index) {
+    auto& face = faces_[{file, index}];
+    if (!face) face = std::make_unique<Face>(file, index);
+    return face->usable() ? face.get() : nullptr;
+}
+
+// The face fontconfig gives for `family` in the weight asked for; with a
+// character, any face that has it, the family counting for less than having it.
+const Face* PdfFaces::match(const QString& family, bool bold, char32_t character) {
+    const Pattern pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+    if (character != 0) {
+        const std::unique_ptr<FcCharSet, CharSetDeleter> characters(FcCharSetCreate());
+        FcCharSetAddChar(characters.get(), character);
+        FcPatternAddCharSet(pattern.get(), FC_CHARSET, characters.get());
+    }
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    const Pattern matched(FcFontMatch(nullptr, pattern.get(), &result));
+    if (!matched || (character == 0 && !hasFamily(matched.get(), family))) return nullptr;
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(matched.get(), FC_FILE, 0, &file) != FcResultMatch) return nullptr;
+    FcPatternGetInteger(matched.get(), FC_INDEX, 0, &index);
+    return open(reinterpret_cast<const char*>(file), unsigned(index));
+}
+
+PdfFaces::FamilyList& PdfFaces::familyList(const FontSpec& spec) {
+    const auto key = std::make_pair(spec.family, spec.bold);
+    auto found = lists_.find(key);
+    if (found != lists_.end()) return found->second;
+    FamilyList list;
+    for (const QString& family : Fonts::families(spec.family, spec.bold))
+        if (const Face* face = match(family, spec.bold, 0)) list.faces.push_back(face);
+    return lists_.emplace(key, std::move(list)).first->second;
+}
+
+PdfFaces::Glyph PdfFaces::glyph(const FontSpec& spec, char32_t character) {
+    FamilyList& list = familyList(spec);
+    for (const Face* face : list.faces)
+        if (const std::uint32_t id = face->glyph(character)) return {face, id};
+    auto fallback = list.fallbacks.find(character);
+    if (fallback == list.fallbacks.end() && list.fallbacks.size() < MaxFallbackCharacters) {
+        const QString first = Fonts::families(spec.family, spec.bold).value(0);
+        const Face* face = match(first, spec.bold, character);
+        if (face && !face->hasGlyph(character)) face = nullptr;
+        fallback = list.fallbacks.emplace(character, face).first;
+    }
+    if (fallback != list.fallbacks.end() && fallback->second) return {fallback->second, fallback->second->glyph(character)};
+    return {list.faces.empty() ? nullptr : list.faces.front(), 0};
+}
+
+} // namespace slipforge::docframe::pdf

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "../FontSpec.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct hb_face_t;
+struct hb_font_t;
+
+namespace slipforge::docframe::pdf {
+
+// One face in a font file (a collection holds several), open for looking up
+// glyphs and for subsetting.
+class Face {
+public:
+    Face(std::string file, unsigned index);
+    ~Face();
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+
+    // The glyph the face's character map gives `character`, 0 when it has none.
+    std::uint32_t glyph(char32_t character) const;
+    bool hasGlyph(char32_t character) const { return glyph(character) != 0; }
+    // Which outlines the face has: TrueType (glyf) for a CIDFontType2, CFF
+    // for a CIDFontType0; none (CFF2, bitmaps) cannot be embedded.
+    enum class Outlines { None, TrueType, Cff };
+    Outlines outlines() const { return outlines_; }
+    bool usable() const;
+
+    const std::string& file() const { return file_; }
+    unsigned index() const { return index_; }
+    hb_face_t* hbFace() const { return face_; }
+    hb_font_t* hbFont() const { return font_; }
+
+private:
+    std::string file_;
+    unsigned index_;
+    hb_face_t* face_;
+    hb_font_t* font_;
+    Outlines outlines_;
+};
+
+// Finds, through fontconfig, the face files a layout's font is drawn with and
+// which of them draws each character: the first of Fonts::families that has
+// it, as Qt chooses when measuring, then whatever face fontconfig offers for
+// it. Each face file is opened once per document.
+class PdfFaces {
+public:
+    PdfFaces();
+    ~PdfFaces();
+    PdfFaces(const PdfFaces&) = delete;
+    PdfFaces& operator=(const PdfFaces&) = delete;
+
+    struct Glyph {
+        const Face* face;     // null: no face at all could be found
+        std::uint32_t id;     // 0 when no face has the character
+    };
+    Glyph glyph(const FontSpec& spec, char32_t character);
+
+private:
+    struct FamilyList {
+        std::vector<const Face*> faces;                      // the families in order, those installed
+        std::map<char32_t, const Face*> fallbacks;           // characters none of them has
+    };
+    FamilyList& familyList(const FontSpec& spec);
+    const Face* match(const QString& family, bool bold, char32_t character);
+    const Face* open(const std::string& file, unsigned index);
+
+    std::map<std::pair<QString, bool>, FamilyList> lists_;
+    std::map<std::pair<std::string, unsigned>, std::unique_ptr<Face>> faces_;
+};
+
+} // namespace slipforge::docframe::pdf

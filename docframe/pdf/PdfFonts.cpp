@@ -1,0 +1,184 @@
+#include "PdfFonts.h"
+
+#include "PdfContent.h"
+#include "PdfFontSubset.h"
+#include "PdfStreams.h"
+
+#include <hb-ot.h>
+#include <hb.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+namespace slipforge::docframe::pdf {
+
+namespace {
+
+// The ToUnicode map's bfchar blocks hold at most 100 entries each.
+constexpr std::size_t MappingsPerBlock = 100;
+
+std::string hex4(unsigned value) {
+    std::array<char, 8> digits{};
+    std::snprintf(digits.data(), digits.size(), "%04X", value & 0xFFFF);
+    return digits.data();
+}
+
+std::string utf16Hex(char32_t character) {
+    if (character < 0x10000) return hex4(unsigned(character));
+    const char32_t offset = character - 0x10000;
+    return hex4(0xD800 + unsigned(offset >> 10)) + hex4(0xDC00 + unsigned(offset & 0x3FF));
+}
+
+QPDFObjectHandle real(double value) { return QPDFObjectHandle::newReal(pdfNumber(value)); }
+
+// Runs of consecutive glyph ids with their whole widths: [first [w w ...] first [w ...] ...].
+QPDFObjectHandle widthsArray(const std::map<std::uint32_t, double>& widths) {
+    QPDFObjectHandle array = QPDFObjectHandle::newArray();
+    QPDFObjectHandle run;
+    std::uint32_t next = 0;
+    for (const auto& [glyph, width] : widths) {
+        if (!run.isInitialized() || glyph != next) {
+            run = QPDFObjectHandle::newArray();
+            array.appendItem(QPDFObjectHandle::newInteger(glyph));
+            array.appendItem(run);
+        }
+        run.appendItem(QPDFObjectHandle::newInteger(static_cast<long long>(width)));
+        next = glyph + 1;
+    }
+    return array;
+}
+
+std::string toUnicodeMap(const std::map<std::uint32_t, char32_t>& characters) {
+    std::string map =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    auto entry = characters.begin();
+    while (entry != characters.end()) {
+        const std::size_t count = std::min<std::size_t>(MappingsPerBlock, std::size_t(std::distance(entry, characters.end())));
+        map += std::to_string(count) + " beginbfchar\n";
+        for (std::size_t i = 0; i < count; ++i, ++entry)
+            map += "<" + hex4(entry->first) + "> <" + utf16Hex(entry->second) + ">\n";
+        map += "endbfchar\n";
+    }
+    map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return map;
+}
+
+// The face's box from its head table, in font units.
+std::array<double, 4> fontBox(const Face& face) {
+    hb_blob_t* head = hb_face_reference_table(face.hbFace(), HB_TAG('h', 'e', 'a', 'd'));
+    unsigned length = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(hb_blob_get_data(head, &length));
+    std::array<double, 4> box{0, 0, 0, 0};
+    constexpr unsigned BoxOffset = 36;   // xMin, yMin, xMax, yMax: signed 16-bit
+    if (length >= BoxOffset + 8)
+        for (unsigned i = 0; i < 4; ++i)
+            box[i] = static_cast<std::int16_t>((bytes[BoxOffset + 2 * i] << 8) | bytes[BoxOffset + 2 * i + 1]);
+    hb_blob_destroy(head);
+    return box;
+}
+
+double metric(const Face& face, hb_ot_metrics_tag_t tag, double fallback) {
+    hb_position_t position = 0;
+    return hb_ot_metrics_get_position(face.hbFont(), tag, &position) ? position : fallback;
+}
+
+} // namespace
+
+struct PdfFonts::Embedded {
+    const Face* face;
+    Font font;
+    std::map<std::uint32_t, double> widths;        // thousandths of an em, by glyph id
+    std::map<std::uint32_t, char32_t> characters;  // what each glyph shows
+};
+
+PdfFonts::PdfFonts(QPDF& pdf) : pdf_(pdf) {}
+PdfFonts::~PdfFonts() = default;
+
+PdfFonts::Embedded& PdfFonts::embedded(const Face& face) {
+    Embedded*& found = byFace_[&face];
+    if (!found) {
+        auto font = std::make_unique<Embedded>();
+        font->face = &face;
+        font->font.resourceName = "F" + std::to_string(fonts_.size() + 1);
+        font->font.dictionary = pdf_.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        found = font.get();
+        fonts_.push_back(std::move(font));
+    }
+    return *found;
+}
+
+const PdfFonts::Font& PdfFonts::font(const Face& face) { return embedded(face).font; }
+
+double PdfFonts::useGlyph(const Face& face, std::uint32_t glyph, char32_t character, double advance) {
+    Embedded& font = embedded(face);
+    // Glyph 0 stands for every character no face has: it maps to none of them.
+    if (glyph != 0) font.characters.emplace(glyph, character);
+    // Whole thousandths: MuPDF, for one, reads W widths as integers.
+    return font.widths.emplace(glyph, std::round(advance)).first->second;
+}
+
+void PdfFonts::finish() {
+    for (const auto& font : fonts_) complete(*font);
+}
+
+void PdfFonts::complete(Embedded& font) {
+    const Face& face = *font.face;
+    std::set<std::uint32_t> glyphs;
+    for (const auto& entry : font.widths) glyphs.insert(entry.first);
+    const std::string program = subsetFace(face, glyphs);
+    const std::string name = "/" + subsetTag(glyphs) + "+" + postScriptName(face);
+
+    const double perThousand = 1000.0 / hb_face_get_upem(face.hbFace());
+    const std::array<double, 4> box = fontBox(face);
+    const double ascent = metric(face, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, box[3]);
+    const double descent = metric(face, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, box[1]);
+
+    const bool cff = face.outlines() == Face::Outlines::Cff;
+    QPDFObjectHandle fontFile = flateStream(pdf_, program);
+    if (cff) fontFile.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/OpenType"));
+    else fontFile.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(program.size())));
+
+    QPDFObjectHandle descriptor = QPDFObjectHandle::newDictionary();
+    descriptor.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
+    descriptor.replaceKey("/FontName", QPDFObjectHandle::newName(name));
+    descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(4));   // symbolic: glyphs by id, not by a standard encoding
+    QPDFObjectHandle boxArray = QPDFObjectHandle::newArray();
+    for (const double edge : box) boxArray.appendItem(real(edge * perThousand));
+    descriptor.replaceKey("/FontBBox", boxArray);
+    descriptor.replaceKey("/ItalicAngle", QPDFObjectHandle::newInteger(0));
+    descriptor.replaceKey("/Ascent", real(ascent * perThousand));
+    descriptor.replaceKey("/Descent", real(descent * perThousand));
+    descriptor.replaceKey("/CapHeight", real(metric(face, HB_OT_METRICS_TAG_CAP_HEIGHT, ascent) * perThousand));
+    descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
+    descriptor.replaceKey(cff ? "/FontFile3" : "/FontFile2", fontFile);
+
+    QPDFObjectHandle cidFont = QPDFObjectHandle::parse(
+        "<< /Type /Font /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>");
+    if (cff) {
+        // Readers find a CFF glyph through the font's own CID for it; the
+        // CID-keyed CJK faces (Adobe-Identity) number their CIDs as their
+        // glyph ids, and a subset keeps every glyph's id.
+        cidFont.replaceKey("/Subtype", QPDFObjectHandle::newName("/CIDFontType0"));
+    } else {
+        cidFont.replaceKey("/Subtype", QPDFObjectHandle::newName("/CIDFontType2"));
+        cidFont.replaceKey("/CIDToGIDMap", QPDFObjectHandle::newName("/Identity"));
+    }
+    cidFont.replaceKey("/BaseFont", QPDFObjectHandle::newName(name));
+    cidFont.replaceKey("/FontDescriptor", pdf_.makeIndirectObject(descriptor));
+    cidFont.replaceKey("/W", widthsArray(font.widths));
+
+    QPDFObjectHandle type0 = font.font.dictionary;
+    type0.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
+    type0.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type0"));
+    type0.replaceKey("/BaseFont", QPDFObjectHandle::newName(name));
+    type0.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-H"));
+    type0.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({pdf_.makeIndirectObject(cidFont)}));
+    type0.replaceKey("/ToUnicode", flateStream(pdf_, toUnicodeMap(font.characters)));
+}
+
+} // namespace slipforge::docframe::pdf

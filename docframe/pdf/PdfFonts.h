@@ -1,0 +1,55 @@
+#pragma once
+
+#include "PdfFaces.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace slipforge::docframe::pdf {
+
+// The fonts of one document: each face embedded once, as a subset of the
+// glyphs painted with it, in a Type 0 font (Identity-H, so content streams
+// show glyph ids) over a CIDFontType2 (TrueType outlines) or CIDFontType0
+// (CFF, as OpenType) whose W array gives each glyph the advance the layout
+// measured, and with a ToUnicode map so that readers and screen readers get
+// the characters back.
+class PdfFonts {
+public:
+    explicit PdfFonts(QPDF& pdf);
+    ~PdfFonts();
+    PdfFonts(const PdfFonts&) = delete;
+    PdfFonts& operator=(const PdfFonts&) = delete;
+
+    struct Font {
+        std::string resourceName;   // "F1", ... in order of first use
+        QPDFObjectHandle dictionary;
+    };
+    // The font for `face`, made on its first use.
+    const Font& font(const Face& face);
+
+    // Records that `glyph` of `face` shows `character` with an advance of
+    // `advance` thousandths of an em; returns the advance the font's W array
+    // gives the glyph: the first one recorded for it, rounded to a whole
+    // thousandth. The content stream makes up the difference.
+    double useGlyph(const Face& face, std::uint32_t glyph, char32_t character, double advance);
+
+    // Embeds every font's subset and completes its dictionaries. Throws EngineError.
+    void finish();
+
+private:
+    struct Embedded;
+    Embedded& embedded(const Face& face);
+    void complete(Embedded& font);
+
+    QPDF& pdf_;
+    std::vector<std::unique_ptr<Embedded>> fonts_;   // in order of first use
+    std::map<const Face*, Embedded*> byFace_;
+};
+
+} // namespace slipforge::docframe::pdf
