@@ -59,14 +59,12 @@ bool strokedBold(const FontSpec& spec) {
     return spec.bold && mapping && !mapping->hasBold;
 }
 
-bool boldStyle(const FontSpec& spec) { return spec.bold && !strokedBold(spec); }
-
 // Settings shared by painting and measuring: outlines unhinted, and neither
 // kerning nor ligatures, so a line's width is the sum of its characters'.
 QFont baseFont(const FontSpec& spec) {
     QFont font;
     font.setFamilies(Fonts::families(spec.family));
-    font.setBold(boldStyle(spec));
+    font.setBold(Fonts::usesBoldFace(spec));
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     font.setStyleStrategy(QFont::PreferNoShaping);
@@ -108,7 +106,7 @@ struct Fonts::Metrics::Face {
     QHash<char32_t, double> advancesEm;
 };
 
-QStringList Fonts::families(const QString& faceName, bool) {
+QStringList Fonts::families(const QString& faceName) {
     const FaceMapping* mapping = mappingFor(faceName);
     return mapping ? mapping->families : QStringList{faceName};
 }
@@ -128,7 +126,7 @@ QFont Fonts::qfont(const FontSpec& spec) {
 
 Fonts::Metrics Fonts::metrics(const FontSpec& spec) {
     thread_local QHash<std::pair<QString, bool>, std::shared_ptr<Metrics::Face>> faces;
-    auto& face = faces[{spec.family, boldStyle(spec)}];
+    auto& face = faces[{spec.family, usesBoldFace(spec)}];
     if (!face) face = std::make_shared<Metrics::Face>(spec);
     return Metrics(*face, emMm(spec), spec.stretch / 100.0);
 }
@@ -144,6 +142,8 @@ double Fonts::Metrics::widthMm(QStringView text) const {
     forEachCodePoint(text, [&](char32_t character) { em += face_->advanceEm(character); });
     return em * advanceMmPerEm_;
 }
+
+bool Fonts::usesBoldFace(const FontSpec& spec) { return spec.bold && !strokedBold(spec); }
 
 double Fonts::boldStrokeMm(const FontSpec& spec) { return strokedBold(spec) ? BoldStrokeEm * emMm(spec) : 0; }
 

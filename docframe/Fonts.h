@@ -38,7 +38,11 @@ public:
     // The installed families a layout face name is drawn with, first choice
     // first; the same for bold, which is each family's bold style or, where
     // there is none, the regular outlines stroked.
-    static QStringList families(const QString& faceName, bool bold = false);
+    static QStringList families(const QString& faceName);
+    // Whether the font system is asked for the bold face of `spec`'s family:
+    // bold text in a face that has a bold of its own. Bold in the others is
+    // the regular face stroked (boldStrokeMm).
+    static bool usesBoldFace(const FontSpec& spec);
     // The layout face names mapped above.
     static QStringList faceNames();
 

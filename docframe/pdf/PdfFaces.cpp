@@ -97,8 +97,8 @@ PdfFaces::FamilyList& PdfFaces::familyList(const FontSpec& spec) {
     auto found = lists_.find(key);
     if (found != lists_.end()) return found->second;
     FamilyList list;
-    for (const QString& family : Fonts::families(spec.family, spec.bold))
-        if (const Face* face = match(family, spec.bold, 0)) list.faces.push_back(face);
+    for (const QString& family : Fonts::families(spec.family))
+        if (const Face* face = match(family, Fonts::usesBoldFace(spec), 0)) list.faces.push_back(face);
     return lists_.emplace(key, std::move(list)).first->second;
 }
 
@@ -108,8 +108,8 @@ PdfFaces::Glyph PdfFaces::glyph(const FontSpec& spec, char32_t character) {
         if (const std::uint32_t id = face->glyph(character)) return {face, id};
     auto fallback = list.fallbacks.find(character);
     if (fallback == list.fallbacks.end() && list.fallbacks.size() < MaxFallbackCharacters) {
-        const QString first = Fonts::families(spec.family, spec.bold).value(0);
-        const Face* face = match(first, spec.bold, character);
+        const QString first = Fonts::families(spec.family).value(0);
+        const Face* face = match(first, Fonts::usesBoldFace(spec), character);
         if (face && !face->hasGlyph(character)) face = nullptr;
         fallback = list.fallbacks.emplace(character, face).first;
     }

@@ -233,6 +233,20 @@ TEST(PdfFonts, EachFaceEmbeddedOnceAsASubsetWithUnicode) {
             EXPECT_TRUE(QString(reader).remove(' ').contains(QString(item.text).remove(' '))) << item.text.toStdString();
 }
 
+// Bold Song is the regular faces stroked, as measured and as PNG pages paint
+// it: a character only the fallback face has ("〜", Noto Serif CJK) comes
+// from its regular face too, never from a bold face of its own.
+TEST(PdfFonts, BoldSongIsTheRegularFacesStroked) {
+    const FontSpec bold{QStringLiteral("宋体"), 14, true};
+    QTemporaryDir dir;
+    const QString pdf = saved(dir, "bold.pdf", pdfBytes({Page{1, {textItem(QStringLiteral("确认书〜"), bold, 20, 30)}}}, {}));
+    const QString fonts = runTool("pdffonts", {pdf});
+    EXPECT_TRUE(fonts.contains(QLatin1String("NotoSerifCJK"))) << fonts.toStdString();
+    EXPECT_FALSE(fonts.contains(QLatin1String("Bold"))) << fonts.toStdString();
+    const QString content = runTool("qpdf", {"--qdf", "--object-streams=disable", pdf, "-"});
+    EXPECT_TRUE(content.contains(QRegularExpression(QStringLiteral(R"((^|\s)2 Tr\s)")))) << "no stroked text";
+}
+
 // The darkest rows of one pixel column between two heights, at 300 dpi.
 int darkRows(const QImage& image, double xMm, double fromMm, double toMm) {
     constexpr double pixelsPerMm = 300 / 25.4;
