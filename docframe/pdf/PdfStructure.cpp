@@ -98,6 +98,8 @@ struct PdfStructure::State {
     QPDFObjectHandle newElement(const std::string& tag, QPDFObjectHandle parent);
 
     QPDF& pdf;
+    std::map<std::string, QPDFObjectHandle> structureTypes;   // by tag
+    QPDFObjectHandle columnHeader;                             // a column heading's attributes
     std::vector<MarkedPage> pages;
     std::map<QPDFObjGen, std::size_t> pageIndex;
     std::vector<Mark> marks;
@@ -151,10 +153,14 @@ std::map<int, PdfStructure::State::Table> PdfStructure::State::tables() const {
     return tables;
 }
 
+// A statement's table makes tens of thousands of elements: each is a bare
+// dictionary (/Type is optional for structure elements) whose structure
+// type is one shared name.
 QPDFObjectHandle PdfStructure::State::newElement(const std::string& tag, QPDFObjectHandle parent) {
+    auto& type = structureTypes[tag];
+    if (!type.isInitialized()) type = QPDFObjectHandle::newName("/" + tag);
     QPDFObjectHandle element = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    element.replaceKey("/Type", QPDFObjectHandle::newName("/StructElem"));
-    element.replaceKey("/S", QPDFObjectHandle::newName("/" + tag));
+    element.replaceKey("/S", type);
     element.replaceKey("/P", parent);
     element.replaceKey("/K", QPDFObjectHandle::newArray());
     return element;
@@ -169,8 +175,11 @@ QPDFObjectHandle PdfStructure::State::element(const Part& part, QPDFObjectHandle
     element.replaceKey("/Pg", page.page);
     if (!first.language.isEmpty())
         element.replaceKey("/Lang", QPDFObjectHandle::newString(first.language.toStdString()));
-    if (part.role == StructureRole::TableHeaderCell)
-        element.replaceKey("/A", QPDFObjectHandle::parse("<< /O /Table /Scope /Column >>"));
+    if (part.role == StructureRole::TableHeaderCell) {
+        if (!columnHeader.isInitialized())
+            columnHeader = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /O /Table /Scope /Column >>"));
+        element.replaceKey("/A", columnHeader);
+    }
     QPDFObjectHandle kids = element.getKey("/K");
     for (const Mark* mark : part.marks) {
         kids.appendItem(QPDFObjectHandle::newInteger(mark->mcid));
