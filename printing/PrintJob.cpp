@@ -26,9 +26,10 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::PrintJob)
 };
 
-// Streams each page into the print job as generation hands it over, so
-// memory does not grow with the document. The job is created with the first
-// page: a fill-in that fails sends nothing to the scheduler.
+// Hands each page to the PDF writer as generation hands it over; the writer
+// sends the whole PDF into the print job when it is finished. The job is
+// created with the first page: a fill-in that fails sends nothing to the
+// scheduler.
 class PrintJobSink : public PageSink {
 public:
     PrintJobSink(CupsConnection& connection, const PrintDestination& destination, const QString& jobName,
@@ -36,7 +37,7 @@ public:
         : connection_(connection), destination_(destination), jobName_(jobName), info_(info), monitor_(monitor),
           checkpoint_(checkpoint) {}
     ~PrintJobSink() override {
-        // Unwinding: cancel before the PDF's tail could reach the scheduler.
+        // Unwinding: cancel the job before any of the PDF reaches the scheduler.
         if (job_) job_->cancel();
     }
 
@@ -57,7 +58,7 @@ public:
         if (!job_) return 0;   // a report that printed no page
         if (monitor_) monitor_->sending(pageCount, pageCount);
         checkpoint_();
-        pdf_->finish();   // the tail: fonts and cross-reference
+        pdf_->finish();   // the whole PDF goes to the scheduler now
         pdf_.reset();
         if (monitor_) monitor_->finishing();
         const int jobId = job_->jobId();   // finish() forgets it: nothing is left to cancel
