@@ -12,6 +12,7 @@
 // above its level at the start of the run, sampled after every page).
 #include "StatementJob.h"
 
+#include "docframe/Fonts.h"
 #include "docframe/Generator.h"
 #include "docframe/Output.h"
 #include "documents/untSlipforgeJJJYDZD.h"
@@ -118,7 +119,39 @@ void BM_WritePdf(benchmark::State& state) {
     });
 }
 
-// Paints each page onto Qt's PDF engine.
+// The least a QPainter program does to draw the same pages: each item's box,
+// text lines, outline or picture straight onto Qt's PDF engine, bold asked of
+// the font. The engine's own painters do more (bold as a stroke, text at its
+// exact size); this is the bare loop the writer is compared with.
+void paintBare(QPainter& painter, const docframe::Page& page) {
+    const double unitsPerMm = painter.device()->logicalDpiX() / 25.4;
+    const auto rect = [&](const docframe::RectMm& box) {
+        return QRectF(box.left * unitsPerMm, box.top * unitsPerMm, box.width * unitsPerMm, box.height * unitsPerMm);
+    };
+    for (const docframe::PageItem& item : page.items) {
+        switch (item.kind) {
+        case docframe::PageItem::Kind::Shape:
+            painter.setPen(QPen(Qt::black, 0));
+            painter.setBrush(item.background);
+            painter.drawRect(rect(item.box));
+            break;
+        case docframe::PageItem::Kind::Picture:
+            if (item.image) painter.drawImage(rect(item.imageRect), *item.image);
+            break;
+        default:
+            painter.fillRect(rect(item.box), item.background);
+            if (item.lines.empty()) break;
+            QFont font = docframe::Fonts::qfont(item.font);
+            font.setBold(item.font.bold);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            for (const docframe::TextLine& line : item.lines)
+                painter.drawText(QPointF(line.x * unitsPerMm, line.baseline * unitsPerMm), line.text);
+        }
+    }
+}
+
+// Paints each page onto Qt's PDF engine, bare.
 class QtPdfSink : public docframe::PageSink {
 public:
     explicit QtPdfSink(const QString& path) : writer_(path) {
@@ -128,7 +161,7 @@ public:
     }
     void addPage(docframe::Page page) override {
         if (pages_++ > 0) writer_.newPage();
-        docframe::paintPage(painter_, page);
+        paintBare(painter_, page);
     }
     void finish() { painter_.end(); }
 
