@@ -4,8 +4,8 @@
 #   sbatch --array=0-$((N - 1)) render-shard.sbatch LISTS OUTDIR REPORTDIR N [OPTION...]
 #
 # Task I renders the jobs of its shard list LISTS/shard-I.list (those at
-# positions I, I+N, I+2N, ... of the run's list, which split-list.sbatch
-# wrote) into OUTDIR,
+# positions I, I+N, I+2N, ... of the run's list, which submit.sh wrote) into
+# OUTDIR,
 # on as many processes as Slurm gave it CPUs, skipping every job whose output
 # is already there, and appends its report to REPORTDIR/shard-I.jsonl (a
 # second run of the same shard at once refuses, status 2). It ends with 0 when

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Submits a slipforge-render run to Slurm: a job that splits the list into one
-# list a shard (REPORTDIR/shard-lists/), a job array of N shards that waits for
-# it, each reading only its own list, and the merge of their reports as a job
-# that waits for the whole array.
+# Submits a slipforge-render run to Slurm. First, on this host, it splits the
+# list into one list a shard (REPORTDIR/shard-lists/), so that each shard reads
+# only its own jobs; then it submits a job array of N shards and the merge of
+# their reports as a job that waits for the whole array.
 #
 #   submit.sh [-n N] [-c CPUS] [-p K] [-t TASKS] LIST OUTDIR REPORTDIR [OPTION...]
 #
@@ -19,7 +19,7 @@
 # submission of a run: the run manifest OUTDIR/.slipforge-run.json refuses
 # others. sbatch's own settings come from its environment (SBATCH_PARTITION,
 # SBATCH_TIMELIMIT, SBATCH_ACCOUNT, ...). SLIPFORGE_RENDER names the program
-# when it is not on the nodes' PATH.
+# when it is not on the PATH of this host and the nodes.
 # Prints the ids of the array and of the merge job; status.sh shows the
 # run's progress meanwhile.
 set -euo pipefail
@@ -69,23 +69,28 @@ EOF
   exit 2
 fi
 
+render=${SLIPFORGE_RENDER:-slipforge-render}
+command -v "$render" >/dev/null ||
+  fail "cannot run \"$render\" on this host, which splits the list; install the slipforge package here or name the program in SLIPFORGE_RENDER"
+
 mkdir -p "$out" "$reports"
 lists=$reports/shard-lists
-# Every submission splits again: the lists come out the same for the same run,
-# and a list or options that are not the run's stop the split, and with it the
-# array and the merge (--kill-on-invalid-dep), before anything is rendered.
-split=$(sbatch --parsable --output="$reports/split.log" \
-  "$here/split-list.sbatch" "$list" "$out" "$lists" "$shards" "$@")
-split=${split%%;*}
+# Split here, before anything is submitted: a list or options that are not the
+# run's, or two jobs of one output, stop the submission with the reason. For
+# the same run (a resubmission) the lists come out the same.
+set +e
+"$render" --list "$list" --shards "$shards" --split-list "$lists" -o "$out/" "$@"
+split=$?
+set -e
+((split == 0)) || { echo "submit: the list was not split; nothing was submitted" >&2; exit "$split"; }
+
 array_spec=${tasks:-0-$((shards - 1))}${throttle:+%$throttle}
 # Slurm writes each task's standard output and error beside its report.
-array=$(sbatch --parsable --dependency="afterok:$split" --kill-on-invalid-dep=yes --array="$array_spec" \
-  --cpus-per-task="$cpus" --output="$reports/shard-%a.log" \
+array=$(sbatch --parsable --array="$array_spec" --cpus-per-task="$cpus" --output="$reports/shard-%a.log" \
   "$here/render-shard.sbatch" "$lists" "$out" "$reports" "$shards" "$@")
 array=${array%%;*}
-merge=$(sbatch --parsable --dependency="afterok:$split,afterany:$array" --kill-on-invalid-dep=yes \
-  --output="$reports/merge.log" "$here/merge-reports.sbatch" "$list" "$out" "$reports" "$shards")
+merge=$(sbatch --parsable --dependency="afterany:$array" --output="$reports/merge.log" \
+  "$here/merge-reports.sbatch" "$list" "$out" "$reports" "$shards")
 merge=${merge%%;*}
 echo "array $array merge $merge"
-echo "submit: job $split splits the list first; if the array never starts, see $reports/split.log" >&2
 echo "submit: progress: $here/status.sh $reports $shards $list" >&2

@@ -17,10 +17,10 @@
 #    merge asks for, beside two jobs of one name in different folders, both
 #    rendered into mirrored folders with --root; the merge's totals match a
 #    count of the PDFs themselves, and a rerun with other options is refused.
-# 5. A resubmission of the same run with its list re-sorted: the split refuses
-#    it, and the array and the merge are cancelled before they start.
-# Every submission splits the list first: each task reads only its shard's
-# list.
+# 5. A resubmission of the same run with its list re-sorted: submit.sh's
+#    split refuses it, and nothing is submitted.
+# Every submission splits the list first, on the submitting host: each task
+# reads only its shard's list.
 set -euo pipefail
 render=$(realpath "$1")
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -279,17 +279,17 @@ assert tries[0]["status"] == "failed" and tries[0]["attempts"] == 1, tries
 assert tries[-1]["status"] == "given-up" and tries[-1]["attempts"] == 2, tries
 assert all(r["attempts"] <= 2 for r in tries), tries
 PY
-echo "== 5. a resubmission of a re-sorted list: the split refuses it, the array and the merge never run"
+echo "== 5. a resubmission of a re-sorted list: refused before anything is submitted"
 sort -r "$m/list" >"$m/list-resorted"
-read -r _ array _ merge < <("$submit" -n 2 -c 1 "$m/list-resorted" "$m/out" "$m/reports" "${attempts_options[@]}")
-slurm_wait "$array" 120
-slurm_wait "$merge" 120
-grep -q "differs in the job list" "$m/reports/split.log" ||
-  fail "the split of a re-sorted list did not say why it refused: $(cat "$m/reports/split.log")"
-for job in "$array" "$merge"; do
-  [ "$(slurm_field "$job" JobState | sort -u | paste -sd,)" = CANCELLED ] ||
-    fail "job $job ran after the split refused: $(slurm_field "$job" JobState)"
-done
+jobs_before=$(squeue -h | wc -l)
+set +e
+resorted=$("$submit" -n 2 -c 1 "$m/list-resorted" "$m/out" "$m/reports" "${attempts_options[@]}" 2>&1)
+resorted_status=$?
+set -e
+[ "$resorted_status" -eq 2 ] || fail "submit.sh of a re-sorted list ended with $resorted_status: $resorted"
+grep -q "differs in the job list" <<<"$resorted" || fail "submit.sh did not say why it refused the list: $resorted"
+grep -q "nothing was submitted" <<<"$resorted" || fail "submit.sh did not say that nothing was submitted: $resorted"
+[ "$(squeue -h | wc -l)" -eq "$jobs_before" ] || fail "submit.sh submitted jobs for a list it refused: $(squeue -h)"
 echo "a rerun with other options"
 set +e
 rerun=$(SLURM_ARRAY_TASK_ID=0 SLURM_CPUS_PER_TASK=1 timeout 120 bash "$root/deploy/slurm/render-shard.sbatch" \
