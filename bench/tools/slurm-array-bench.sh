@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A month-end run on Slurm against one machine: COUNT confirmation jobs
-# (default 10,000) rendered
+# A month-end run on Slurm against one machine: COUNT jobs (default 10,000;
+# confirmations, with a statement in 60 and a broken job in 600) rendered
 # 1. by one slipforge-render --jobs 2 call on the list, and
 # 2. as a 2-task job array through deploy/slurm/submit.sh (one CPU a task,
 #    reports, --skip-done, and the merge as a dependent job), timed from
@@ -32,15 +32,29 @@ work=$SLURM_TMP/work
 mkdir -p "$work/jobs"
 export SLIPFORGE_RENDER=$render XDG_RUNTIME_DIR=$work/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-# One process writes the jobs: a cp for each would take minutes.
-python3 - "$root/examples/personal-confirmation.job" "$work/jobs" "$count" >"$work/list" <<'PY'
-import os, sys
-job = open(sys.argv[1], "rb").read()
-for i in range(int(sys.argv[3])):
-    path = os.path.join(sys.argv[2], f"c-{i}.job")
-    open(path, "wb").write(job)
+# A month-end's mix, per 3,000 jobs: 50 statements of 100 to 2,000
+# transactions and 5 broken jobs among confirmations, in a shuffled but fixed
+# order, so that both shards get their share. One process writes the jobs: a
+# cp for each would take minutes.
+python3 - "$root/examples/personal-confirmation.job" "$root/bench/tools/make-statement-job.py" "$work/jobs" "$count" \
+  >"$work/list" <<'PY'
+import os, random, subprocess, sys
+confirmation, make_statement, folder, count = open(sys.argv[1], "rb").read(), sys.argv[2], sys.argv[3], int(sys.argv[4])
+statements, broken = count * 50 // 3000, count * 5 // 3000
+kinds = ["statement"] * statements + ["broken"] * broken + ["confirmation"] * (count - statements - broken)
+random.Random(2026).shuffle(kinds)
+made = 0
+for i, kind in enumerate(kinds):
+    path = os.path.join(folder, f"{kind[0]}-{i}.job")
+    if kind == "statement":
+        transactions = 100 + made * 1900 // max(statements - 1, 1)
+        subprocess.run([sys.executable, make_statement, str(transactions), path], check=True)
+        made += 1
+    else:
+        open(path, "wb").write(confirmation if kind == "confirmation" else b"7\r\n")
     print(path)
 PY
+broken=$((count * 5 / 3000))
 pictures=(--pictures "$root/examples/pic")
 
 seconds_since() { awk -v s="$1" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.2f\n", e - s }'; }
@@ -61,7 +75,9 @@ wait_for_totals() {
 singles=() arrays=()
 for ((round = 1; round <= rounds; ++round)); do
   start=$EPOCHREALTIME
-  "$render" --jobs 2 --list "$work/list" -o "$work/one-$round/" "${pictures[@]}" 2>/dev/null || fail "the single call failed"
+  status=0
+  "$render" --jobs 2 --list "$work/list" -o "$work/one-$round/" "${pictures[@]}" 2>/dev/null || status=$?
+  ((status == (broken > 0 ? 1 : 0))) || fail "the single call ended with $status"
   singles+=("$(seconds_since "$start")")
 
   start=$EPOCHREALTIME
@@ -71,7 +87,10 @@ for ((round = 1; round <= rounds; ++round)); do
   arrays+=("$(seconds_since "$start")")
   slurm_wait "$array" 60
   slurm_wait "$merge" 60
-  [ "$(slurm_field "$merge" ExitCode)" = 0:0 ] || fail "the merge found problems: $(cat "$work/reports-$round/merge.log")"
+  # Incomplete (1) only for the broken jobs, which fail in every run.
+  [ "$(slurm_field "$merge" ExitCode)" = "$((broken > 0 ? 1 : 0)):0" ] &&
+    grep -q "), $broken failed" "$work/reports-$round/merge.log" ||
+    fail "the merge found other problems than the $broken broken jobs: $(cat "$work/reports-$round/merge.log")"
   printf 'round %d: one call %8.2f s, array with merge %8.2f s\n' "$round" "${singles[-1]}" "${arrays[-1]}"
 done
 grep "jobs:" "$work/reports-$rounds/merge.log"
