@@ -1,3 +1,5 @@
+#include "OutputFixtures.h"
+
 #include "docframe/Fonts.h"
 #include "docframe/Output.h"
 
@@ -162,16 +164,6 @@ struct PrintedLine {
 constexpr int InkDpi = 300;
 constexpr double LineX = 20;
 
-PageItem lineItem(const FontSpec& font, const QString& text, double baseline) {
-    PageItem item;
-    item.kind = PageItem::Kind::Label;
-    item.font = font;
-    item.text = text;
-    const double width = Fonts::textWidthMm(font, text);
-    item.box = {LineX, baseline - Fonts::ascentMm(font), width, Fonts::lineHeightMm(font)};
-    item.lines.push_back({text, LineX, baseline, width});
-    return item;
-}
 
 PrintedLine printedLine(const QImage& image, const FontSpec& font, double baseline) {
     PrintedLine printed{0, image.width(), -1};
@@ -196,7 +188,8 @@ std::pair<PrintedLine, PrintedLine> printRegularAndBold(const FontSpec& bold, co
     constexpr double BoldBaseline = 80;
     QTemporaryDir dir;
     PngSink sink(dir.filePath(QStringLiteral("lines")), InkDpi);
-    sink.addPage(Page{1, {lineItem(regular, text, RegularBaseline), lineItem(bold, text, BoldBaseline)}});
+    sink.addPage(Page{1,
+                      {testing::textItem(text, regular, LineX, RegularBaseline), testing::textItem(text, bold, LineX, BoldBaseline)}});
     sink.finish();
     const QImage image(sink.files().value(0));
     EXPECT_FALSE(image.isNull());

@@ -4,6 +4,8 @@
 // the preview.
 
 #include "NumberedRows.h"
+#include "docframe/Fonts.h"
+#include "docframe/Page.h"
 #include "docframe/Report.h"
 
 #include <QProcess>
@@ -17,6 +19,21 @@
 #include <vector>
 
 namespace slipforge::testing {
+
+// A label of one line of `text`, its left end at x on its baseline, its box
+// and width as the layout measures them.
+inline docframe::PageItem textItem(const QString& text, const docframe::FontSpec& font, double x, double baseline) {
+    using docframe::Fonts;
+    docframe::PageItem item;
+    item.kind = docframe::PageItem::Kind::Label;
+    item.name = text;
+    item.font = font;
+    item.text = text;
+    const double width = Fonts::textWidthMm(font, text);
+    item.box = {x, baseline - Fonts::ascentMm(font), width, Fonts::lineHeightMm(font)};
+    item.lines.push_back({text, x, baseline, width});
+    return item;
+}
 
 // A report with a page header, a title and one sub-detail of `rows` rows, each
 // showing "Row <n>" beside a rectangle, and a page footer. Counts its

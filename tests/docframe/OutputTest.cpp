@@ -30,21 +30,10 @@ namespace {
 using testing::pdfPageCount;
 using testing::pdfText;
 using testing::pdfWords;
+using testing::textItem;
 
 const DocumentInfo NoInfo;
 
-PageItem textItem(const QString& text, const FontSpec& font, double x, double baseline) {
-    PageItem item;
-    item.kind = PageItem::Kind::Label;
-    item.name = text;
-    item.font = font;
-    item.text = text;
-    const double width = Fonts::textWidthMm(font, text);
-    const double ascent = Fonts::ascentMm(font);
-    item.box = {x, baseline - ascent, width, Fonts::lineHeightMm(font)};
-    item.lines.push_back({text, x, baseline, width});
-    return item;
-}
 
 PageItem shapeItem(RectMm box, QColor fill = Qt::white) {
     PageItem item;

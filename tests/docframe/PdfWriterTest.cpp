@@ -28,20 +28,10 @@ namespace slipforge::docframe {
 namespace {
 
 using testing::runTool;
+using testing::textItem;
 
 constexpr double MmPerPt = 25.4 / 72;
 
-PageItem textItem(const QString& text, const FontSpec& font, double x, double baseline) {
-    PageItem item;
-    item.kind = PageItem::Kind::Label;
-    item.name = text;
-    item.font = font;
-    item.text = text;
-    const double width = Fonts::textWidthMm(font, text);
-    item.box = {x, baseline - Fonts::ascentMm(font), width, Fonts::lineHeightMm(font)};
-    item.lines.push_back({text, x, baseline, width});
-    return item;
-}
 
 QByteArray pdfBytes(const std::vector<Page>& pages, const DocumentInfo& info, PdfSettings settings = {}) {
     QBuffer buffer;

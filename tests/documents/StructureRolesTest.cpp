@@ -5,7 +5,7 @@
 // running footer, banners, frames and seals are artifacts, and the
 // certificates' English texts are in English.
 
-#include "ExamplePages.h"
+#include "tests/support/ExamplePages.h"
 
 #include <gtest/gtest.h>
 
@@ -115,11 +115,7 @@ INSTANTIATE_TEST_SUITE_P(ExampleJobs, ExampleRoles,
                                            Expectations{"fund-balance-certificate", 2, 2, true},
                                            Expectations{"plan-balance-certificate", 2, 2, true},
                                            Expectations{"transaction-statement", 1, 2, false}),
-                         [](const auto& info) {
-                             std::string name = info.param.job;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+                         [](const auto& info) { return testing::exampleTestName(info.param.job); });
 
 // Single items of the example pages and the structure their layout gives them.
 struct ItemRole {
@@ -188,9 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
         ItemRole{"transaction-statement", 3, "QRLabel19", Role::Artifact},
         ItemRole{"transaction-statement", 3, "line2", Role::Artifact}),
     [](const auto& info) {
-        std::string name = std::string(info.param.job) + "_" + std::to_string(info.param.page) + "_" + info.param.item;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
+        return testing::exampleTestName(std::string(info.param.job) + "_" + std::to_string(info.param.page) + "_" +
+                                        info.param.item);
     });
 
 } // namespace

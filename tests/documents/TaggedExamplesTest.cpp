@@ -2,7 +2,7 @@
 // MuPDF: the structure tree their layouts give, in reading order. Items show their names
 // in place of their texts, which the stand-in's Helvetica cannot show.
 
-#include "ExamplePages.h"
+#include "tests/support/ExamplePages.h"
 #include "tests/support/TaggedStandInPdf.h"
 
 #include <QTemporaryDir>
@@ -163,15 +163,8 @@ TEST_P(ExampleTree, IsTheSameForEveryReader) {
     EXPECT_EQ(structureTree(GetParam(), Reader::Mupdf).toStdString(), typesOnly(pdfminer).toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(ExampleJobs, ExampleTree,
-                         ::testing::Values("fund-balance-certificate", "institutional-confirmation",
-                                           "personal-confirmation", "plan-balance-certificate",
-                                           "transaction-statement"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(ExampleJobs, ExampleTree, ::testing::ValuesIn(ExampleJobs),
+                         [](const auto& info) { return exampleTestName(info.param); });
 
 } // namespace
 } // namespace slipforge::testing

@@ -2,41 +2,20 @@
 // the preview holds its pages packed, so anything packing drops is missing
 // from what the preview shows while still printing.
 
-#include "docframe/Generator.h"
+#include "tests/support/ExamplePages.h"
+
 #include "docframe/PackedPage.h"
 #include "docframe/PageJson.h"
-#include "job/JobLines.h"
-#include "jobrun/FooterSettings.h"
-#include "jobrun/JobRun.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <algorithm>
-#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
 namespace slipforge::docframe {
 namespace {
-
-const QDir Examples(QStringLiteral(SLIPFORGE_EXAMPLES_DIR));
-
-std::vector<Page> examplePages(const QString& name) {
-    const job::JobLines lines = job::JobLines::load(Examples.filePath(name + QStringLiteral(".job")).toStdString());
-    const app::DocumentEntry* entry = app::findDocument(lines.line(1));
-    if (!entry) throw std::runtime_error("no document for the example's type code");
-    app::JobSettings settings;
-    settings.pictureFolder = QDir(Examples.filePath(QStringLiteral("pic")));
-    // The example settings, with which the golden dumps are made too.
-    settings.footer = app::readFooterContacts(Examples.filePath(QStringLiteral("slipforge.ini")));
-    const auto document = app::prepareDocument(*entry, lines, settings);
-    PageCollector collector;
-    generate(*document, collector);
-    return std::move(collector.pages);
-}
 
 std::string compact(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
@@ -45,7 +24,7 @@ std::string compact(const QJsonObject& object) {
 class PackedRoundTrip : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PackedRoundTrip, EveryPageDumpsAlikeBeforeAndAfter) {
-    const std::vector<Page> pages = examplePages(QString::fromLatin1(GetParam()));
+    const std::vector<Page> pages = testing::examplePages(GetParam());
     ASSERT_FALSE(pages.empty());
     for (const Page& page : pages) {
         SCOPED_TRACE(page.number);
@@ -61,15 +40,8 @@ TEST_P(PackedRoundTrip, EveryPageDumpsAlikeBeforeAndAfter) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ExampleJobs, PackedRoundTrip,
-                         ::testing::Values("fund-balance-certificate", "institutional-confirmation",
-                                           "personal-confirmation", "plan-balance-certificate",
-                                           "transaction-statement"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(ExampleJobs, PackedRoundTrip, ::testing::ValuesIn(testing::ExampleJobs),
+                         [](const auto& info) { return testing::exampleTestName(info.param); });
 
 } // namespace
 } // namespace slipforge::docframe

@@ -11,13 +11,26 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace slipforge::testing {
 
 using docframe::Page;
 using docframe::PageCollector;
+
+// The example jobs, by name without ".job".
+inline const char* const ExampleJobs[] = {"fund-balance-certificate", "institutional-confirmation",
+                                          "personal-confirmation", "plan-balance-certificate",
+                                          "transaction-statement"};
+
+// An example job's name as a test name ("personal_confirmation").
+inline std::string exampleTestName(std::string job) {
+    std::replace(job.begin(), job.end(), '-', '_');
+    return job;
+}
 
 inline std::vector<Page> examplePages(const char* name) {
     const QDir Examples(QStringLiteral(SLIPFORGE_EXAMPLES_DIR));
@@ -27,6 +40,7 @@ inline std::vector<Page> examplePages(const char* name) {
     if (!entry) throw std::runtime_error("no document for the example's type code");
     app::JobSettings settings;
     settings.pictureFolder = QDir(Examples.filePath(QStringLiteral("pic")));
+    // The example settings, with which the golden dumps are made too.
     settings.footer = app::readFooterContacts(Examples.filePath(QStringLiteral("slipforge.ini")));
     const auto document = app::prepareDocument(*entry, lines, settings);
     PageCollector collector;
