@@ -111,8 +111,12 @@ grep -qx "shards to run again: 1,2" "$reports/merge.log" ||
   fail "the merge did not name shards 1 and 2 to run again: $(cat "$reports/merge.log")"
 [ "$(exit_of "$merge")" = "1:0" ] || fail "the merge of an incomplete run ended with $(exit_of "$merge")"
 
-# Every output there now, with its inode and change time: none may be written again.
-(cd "$out" && stat -c '%n %i %Z %Y %s' -- *.pdf | sort) >"$work/before"
+# Every output there now with its skip-done record, with its inode and change
+# time: none may be written again. An output whose record a cancelled task did
+# not get to write vouches for nothing and is rendered again, by design.
+(cd "$out" && for pdf in *.pdf; do [ -e ".slipforge-done/$pdf.json" ] && stat -c '%n %i %Z %Y %s' -- "$pdf"; done | sort) \
+  >"$work/before"
+[ -s "$work/before" ] || fail "no output of the first run has its record"
 
 echo "== shard 1 again, on its own"
 read -r _ array _ merge < <("$submit" -n 4 -c 2 -t 1 "$work/list" "$out" "$reports" "${options[@]}")
