@@ -155,10 +155,6 @@ struct PlannedCall {
     std::vector<tools::JobRecord> givenUp;   // jobs taken out of selected.jobs and outputs
 };
 
-// In order: the shard's jobs, their outputs, the settings, the run manifest,
-// and (unless it is a dry run) the shard's report, locked before anything is
-// removed or written, and the jobs it gives up. `options` become those of the
-// jobs selected. Throws UsageError, job::JobError and docframe::EngineError.
 // The owner password is read from a file, never from the command line, where
 // any user's ps would show it. Throws UsageError.
 QByteArray ownerPassword(const tools::RenderOptions& options, tools::CallFiles& inputs) {
@@ -197,6 +193,10 @@ int splitRun(tools::RenderOptions options) {
     return 0;
 }
 
+// In order: the shard's jobs, the settings, their outputs, the run manifest,
+// and (unless it is a dry run) the shard's report, locked before anything is
+// removed or written, and the jobs it gives up. `options` become those of the
+// jobs selected. Throws UsageError, job::JobError and docframe::EngineError.
 void planCall(tools::RenderOptions& options, PlannedCall& call) {
     if (options.format == tools::OutputFormat::Pdf) docframe::pdfCreationDate();   // a bad value fails the call, not each job
     tools::CallFiles inputs;
