@@ -129,10 +129,14 @@ start_display() {
   fail "Xvfb did not start"
 }
 stop_display() { kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; XVFB_PID=; }
-# Runs the notice driver on the display, within $BOUND s.
+# Runs the notice driver on the display, within $BOUND s. The session bus is
+# one that does not exist: on X, Qt's accessibility asks the session bus for a
+# screen reader, and with none named libdbus would start one of its own
+# (dbus-launch), outside the test and its bound.
 run_on_display() {
   local status=0
-  env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=":$(cat "$CUPS_TMP/display")" timeout "$BOUND" \
+  env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=":$(cat "$CUPS_TMP/display")" \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$CUPS_TMP/no-session-bus" timeout "$BOUND" \
     "$notice_driver" "$job" "$delimiters" "$quotes" >"$work/out" 2>"$work/err" || status=$?
   echo "$status"
 }

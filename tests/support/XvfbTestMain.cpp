@@ -2,7 +2,12 @@
 // (Xvfb, on a display number it picks itself) of the size SLIPFORGE_TEST_SCREEN
 // asks for (WIDTHxHEIGHT, default 1366x768), runs the tests on Qt's xcb
 // platform against it and stops it by its process id. Settings go to a
-// private folder. Exits 77 (skipped) when Xvfb is not installed.
+// private folder. The session bus is one that does not exist: on X, Qt's
+// accessibility asks the session bus for a screen reader, and with no bus
+// named libdbus forks dbus-launch to start one, which (besides leaving the
+// test) deadlocks the forked child under AddressSanitizer when another
+// thread holds the allocator's lock at the fork. Exits 77 (skipped) when Xvfb
+// is not installed.
 #include <QApplication>
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -100,6 +105,7 @@ int main(int argc, char** argv) {
         qputenv("DISPLAY", server.display);
         qputenv("QT_QPA_PLATFORM", "xcb");
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath(QStringLiteral("no-session-bus")).toLocal8Bit());
         QApplication app(argc, argv);
         status = RUN_ALL_TESTS();
     }
