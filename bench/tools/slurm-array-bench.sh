@@ -6,11 +6,13 @@
 #    reports, --skip-done, and the merge as a dependent job), timed from
 #    submission until the merge has ended,
 # both on this machine, on a private single-node cluster (the one the tests
-# start). The two take turns, ROUNDS times each, into fresh folders, so that
-# what else the machine does falls on both alike. Prints each round's wall
-# times, the medians and the array's overhead by them, the jobs per second
-# per core, and the cores and 32-core machines a ten-million-job run needs to
-# end within one hour at that rate.
+# start, which schedules batch jobs as they come; SLURM_TEST_BATCH_SCHED_DELAY=3
+# measures with Slurm's default scheduling delay instead). The two take
+# turns, ROUNDS times each, into fresh folders, so that what else the machine
+# does falls on both alike. Prints each round's wall times, the medians and
+# the array's overhead by them, the jobs per second per core, and the cores
+# and 32-core machines a ten-million-job run needs to end within one hour at
+# that rate.
 #
 # usage: bench/tools/slurm-array-bench.sh [BUILD_DIR]    (default: build)
 #   COUNT=N   jobs (default 10000)
@@ -94,6 +96,7 @@ for ((round = 1; round <= rounds; ++round)); do
   printf 'round %d: one call %8.2f s, array with merge %8.2f s\n' "$round" "${singles[-1]}" "${arrays[-1]}"
 done
 grep "jobs:" "$work/reports-$rounds/merge.log"
+echo "Slurm's $(scontrol show config | grep -E '^SchedulerParameters' | tr -s ' ')"
 single=$(printf '%s\n' "${singles[@]}" | median)
 array_seconds=$(printf '%s\n' "${arrays[@]}" | median)
 

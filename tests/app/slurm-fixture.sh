@@ -7,7 +7,10 @@
 # and /etc/munge are never read or written. The node offers SLURM_TEST_CPUS
 # CPUs (default 4) whatever the machine has, so that shards run side by side,
 # and takes array task ids below SLURM_TEST_MAX_ARRAY_SIZE (Slurm's
-# MaxArraySize, default 1001 as Slurm's own).
+# MaxArraySize, default 1001 as Slurm's own). Batch jobs are scheduled as
+# they come (batch_sched_delay=0, SLURM_TEST_BATCH_SCHED_DELAY): Slurm's
+# default holds them up to 3 s, which the tests only wait out and which would
+# otherwise be most of what the benchmark's array costs beyond rendering.
 # Every daemon is stopped by its PID, and the folder removed, on exit.
 # A daemon that cannot start at all ends the test with status 77 (skipped).
 #
@@ -96,6 +99,7 @@ MpiDefault=none
 ReturnToService=2
 MinJobAge=3600
 MaxArraySize=${SLURM_TEST_MAX_ARRAY_SIZE:-1001}
+SchedulerParameters=batch_sched_delay=${SLURM_TEST_BATCH_SCHED_DELAY:-0}
 SlurmdParameters=config_overrides
 NodeName=$node NodeAddr=127.0.0.1 CPUs=${SLURM_TEST_CPUS:-4} State=UNKNOWN
 PartitionName=test Nodes=$node Default=YES MaxTime=INFINITE State=UP
