@@ -550,6 +550,43 @@ TEST_F(MergeReports, TakesEachJobsLatestRecordWithTheFailuresBeforeIt) {
     EXPECT_EQ(failedAgain.totals.failed, 1);
 }
 
+// Reports long enough to be parsed on several threads: each line is parsed by
+// one thread, and what the merge takes stays in the reports' order.
+TEST(MergeReportsInParallel, TakesEveryRecordInTheReportsOrder) {
+    QTemporaryDir dir;
+    constexpr qint64 Jobs = 3000;
+    QByteArray list;
+    for (qint64 position = 0; position < Jobs; ++position) list += QByteArray("j") + QByteArray::number(position) + ".job\n";
+    QByteArray shards[2];
+    QByteArray expected[2];
+    for (qint64 position = 0; position < Jobs; ++position) {
+        // Every 7th job failed first and was done on the rerun; its record
+        // carries the failure.
+        const QString job = QStringLiteral("j%1.job").arg(position);
+        const QByteArray done = recordLine(doneRecord(position, job, QStringLiteral("out/j%1.pdf").arg(position))) + '\n';
+        QByteArray& shard = shards[position % 2];
+        if (position % 7 == 0) shard += recordLine(failedRecord(position, QStringLiteral("bad date"))) + '\n';
+        shard += done;
+    }
+    const QString reports[2] = {writeFile(dir, QStringLiteral("shard-0"), shards[0]),
+                                writeFile(dir, QStringLiteral("shard-1"), shards[1])};
+    QBuffer merged;
+    merged.open(QIODevice::WriteOnly);
+    const MergeResult result = mergeReports(writeFile(dir, QStringLiteral("list"), list), {reports[0], reports[1]}, &merged);
+    EXPECT_TRUE(result.complete()) << result.problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(result.totals.done, Jobs);
+
+    const QList<QByteArray> lines = merged.data().split('\n');
+    ASSERT_EQ(lines.size(), Jobs + 1) << "one record a job";
+    for (qint64 i = 0; i < Jobs; ++i) {
+        // Shard 0's jobs first, then shard 1's, each in its report's order.
+        const qint64 position = i < Jobs / 2 ? 2 * i : 2 * (i - Jobs / 2) + 1;
+        const JobRecord record = parseRecordLine(lines[i], QStringLiteral("merged"));
+        ASSERT_EQ(record.position, position) << "line " << i;
+        EXPECT_EQ(record.earlierFailures.size(), position % 7 == 0 ? 1u : 0u) << "position " << position;
+    }
+}
+
 TEST_F(MergeReports, IsCompleteWithGivenUpJobsAndNamesTheShardsToRunAgain) {
     const auto inShard = [](JobRecord record) {
         record.shard = Shard{record.position % 2, 2};
