@@ -6,6 +6,7 @@
 #include "Units.h"
 #include "pdf/PdfDocumentWriter.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -289,12 +290,19 @@ void PngSink::addPage(Page page) {
     }
     const int number = pages_ + 1;
     const QString shownPath = finalPath(page.number);
+    // Encoded in memory first: Qt's PNG writer loses its row buffer when the
+    // file refuses a write part-way, and the file's own errors are clearer
+    // from a plain write.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw EngineError(cannotWrite(QStringLiteral("PNG"), shownPath, QStringLiteral("the image could not be encoded")));
     const int fd = ::open(pagePath(number).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode());
     if (fd < 0) throw EngineError(cannotWrite(QStringLiteral("PNG"), shownPath, QString::fromLocal8Bit(std::strerror(errno))));
     CheckedFileDevice file(fd, shownPath);
-    const bool saved = image.save(&file, "PNG");
-    file.finish(QStringLiteral("PNG"));   // a device failure explains a failed save best
-    if (!saved) throw EngineError(cannotWrite(QStringLiteral("PNG"), shownPath, QStringLiteral("the image could not be encoded")));
+    file.write(encoded);
+    file.finish(QStringLiteral("PNG"));
     pages_ = number;
     pageNumbers_.push_back(page.number);
     registration_->setPageCount(pages_);

@@ -13,8 +13,8 @@ namespace slipforge::docframe {
 
 // A write-only device over one file descriptor that checks every write: a
 // short write is retried, a failed one is remembered with the system's reason
-// and fails every later write, so a writer that ignores return values (the PDF
-// and PNG writers do) still cannot make a damaged file look complete.
+// and fails every later write, so a writer that ignores return values still
+// cannot make a damaged file look complete.
 class CheckedFileDevice : public QIODevice {
 public:
     // Takes ownership of `fd`, open for writing; `path` is what messages name.
