@@ -2,7 +2,7 @@
 
 #include "Generator.h"
 
-#include <QThread>
+#include <pthread.h>
 
 namespace slipforge::docframe {
 
@@ -36,19 +36,21 @@ private:
     BackgroundGeneration& owner_;
 };
 
+// A plain thread: its pages reach the starting thread through the queue and
+// queued calls, so it needs no event loop of its own, and joining it is a
+// synchronisation the thread sanitizer can see.
 BackgroundGeneration::BackgroundGeneration(Report& report, QObject* parent)
-    : QObject(parent), thread_(QThread::create([this, &report] { run(report); })) {
-    thread_->setObjectName(QStringLiteral("generation"));
-    thread_->start();
-}
+    : QObject(parent), thread_([this, &report] {
+          pthread_setname_np(pthread_self(), "generation");   // as stacks and debuggers show it
+          run(report);
+      }) {}
 
 BackgroundGeneration::~BackgroundGeneration() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    thread_->wait();
-    delete thread_;
+    thread_.join();
 }
 
 void BackgroundGeneration::run(Report& report) {

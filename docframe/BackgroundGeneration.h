@@ -9,8 +9,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
-
-class QThread;
+#include <thread>
 
 namespace slipforge::docframe {
 
@@ -44,7 +43,6 @@ private:
     class QueueSink;
     void run(Report& report);
 
-    QThread* thread_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<PackedPage> ready_;
@@ -52,6 +50,8 @@ private:
     bool finished_ = false;
     bool stopping_ = false;
     std::exception_ptr failure_;
+    // Last, so that it starts once everything it uses is in place.
+    std::thread thread_;
 };
 
 } // namespace slipforge::docframe
