@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what testing needs, builds and runs every test: the warning-free
 # build with its CTest suites (including the CUPS and preview end-to-end tests,
-# which start and stop their own services), the same suites under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and bounded runs of the fuzzers. Every
-# stage runs even when an earlier one fails; the script fails at the end if any did.
+# which start and stop their own services), the same suites under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the tests of the threaded
+# parts (the preview's generation, the merge's parsers) under ThreadSanitizer,
+# and bounded runs of the fuzzers. Every stage runs even when an earlier one
+# fails; the script fails at the end if any did.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -16,6 +18,7 @@ export CTEST_OUTPUT_ON_FAILURE=1
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
 failed_stages=()
+stages=0
 # Runs ctest and keeps its closing line for the total at the end.
 run_ctest() {
   local log status=0
@@ -30,6 +33,7 @@ run_ctest() {
 stage() {
   local name=$1
   shift
+  stages=$((stages + 1))
   echo "== $name"
   if ! "$@"; then
     echo "== $name: FAILED"
@@ -51,6 +55,12 @@ sanitizers() {
     run_ctest --preset sanitizers -j"$jobs"
 }
 
+threads() {
+  cmake --preset threads >/dev/null &&
+    cmake --build --preset threads -j"$jobs" &&
+    run_ctest --preset threads -j"$jobs"
+}
+
 fuzzing() {
   cmake --preset fuzz -DSLIPFORGE_FUZZ_SECONDS="${SLIPFORGE_FUZZ_SECONDS:-110}" >/dev/null &&
     cmake --build --preset fuzz -j"$jobs" &&
@@ -59,11 +69,12 @@ fuzzing() {
 
 stage "build and test" plain
 stage "sanitizers" sanitizers
+stage "thread sanitizer" threads
 stage "fuzzing" fuzzing
 
 awk '{ failed += $(NF-5); total += $NF } END { printf "total: %d tests passed, %d failed\n", total - failed, failed }' "$summary"
 if ((${#failed_stages[@]} > 0)); then
-  printf 'failed stages (%d of 3): %s\n' "${#failed_stages[@]}" "$(IFS=,; echo "${failed_stages[*]}" | sed 's/,/, /g')"
+  printf 'failed stages (%d of %d): %s\n' "${#failed_stages[@]}" "$stages" "$(IFS=,; echo "${failed_stages[*]}" | sed 's/,/, /g')"
   exit 1
 fi
 echo "every stage passed"
