@@ -246,15 +246,15 @@ void BalanceCertificate::QuickRepBeforePrint(docframe::Fill& fill, bool& /*print
     SentenceValues englishValues;
     for (const job::RecordField& field : headerRecordFields()) {
         if (field.followedByDelimiter) {
-            switch (field.number) {
-            case 7:
+            switch (HeaderField(field.number)) {
+            case HeaderField::CustomerName:
                 chineseValues.name = field.value;
                 break;
-            case 14:
+            case HeaderField::IdNumber:
                 chineseValues.idNumber = field.value;
                 englishValues.idNumber = field.value;
                 break;
-            case 43:
+            case HeaderField::DocumentDate:
                 chineseValues.date = formatHeaderDate(field, HeaderLine, job::DateStyle::Chinese);
                 englishValues.date = formatHeaderDate(field, HeaderLine, job::DateStyle::English);
                 fill.setCaption(*lbl8, job::fromGbk(chineseValues.date));
@@ -265,7 +265,7 @@ void BalanceCertificate::QuickRepBeforePrint(docframe::Fill& fill, bool& /*print
             }
         }
         // The English name is the one value also taken as the record's last field.
-        if (field.number == 46) englishValues.name = field.value;
+        if (isField(field, HeaderField::EnglishName)) englishValues.name = field.value;
     }
 
     nameCustomer(job::fromGbk(chineseValues.name));

@@ -335,26 +335,26 @@ void TfrmSlipforgeJJJYDZD::fillPeriod(docframe::Fill& fill) const {
 // also taken when it closes the record.
 void TfrmSlipforgeJJJYDZD::fillHeaderFields(docframe::Fill& fill) {
     for (const job::RecordField& field : headerRecordFields()) {
-        if (!field.followedByDelimiter && field.number != 43) continue;
-        switch (field.number) {
-        case 4:
+        if (!field.followedByDelimiter && !isField(field, HeaderField::DocumentDate)) continue;
+        switch (HeaderField(field.number)) {
+        case HeaderField::RecipientName:
             fill.setCaption(*lblNameEx, job::fromGbk(field.value));
             fill.setCaption(*lblCustNameEx, job::fromGbk(field.value));
             break;
-        case 5: {
+        case HeaderField::ContactAddress: {
             // Hosts pad addresses with ASCII spaces; ideographic spaces are part of the text.
             std::string address = field.value;
             std::erase(address, ' ');
             fill.setCaption(*lblAddressEx, job::fromGbk(address));
             break;
         }
-        case 6:
+        case HeaderField::PostalCode:
             fill.setCaption(*lblZipCodeEx, job::fromGbk(field.value));
             break;
-        case 42:
+        case HeaderField::FundAccounts:
             fillFundAccounts(fill, field.value);
             break;
-        case 43:
+        case HeaderField::DocumentDate:
             fill.setCaption(*lblPrintDateEx, dashDate(field.value));
             break;
         default:
