@@ -3,13 +3,11 @@
 #include "printing/CupsConnection.h"
 #include "printing/PrintDestinations.h"
 
-#include <cups/cups.h>
-
 namespace slipforge::app {
 
 PrintServiceStatus queryPrintService() {
     PrintServiceStatus status;
-    status.server = QString::fromUtf8(cupsServer());
+    status.server = printing::configuredPrintServer();
     try {
         printing::CupsConnection connection;
         const std::vector<printing::PrintDestination> printers = printing::PrintDestinations(connection).all();

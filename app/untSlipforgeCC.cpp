@@ -59,7 +59,7 @@ void TfrmSlipforgeCC::tmrAutoPrintTimer() {
         return;
     }
     DeleteJobFile();
-    Close();
+    close();
 }
 
 void TfrmSlipforgeCC::runJob() {
@@ -113,7 +113,7 @@ void TfrmSlipforgeCC::FormCloseQuery(bool& canClose) {
     canClose = true;
 }
 
-void TfrmSlipforgeCC::Close() {
+void TfrmSlipforgeCC::close() {
     bool canClose = true;
     FormCloseQuery(canClose);
     if (canClose) QCoreApplication::exit(0);

@@ -32,7 +32,7 @@ public:
     void DeleteJobFile();
     void FormCloseQuery(bool& canClose);
     // Ends the event loop with exit status 0 once the close query allows it.
-    void Close();
+    void close();
 
 private:
     void tmrAutoPrintTimer();

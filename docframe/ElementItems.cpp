@@ -1,12 +1,11 @@
 #include "ElementItems.h"
 
 #include "TextLayout.h"
+#include "Units.h"
 
 namespace slipforge::docframe {
 
 namespace {
-
-constexpr double MmPerImagePixel = 25.4 / 96.0;
 
 PageItem textItem(PageItem::Kind kind, const Element& element, const FontSpec& font, Align alignment,
                   QColor background, QString text, TextBlock block) {
@@ -50,8 +49,8 @@ PageItem shapeItem(const Shape& shape, const RectMm& box) {
 
 RectMm imageRect(const QImage& image, PictureFit fit, const RectMm& box) {
     if (fit == PictureFit::Stretch) return box;
-    const double width = image.width() * MmPerImagePixel;
-    const double height = image.height() * MmPerImagePixel;
+    const double width = image.width() * MmPerDesignPixel;
+    const double height = image.height() * MmPerDesignPixel;
     return {box.left + (box.width - width) / 2, box.top + (box.height - height) / 2, width, height};
 }
 

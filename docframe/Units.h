@@ -3,6 +3,8 @@
 namespace slipforge::docframe {
 
 // Layouts were drawn at 96 pixels per inch; positions are kept in millimetres.
+// A picture shown at its natural size is laid out at 96 dpi too, one image
+// pixel a design pixel, as it appeared in the layout.
 constexpr double MmPerDesignPixel = 25.4 / 96.0;
 constexpr double mmFromPx(double designPixels) { return designPixels * MmPerDesignPixel; }
 constexpr double MmPerPoint = 25.4 / 72.0;

@@ -15,27 +15,31 @@ using docframe::FontSpec;
 using docframe::Sizing;
 using docframe::StructureRole;
 
-// The record field that names the customer in the document's information.
-constexpr int CustomerNameField = 7;
-
 using Row = AccountConfirmation::Row;
 using Style = AccountConfirmation::Style;
 
 // The print date and the fund account, top right above the list.
 constexpr std::array<Row, 2> CornerRows{{
-    {24.34, {"lblPrintDate", 124.09, 21.43}, "打印日期：", {"lblPrintDateValue", 143.93, 36.25}, 43, Style::SlashDate},
-    {30.96, {"lblFundAcco", 124.09, 21.43}, "基金账号：", {"lblFundAccoValue", 143.93, 34.13}, 10},
+    {24.34, {"lblPrintDate", 124.09, 21.43}, "打印日期：",
+     {"lblPrintDateValue", 143.93, 36.25}, HeaderField::DocumentDate, Style::SlashDate},
+    {30.96, {"lblFundAcco", 124.09, 21.43}, "基金账号：", {"lblFundAccoValue", 143.93, 34.13}, HeaderField::FundAccount},
 }};
 
 // Rows of the list that both confirmations print alike.
 constexpr Row ListedFundAccountRow{42.33, {"lblFundAccoEx", 16.93, 21.43}, "基金账号：",
-                                   {"lblFundAccoExValue", 39.42, 38.36}, 10};
-constexpr Row IdTypeRow{60.85, {"lblIDType", 16.93, 21.43}, "证件类型：", {"lblIDTypeValue", 39.42, 29.90}, 13};
-constexpr Row IdNumberRow{70.11, {"lblIDNo", 16.93, 21.43}, "证件编号：", {"lblIDNoValue", 39.42, 25.66}, 14};
-constexpr Row BankAccountRow{88.64, {"lblBankAcco", 16.93, 21.43}, "银行账号：", {"lblBankAccoValue", 39.42, 34.13}, 24};
-constexpr Row AddressRow{107.16, {"lblAddress", 16.93, 21.43}, "联系地址：", {"lblAddressValue", 39.42, 32.01}, 5};
-constexpr Row PhoneRow{116.42, {"lblPhone", 16.93, 21.43}, "联系电话：", {"lblPhoneValue", 39.42, 27.78}, 15};
-constexpr Row FaxRow{125.68, {"lblFaxNo", 16.93, 21.43}, "传真电话：", {"lblFaxNoValue", 39.42, 27.78}, 29};
+                                   {"lblFundAccoExValue", 39.42, 38.36}, HeaderField::FundAccount};
+constexpr Row IdTypeRow{60.85, {"lblIDType", 16.93, 21.43}, "证件类型：",
+                        {"lblIDTypeValue", 39.42, 29.90}, HeaderField::IdType};
+constexpr Row IdNumberRow{70.11, {"lblIDNo", 16.93, 21.43}, "证件编号：",
+                          {"lblIDNoValue", 39.42, 25.66}, HeaderField::IdNumber};
+constexpr Row BankAccountRow{88.64, {"lblBankAcco", 16.93, 21.43}, "银行账号：",
+                             {"lblBankAccoValue", 39.42, 34.13}, HeaderField::BankAccount};
+constexpr Row AddressRow{107.16, {"lblAddress", 16.93, 21.43}, "联系地址：",
+                         {"lblAddressValue", 39.42, 32.01}, HeaderField::ContactAddress};
+constexpr Row PhoneRow{116.42, {"lblPhone", 16.93, 21.43}, "联系电话：",
+                       {"lblPhoneValue", 39.42, 27.78}, HeaderField::ContactPhone};
+constexpr Row FaxRow{125.68, {"lblFaxNo", 16.93, 21.43}, "传真电话：",
+                     {"lblFaxNoValue", 39.42, 27.78}, HeaderField::FaxNumber};
 
 docframe::Label* addRowLabel(docframe::Band* band, const AccountConfirmation::RowLabel& label, double top,
                              const QString& caption) {
@@ -107,7 +111,7 @@ void AccountConfirmation::addValues(docframe::Band* band, std::span<const Row> r
         docframe::Label* value = addRowLabel(band, row.valueLabel, row.top, QString());
         value->structure.readsOn = QString::fromLatin1(row.captionLabel.name);
         fieldValues_.push_back({row.field, value, row.style});
-        if (row.field == CustomerNameField) customerName_ = value;
+        if (row.field == HeaderField::CustomerName) customerName_ = value;
     }
 }
 
@@ -117,7 +121,7 @@ void AccountConfirmation::QuickRepBeforePrint(docframe::Fill& fill, bool& /*prin
     fillCommonValues(fill);
     for (const FieldValue& value : fieldValues_) fill.setCaption(*value.label, QString());
     for (const FieldValue& value : fieldValues_) {
-        const auto index = static_cast<std::size_t>(value.field - 1);
+        const auto index = static_cast<std::size_t>(int(value.field) - 1);
         if (index >= header.size() || !header[index].followedByDelimiter) continue;
         fill.setCaption(*value.label, printedValue(header[index], HeaderLine, value.style));
     }

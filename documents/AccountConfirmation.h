@@ -33,7 +33,7 @@ public:
         RowLabel captionLabel;
         const char* caption;   // UTF-8
         RowLabel valueLabel;
-        int field;
+        HeaderField field;
         Style style = Style::AsRecorded;
     };
 
@@ -60,7 +60,7 @@ protected:
 
 private:
     struct FieldValue {
-        int field;
+        HeaderField field;
         const docframe::Label* label;
         Style style;
     };

@@ -1,5 +1,6 @@
 #include "BalanceCertificate.h"
 
+#include "ColumnTable.h"
 #include "DetailRows.h"
 #include "job/DateStyle.h"
 #include "job/Gbk.h"
@@ -15,7 +16,6 @@ using docframe::Align;
 using docframe::BandKind;
 using docframe::FontSpec;
 using docframe::Sizing;
-using docframe::Structure;
 using docframe::StructureRole;
 
 namespace {
@@ -39,11 +39,12 @@ const FontSpec Times16Bold{QStringLiteral("Times New Roman"), 16, true};
 
 enum Section { Chinese, English };
 
-// Each section's holdings are a table of the document's structure: its column
-// headings are the header cells of the table's first row.
-Structure holdingsCell(StructureRole role, Section section, std::size_t column) {
-    return Structure::cell(role, section + 1, int(column));
-}
+// Each section's holdings are a table of their own. The English headings run
+// over two lines, so their cells are taller.
+const std::array<ColumnTable, 2> HoldingsTables{{
+    {.number = 1, .headingHeightMm = 6.88, .rowCellTopMm = -0.26, .rowCellHeightMm = 6.88},
+    {.number = 2, .headingHeightMm = 9.79, .rowCellTopMm = -0.26, .rowCellHeightMm = 6.88},
+}};
 
 // The elements one section gives one holdings column.
 struct ColumnElements {
@@ -62,7 +63,7 @@ struct SecondHeadingLine {
 // One column of the holdings table: its cells span the same width in both
 // sections and in both certificates.
 struct HoldingsColumn {
-    Span cell;
+    ColumnSpan cell;
     Span chineseHeading;
     double englishHeadingLeft;
     // None for the name column, which each certificate words itself.
@@ -88,9 +89,9 @@ const std::array<HoldingsColumn, 4> HoldingsColumns{{
      {{{"QRShape4", "lblBalance", "QRShape8", "QRDBText4"}, {"QRShape12", "QRLabel7", "QRShape16", "QRDBText8"}}}},
 }};
 
-void addHeadingCells(docframe::Band* header, Section section, double top, double height) {
+void addHeadingCells(docframe::Band* header, Section section, double top) {
     for (const HoldingsColumn& column : HoldingsColumns)
-        header->addShape(column.elements[section].headingShape, {column.cell.left, top, column.cell.width, height});
+        HoldingsTables[section].addHeadingCell(*header, column.elements[section].headingShape, column.cell, top);
 }
 
 // Each row's cells start one pixel above the band and are one pixel taller, so
@@ -99,14 +100,15 @@ void addHeadingCells(docframe::Band* header, Section section, double top, double
 // added, so that bands are added in print order.
 docframe::SubDetailBand* addHoldingsRows(docframe::Report& report, const QString& name, docframe::Band* header,
                                          Section section) {
+    const ColumnTable& table = HoldingsTables[section];
     docframe::SubDetailBand* rows = report.addSubDetail(name, 6.61, header, nullptr);
     for (const HoldingsColumn& column : HoldingsColumns)
-        rows->addShape(column.elements[section].rowShape, {column.cell.left, -0.26, column.cell.width, 6.88});
+        table.addRowCell(*rows, column.elements[section].rowShape, column.cell);
     for (std::size_t i = 0; i < HoldingsColumns.size(); ++i) {
         const HoldingsColumn& column = HoldingsColumns[i];
-        rows->addDataText(column.elements[section].dataText, {column.dataText.left, 1.32, column.dataText.width, 4.23},
-                          Song11, column.alignment, column.dataColumn)
-            ->structure = holdingsCell(StructureRole::TableCell, section, i);
+        table.addRowText(*rows, i, column.elements[section].dataText,
+                         {column.dataText.left, 1.32, column.dataText.width, 4.23}, Song11, column.alignment,
+                         column.dataColumn);
     }
     return rows;
 }
@@ -138,13 +140,12 @@ void BalanceCertificate::layChineseSection(const Description& d) {
     lbl6 = QRBand2->addLabel("lbl6", {8.47, 22.49, 102.39, 4.50}, Song11, Align::Left, Sizing::Auto, "");
     lbl7 = QRBand2->addLabel("lbl7", {8.47, 29.63, d.chineseSentenceWidth, 4.50}, Song11, Align::Left, Sizing::Auto,
                              "");
-    addHeadingCells(QRBand2, Chinese, 42.86, 6.88);
+    addHeadingCells(QRBand2, Chinese, 42.86);
     for (std::size_t i = 0; i < HoldingsColumns.size(); ++i) {
         const HoldingsColumn& column = HoldingsColumns[i];
-        QRBand2->addLabel(column.elements[Chinese].headingLabel,
-                          {column.chineseHeading.left, 44.45, column.chineseHeading.width, 4.23}, Song11, Align::Left,
-                          Sizing::Fixed, d.chineseHeadings[i])
-            ->structure = holdingsCell(StructureRole::TableHeaderCell, Chinese, i);
+        HoldingsTables[Chinese].addCaption(*QRBand2, i, column.elements[Chinese].headingLabel,
+                                           {column.chineseHeading.left, 44.45, column.chineseHeading.width, 4.23},
+                                           Song11, Align::Left, Sizing::Fixed, d.chineseHeadings[i]);
     }
     QRLabel18 = QRBand2->addLabel("QRLabel18", {8.47, 36.78, d.chineseSentenceWidth, 4.50}, Song11, Align::Left,
                                   Sizing::Auto, "");
@@ -187,14 +188,13 @@ void BalanceCertificate::layEnglishSection(const Description& d) {
     QRLabel3 = addSentenceLine("QRLabel3", d.englishSentenceLines[1]);
     QRLabel3->structure.readsOn = QRLabel2->name();
     const EnglishHeadingTops& tops = d.englishHeading;
-    addHeadingCells(QRBand4, English, tops.cells, 9.79);
+    addHeadingCells(QRBand4, English, tops.cells);
     for (std::size_t i = 0; i < HoldingsColumns.size(); ++i) {
         const HoldingsColumn& column = HoldingsColumns[i];
         const Words& words = column.englishHeading.value_or(d.englishNameHeading);
-        QRBand4->addLabel(column.elements[English].headingLabel,
-                          {column.englishHeadingLeft, tops.firstLines[i], words.width, 4.76}, Times11, Align::Left,
-                          Sizing::Auto, words.caption)
-            ->structure = holdingsCell(StructureRole::TableHeaderCell, English, i);
+        HoldingsTables[English].addCaption(*QRBand4, i, column.elements[English].headingLabel,
+                                           {column.englishHeadingLeft, tops.firstLines[i], words.width, 4.76},
+                                           Times11, Align::Left, Sizing::Auto, words.caption);
     }
     // The layout paints the title between the headings' first and second lines.
     QRBand4->addLabel("QRLabel8", {0.79, 5.82, 198.44, 6.61}, Times16Bold, Align::Centre, Sizing::Fixed,
@@ -204,9 +204,9 @@ void BalanceCertificate::layEnglishSection(const Description& d) {
         const HoldingsColumn& column = HoldingsColumns[i];
         if (!column.englishSecondLine) continue;
         const SecondHeadingLine& line = *column.englishSecondLine;
-        QRBand4->addLabel(line.name, {column.englishHeadingLeft, tops.secondLines, line.words.width, 4.76}, Times11,
-                          Align::Left, Sizing::Auto, line.words.caption)
-            ->structure = holdingsCell(StructureRole::TableHeaderCell, English, i);
+        HoldingsTables[English].addCaption(*QRBand4, i, line.name,
+                                           {column.englishHeadingLeft, tops.secondLines, line.words.width, 4.76},
+                                           Times11, Align::Left, Sizing::Auto, line.words.caption);
     }
     QRLabel9 = addSentenceLine("QRLabel9", d.englishSentenceLines[2]);
     QRLabel9->structure.readsOn = QRLabel2->name();
@@ -246,15 +246,15 @@ void BalanceCertificate::QuickRepBeforePrint(docframe::Fill& fill, bool& /*print
     SentenceValues englishValues;
     for (const job::RecordField& field : headerRecordFields()) {
         if (field.followedByDelimiter) {
-            switch (field.number) {
-            case 7:
+            switch (HeaderField(field.number)) {
+            case HeaderField::CustomerName:
                 chineseValues.name = field.value;
                 break;
-            case 14:
+            case HeaderField::IdNumber:
                 chineseValues.idNumber = field.value;
                 englishValues.idNumber = field.value;
                 break;
-            case 43:
+            case HeaderField::DocumentDate:
                 chineseValues.date = formatHeaderDate(field, HeaderLine, job::DateStyle::Chinese);
                 englishValues.date = formatHeaderDate(field, HeaderLine, job::DateStyle::English);
                 fill.setCaption(*lbl8, job::fromGbk(chineseValues.date));
@@ -265,7 +265,7 @@ void BalanceCertificate::QuickRepBeforePrint(docframe::Fill& fill, bool& /*print
             }
         }
         // The English name is the one value also taken as the record's last field.
-        if (field.number == 46) englishValues.name = field.value;
+        if (isField(field, HeaderField::EnglishName)) englishValues.name = field.value;
     }
 
     nameCustomer(job::fromGbk(chineseValues.name));

@@ -37,7 +37,8 @@ void SlipDocument::nameCustomer(const QString& customer) {
 }
 
 std::vector<job::RecordField> SlipDocument::headerRecordFields() {
-    job::FindHeaderRecord(*job_.lines, JobContext::FirstRecordLine, job_.LastLine(), HeaderLine);
+    HeaderLine =
+        job::FindHeaderRecord(*job_.lines, JobContext::FirstRecordLine, job_.LastLine()).value_or(HeaderLine);
     return job::SplitRecord(job_.lines->line(HeaderLine), job_.delimiter, job_.quote);
 }
 

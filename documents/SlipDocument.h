@@ -12,6 +12,35 @@
 
 namespace slipforge::documents {
 
+// The header record's fields the documents print, by their number on the
+// record. A field means the same in every document that prints it.
+enum class HeaderField : int {
+    RecipientName = 4,
+    ContactAddress = 5,
+    PostalCode = 6,
+    CustomerName = 7,
+    FundAccount = 10,
+    AccountOpeningInstitution = 11,
+    IdType = 13,
+    IdNumber = 14,
+    ContactPhone = 15,
+    BankAccountHolder = 23,
+    BankAccount = 24,
+    FaxNumber = 29,
+    FundAccounts = 42,   // the customer's fund accounts, separated by blanks
+    // YYYYMMDD: the print date of the confirmations and the statement, the date
+    // a certificate certifies the balance at.
+    DocumentDate = 43,
+    LegalRepresentative = 44,
+    BranchName = 45,    // the account-opening branch
+    EnglishName = 46,   // the investor's name in the certificates' English text
+};
+
+// Whether a split header record field is the given one.
+constexpr bool isField(const job::RecordField& field, HeaderField which) {
+    return field.number == int(which);
+}
+
 // What every document offers job control: it is built from the job it prints,
 // lays out its bands once in its constructor and gives each generation its
 // values in QuickRepBeforePrint, never changing the layout.
@@ -53,9 +82,9 @@ private:
     const docframe::Label* websiteLabel_ = nullptr;
 };
 
-// Formats the header record's date field (field 43, YYYYMMDD) of the record on
-// job line `headerLine`. A failure keeps the conversion's own message and adds
-// where the bad value stands.
+// Formats the header record's date field (HeaderField::DocumentDate) of the
+// record on job line `headerLine`. A failure keeps the conversion's own message
+// and adds where the bad value stands.
 std::string formatHeaderDate(const job::RecordField& field, int headerLine, job::DateStyle style);
 
 } // namespace slipforge::documents

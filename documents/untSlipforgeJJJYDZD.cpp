@@ -1,5 +1,6 @@
 #include "untSlipforgeJJJYDZD.h"
 
+#include "ColumnTable.h"
 #include "DetailRows.h"
 #include "job/DateStyle.h"
 #include "job/Gbk.h"
@@ -81,11 +82,9 @@ struct RowCell {
     std::optional<TextSpan> text = std::nullopt;
 };
 
-// One column of a statement table, in layout order: a heading cell over a cell
-// in every row, all as wide as the column.
+// One column of a statement table, in layout order.
 struct TableColumn {
-    double leftMm;
-    double widthMm;
+    ColumnSpan cell;
     Caption caption;
     const char* column;       // the row's column its data text shows, "c_colN"
     Align alignment;          // of the data text; heading captions are centred
@@ -95,20 +94,18 @@ struct TableColumn {
     HeadingCell repeatedHeading = {};   // the heading again on later pages, for tables that repeat it
 };
 
-// A table's row band and the footer band under its last row, which draws the
-// table's closing rule; and where the table's cells and texts sit down their
+// A table's cells, its row band and the footer band under its last row, which
+// draws the table's closing rule; and where the table's texts sit down their
 // bands, the same in every column.
 struct TableRows {
-    int table;                 // its number in the document's structure
+    ColumnTable cells;
     const char* rowBand;
     double rowHeightMm;
     const char* footerBand;
     double footerHeightMm;
     const char* closingRule;
     double closingRuleLeftMm;
-    double headingHeightMm;
     double captionDropMm;      // a one-line caption's top below its heading cell's top
-    double rowCellTopMm;       // above the row's band where negative, so that rows share their rules
     double rowTextTopMm;
     double line1DropMm = 0;    // the lines of a two-line caption
     double line2DropMm = 0;
@@ -118,16 +115,18 @@ struct TableRows {
 constexpr double RowCellHeightMm = 5.82;
 constexpr double TextHeightMm = 3.44;
 
-const TableRows BalanceRows{.table = 1,
+const TableRows BalanceRows{.cells = {.number = 1,
+                                      .headingHeightMm = 9.53,
+                                      .rowCellTopMm = -0.26,
+                                      .rowCellHeightMm = RowCellHeightMm,
+                                      .headingFill = HeadingFill},
                             .rowBand = "QRSubDetail1",
                             .rowHeightMm = 5.29,
                             .footerBand = "GroupFooterBand1",
                             .footerHeightMm = 5.03,
                             .closingRule = "line1",
                             .closingRuleLeftMm = 0.79,
-                            .headingHeightMm = 9.53,
                             .captionDropMm = 3.44,
-                            .rowCellTopMm = -0.26,
                             .rowTextTopMm = 1.06,
                             .line1DropMm = 1.32,
                             .line2DropMm = 5.56};
@@ -135,65 +134,59 @@ const TableRows BalanceRows{.table = 1,
 // The balances at the end of the period. The second caption lines number the
 // columns that make up the assets.
 const TableColumn BalanceColumns[] = {
-    // left  width  caption                      column     alignment      text (inset, width) heading cell                             row cell
-    {0.79,   15.08, {"基金代码"},                "c_col2",  Align::Centre, {0.80, 14.02},      {"QRShape44", "QRLabel24"},              {"QRShape53", "QRDBText1", TextSpan{0.53, 14.02}}},
-    {15.61,  36.51, {"基金名称"},                "c_col3",  Align::Centre, {.widthMm = 34.40}, {"QRShape45", "QRLabel26"},              {"QRShape54", "QRDBText2"}},
-    {51.86,  16.40, {"销售机构"},                "c_col13", Align::Centre, {.widthMm = 14.29}, {"QRShape46", "QRLabel28"},              {"QRShape55", "QRDBText3"}},
-    {68.00,  19.58, {"分红方式"},                "c_col5",  Align::Centre, {.widthMm = 17.46}, {"QRShape47", "QRLabel30"},              {"QRShape56", "QRDBText4"}},
-    {87.31,  29.63, {"期末份额", "①"},           "c_col6",  Align::Centre, {.widthMm = 27.25}, {"QRShape51", "QRLabel38", "lblOne"},    {"QRShape57", "QRDBText5"}},
-    {116.68, 15.88, {"份额净值", "②"},           "c_col10", Align::Centre, {0.53, 14.82},      {"QRShape48", "QRLabel32", "lblTwo"},    {"QRShape58", "QRDBText6"}},
-    {132.29, 21.43, {"未分配红利", "③"},         "c_col18", Align::Centre, {.widthMm = 19.31}, {"QRShape49", "QRLabel34", "lblThree"},  {"QRShape59", "QRDBText7"}},
-    {153.46, 32.81, {"期末资产总值", "④=①X②+③"}, "c_col26", Align::Centre, {.widthMm = 30.69}, {"QRShape52", "QRLabel40", "QRLabel60"}, {"QRShape60", "QRDBText8"}},
-    {186.00, 12.96, {"币种"},                    "c_col27", Align::Centre, {.widthMm = 10.85}, {"QRShape50", "QRLabel36"},              {"QRShape61", "QRDBText9"}},
+    // left  width    caption                      column     alignment      text (inset, width) heading cell                             row cell
+    {{0.79,   15.08}, {"基金代码"},                "c_col2",  Align::Centre, {0.80, 14.02},      {"QRShape44", "QRLabel24"},              {"QRShape53", "QRDBText1", TextSpan{0.53, 14.02}}},
+    {{15.61,  36.51}, {"基金名称"},                "c_col3",  Align::Centre, {.widthMm = 34.40}, {"QRShape45", "QRLabel26"},              {"QRShape54", "QRDBText2"}},
+    {{51.86,  16.40}, {"销售机构"},                "c_col13", Align::Centre, {.widthMm = 14.29}, {"QRShape46", "QRLabel28"},              {"QRShape55", "QRDBText3"}},
+    {{68.00,  19.58}, {"分红方式"},                "c_col5",  Align::Centre, {.widthMm = 17.46}, {"QRShape47", "QRLabel30"},              {"QRShape56", "QRDBText4"}},
+    {{87.31,  29.63}, {"期末份额", "①"},           "c_col6",  Align::Centre, {.widthMm = 27.25}, {"QRShape51", "QRLabel38", "lblOne"},    {"QRShape57", "QRDBText5"}},
+    {{116.68, 15.88}, {"份额净值", "②"},           "c_col10", Align::Centre, {0.53, 14.82},      {"QRShape48", "QRLabel32", "lblTwo"},    {"QRShape58", "QRDBText6"}},
+    {{132.29, 21.43}, {"未分配红利", "③"},         "c_col18", Align::Centre, {.widthMm = 19.31}, {"QRShape49", "QRLabel34", "lblThree"},  {"QRShape59", "QRDBText7"}},
+    {{153.46, 32.81}, {"期末资产总值", "④=①X②+③"}, "c_col26", Align::Centre, {.widthMm = 30.69}, {"QRShape52", "QRLabel40", "QRLabel60"}, {"QRShape60", "QRDBText8"}},
+    {{186.00, 12.96}, {"币种"},                    "c_col27", Align::Centre, {.widthMm = 10.85}, {"QRShape50", "QRLabel36"},              {"QRShape61", "QRDBText9"}},
 };
 
-const TableRows TransactionRows{.table = 2,
+const TableRows TransactionRows{.cells = {.number = 2,
+                                          .headingHeightMm = 8.73,
+                                          .rowCellTopMm = -0.53,
+                                          .rowCellHeightMm = RowCellHeightMm,
+                                          .headingFill = HeadingFill},
                                 .rowBand = "QRSubDetail2",
                                 .rowHeightMm = 5.03,
                                 .footerBand = "QRBand2",
                                 .footerHeightMm = 1.59,
                                 .closingRule = "line2",
                                 .closingRuleLeftMm = 0.53,
-                                .headingHeightMm = 8.73,
                                 .captionDropMm = 2.91,
-                                .rowCellTopMm = -0.53,
                                 .rowTextTopMm = 0.53};
 
 // The transactions of the period; their heading repeats on the pages they run on to.
 const TableColumn TransactionColumns[] = {
-    // left  width  caption       column     alignment      text (inset, width) heading cell                row cell                                            repeated heading cell
-    {0.53,   16.14, {"申请日期"}, "c_col2",  Align::Centre, {.widthMm = 14.02}, {"QRShape62", "QRLabel43"}, {"QRShape74", "QRDBText10", TextSpan{1.32, 13.76}}, {"QRShape2", "QRLabel1"}},
-    {16.40,  36.51, {"基金名称"}, "c_col11", Align::Centre, {.widthMm = 34.40}, {"QRShape64", "QRLabel45"}, {"QRShape76", "QRDBText12"},                        {"QRShape4", "QRLabel3"}},
-    {52.65,  21.96, {"销售机构"}, "c_col17", Align::Centre, {.widthMm = 19.84}, {"QRShape65", "QRLabel46"}, {"QRShape77", "QRDBText13"},                        {"QRShape5", "QRLabel4"}},
-    {74.35,  25.14, {"业务类型"}, "c_col9",  Align::Centre, {.widthMm = 23.02}, {"QRShape63", "QRLabel44"}, {"QRShape75", "QRDBText11"},                        {"QRShape3", "QRLabel2"}},
-    {99.22,  16.40, {"当日净值"}, "c_col16", Align::Centre, {.widthMm = 14.29}, {"QRShape69", "QRLabel50"}, {"QRShape78", "QRDBText14"},                        {"QRShape1", "QRLabel7"}},
-    {115.36, 30.96, {"确认份额"}, "c_col14", Align::Centre, {.widthMm = 28.84}, {"QRShape66", "QRLabel47"}, {"QRShape79", "QRDBText15"},                        {"QRShape6", "QRLabel5"}},
-    {146.05, 29.10, {"确认金额"}, "c_col13", Align::Centre, {.widthMm = 26.72}, {"QRShape67", "QRLabel48"}, {"QRShape80", "QRDBText16"},                        {"QRShape7", "QRLabel6"}},
-    {174.89, 23.81, {"交易费用"}, "c_col15", Align::Centre, {.widthMm = 21.43}, {"QRShape83", "QRLabel53"}, {"QRShape84", "QRDBText19"},                        {"QRShape8", "QRLabel8"}},
+    // left  width    caption       column     alignment      text (inset, width) heading cell                row cell                                            repeated heading cell
+    {{0.53,   16.14}, {"申请日期"}, "c_col2",  Align::Centre, {.widthMm = 14.02}, {"QRShape62", "QRLabel43"}, {"QRShape74", "QRDBText10", TextSpan{1.32, 13.76}}, {"QRShape2", "QRLabel1"}},
+    {{16.40,  36.51}, {"基金名称"}, "c_col11", Align::Centre, {.widthMm = 34.40}, {"QRShape64", "QRLabel45"}, {"QRShape76", "QRDBText12"},                        {"QRShape4", "QRLabel3"}},
+    {{52.65,  21.96}, {"销售机构"}, "c_col17", Align::Centre, {.widthMm = 19.84}, {"QRShape65", "QRLabel46"}, {"QRShape77", "QRDBText13"},                        {"QRShape5", "QRLabel4"}},
+    {{74.35,  25.14}, {"业务类型"}, "c_col9",  Align::Centre, {.widthMm = 23.02}, {"QRShape63", "QRLabel44"}, {"QRShape75", "QRDBText11"},                        {"QRShape3", "QRLabel2"}},
+    {{99.22,  16.40}, {"当日净值"}, "c_col16", Align::Centre, {.widthMm = 14.29}, {"QRShape69", "QRLabel50"}, {"QRShape78", "QRDBText14"},                        {"QRShape1", "QRLabel7"}},
+    {{115.36, 30.96}, {"确认份额"}, "c_col14", Align::Centre, {.widthMm = 28.84}, {"QRShape66", "QRLabel47"}, {"QRShape79", "QRDBText15"},                        {"QRShape6", "QRLabel5"}},
+    {{146.05, 29.10}, {"确认金额"}, "c_col13", Align::Centre, {.widthMm = 26.72}, {"QRShape67", "QRLabel48"}, {"QRShape80", "QRDBText16"},                        {"QRShape7", "QRLabel6"}},
+    {{174.89, 23.81}, {"交易费用"}, "c_col15", Align::Centre, {.widthMm = 21.43}, {"QRShape83", "QRLabel53"}, {"QRShape84", "QRDBText19"},                        {"QRShape8", "QRLabel8"}},
 };
-
-// Whether a table's heading is the one its rows are read with, or its
-// repetition on a later page, which readers pass over.
-enum class HeadingUse { Read, Repeated };
 
 // Adds each column's heading cell with its caption, named by `cells`. The
 // heading closes the band: its cells end at the band's bottom.
 void addHeadingCells(docframe::Band* band, std::span<const TableColumn> columns, const TableRows& rows,
                      HeadingCell TableColumn::*cells, HeadingUse use) {
-    const double cellTop = band->height - rows.headingHeightMm;
+    const ColumnTable& table = rows.cells;
+    const double cellTop = band->height - table.headingHeightMm;
     for (std::size_t index = 0; index < columns.size(); ++index) {
         const TableColumn& column = columns[index];
         const HeadingCell& cell = column.*cells;
-        band->addShape(cell.shape, {column.leftMm, cellTop, column.widthMm, rows.headingHeightMm}, HeadingFill);
-        const docframe::Structure structure =
-            use == HeadingUse::Read
-                ? docframe::Structure::cell(StructureRole::TableHeaderCell, rows.table, int(index))
-                : docframe::Structure{};
+        table.addHeadingCell(*band, cell.shape, column.cell, cellTop);
         auto addCaption = [&](const char* label, const char* caption, double dropMm) {
-            const docframe::RectMm box{column.leftMm + column.text.insetMm, cellTop + dropMm, column.text.widthMm,
-                                       TextHeightMm};
-            band->addLabel(label, box, Song9Bold, Align::Centre, Sizing::Fixed, caption, HeadingFill)->structure =
-                structure;
+            const docframe::RectMm box{column.cell.leftMm + column.text.insetMm, cellTop + dropMm,
+                                       column.text.widthMm, TextHeightMm};
+            table.addCaption(*band, index, label, box, Song9Bold, Align::Centre, Sizing::Fixed, caption, use);
         };
         if (!column.caption.line2) {
             addCaption(cell.label, column.caption.line1, rows.captionDropMm);
@@ -213,11 +206,10 @@ docframe::SubDetailBand* addTableRows(docframe::Report& report, docframe::Band* 
     docframe::SubDetailBand* band = report.addSubDetail(rows.rowBand, rows.rowHeightMm, heading, footer);
     for (std::size_t index = 0; index < columns.size(); ++index) {
         const TableColumn& column = columns[index];
-        band->addShape(column.row.shape, {column.leftMm, rows.rowCellTopMm, column.widthMm, RowCellHeightMm});
+        rows.cells.addRowCell(*band, column.row.shape, column.cell);
         const TextSpan text = column.row.text.value_or(column.text);
-        const docframe::RectMm box{column.leftMm + text.insetMm, rows.rowTextTopMm, text.widthMm, TextHeightMm};
-        band->addDataText(column.row.dataText, box, Song9, column.alignment, column.column)->structure =
-            docframe::Structure::cell(StructureRole::TableCell, rows.table, int(index));
+        const docframe::RectMm box{column.cell.leftMm + text.insetMm, rows.rowTextTopMm, text.widthMm, TextHeightMm};
+        rows.cells.addRowText(*band, index, column.row.dataText, box, Song9, column.alignment, column.column);
     }
     footer->addShape(rows.closingRule, {rows.closingRuleLeftMm, -0.26, 198.17, 0.26});
     return band;
@@ -298,7 +290,7 @@ void TfrmSlipforgeJJJYDZD::layOutTransactionHeading() {
 }
 
 void TfrmSlipforgeJJJYDZD::layOutColumnHeader() {
-    QRBand4 = addBand(BandKind::ColumnHeader, QStringLiteral("QRBand4"), TransactionRows.headingHeightMm);
+    QRBand4 = addBand(BandKind::ColumnHeader, QStringLiteral("QRBand4"), TransactionRows.cells.headingHeightMm);
     addHeadingCells(QRBand4, TransactionColumns, TransactionRows, &TableColumn::repeatedHeading, HeadingUse::Repeated);
 }
 
@@ -335,26 +327,26 @@ void TfrmSlipforgeJJJYDZD::fillPeriod(docframe::Fill& fill) const {
 // also taken when it closes the record.
 void TfrmSlipforgeJJJYDZD::fillHeaderFields(docframe::Fill& fill) {
     for (const job::RecordField& field : headerRecordFields()) {
-        if (!field.followedByDelimiter && field.number != 43) continue;
-        switch (field.number) {
-        case 4:
+        if (!field.followedByDelimiter && !isField(field, HeaderField::DocumentDate)) continue;
+        switch (HeaderField(field.number)) {
+        case HeaderField::RecipientName:
             fill.setCaption(*lblNameEx, job::fromGbk(field.value));
             fill.setCaption(*lblCustNameEx, job::fromGbk(field.value));
             break;
-        case 5: {
+        case HeaderField::ContactAddress: {
             // Hosts pad addresses with ASCII spaces; ideographic spaces are part of the text.
             std::string address = field.value;
             std::erase(address, ' ');
             fill.setCaption(*lblAddressEx, job::fromGbk(address));
             break;
         }
-        case 6:
+        case HeaderField::PostalCode:
             fill.setCaption(*lblZipCodeEx, job::fromGbk(field.value));
             break;
-        case 42:
+        case HeaderField::FundAccounts:
             fillFundAccounts(fill, field.value);
             break;
-        case 43:
+        case HeaderField::DocumentDate:
             fill.setCaption(*lblPrintDateEx, dashDate(field.value));
             break;
         default:

@@ -72,15 +72,12 @@ std::size_t findSeparator(std::string_view rest, std::size_t from, char delimite
 
 char recordType(std::string_view line) { return line.size() >= 2 ? line[1] : '\0'; }
 
-void FindHeaderRecord(const JobLines& lines, int firstRecordLine, int lastLine, int& headerLine) {
+std::optional<int> FindHeaderRecord(const JobLines& lines, int firstRecordLine, int lastLine) {
     // Lines past the last one are empty and never records.
     const int last = std::min(lastLine, lines.count());
-    for (int n = std::max(firstRecordLine, 1); n <= last; ++n) {
-        if (recordType(lines.line(n)) == '1') {
-            headerLine = n;
-            return;
-        }
-    }
+    for (int n = std::max(firstRecordLine, 1); n <= last; ++n)
+        if (recordType(lines.line(n)) == '1') return n;
+    return std::nullopt;
 }
 
 // Each field is cut from the front of what is left of the line, up to the next

@@ -2,6 +2,7 @@
 
 #include "JobLines.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +18,9 @@ struct RecordField {
 // The record type of a record line: its second byte, or '\0' when it has none.
 char recordType(std::string_view line);
 
-// Sets headerLine to the first line in firstRecordLine..lastLine whose record
-// type is '1'; leaves it unchanged when there is none.
-void FindHeaderRecord(const JobLines& lines, int firstRecordLine, int lastLine, int& headerLine);
+// The first line in firstRecordLine..lastLine whose record type is '1';
+// nothing when there is none, and the caller keeps the header line it had.
+std::optional<int> FindHeaderRecord(const JobLines& lines, int firstRecordLine, int lastLine);
 
 // Splits one record line into its fields (linear in the line's length).
 std::vector<RecordField> SplitRecord(std::string_view line, char delimiter, char quote);

@@ -22,7 +22,8 @@ struct JobSettings {
 
 // Creates the entry's document for the job: its lines, record settings,
 // footer contacts and pictures. The document only reads `lines`, which must
-// outlive it. Throws job::JobError when a picture file is no valid bitmap.
+// outlive it. Throws docframe::EngineError when a picture file cannot be read
+// or is no valid bitmap (PictureRule.h).
 std::unique_ptr<documents::SlipDocument> prepareDocument(const DocumentEntry& entry, const job::JobLines& lines,
                                                          const JobSettings& settings);
 

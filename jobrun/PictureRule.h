@@ -12,7 +12,8 @@ namespace slipforge::app {
 
 // Loads a document's banner and seal from the picture folder. A picture whose
 // file is missing prints empty. Throws docframe::EngineError ("Bitmap image
-// is not valid ...") for a file that is no valid bitmap.
+// is not valid ...") for a file that is no valid bitmap, and ("Cannot open the
+// picture file ...") for one that cannot be read.
 documents::DocumentPictures loadPictures(const PictureFiles& files, const QDir& pictureFolder);
 
 // One picture file by the same rule: nothing when no regular file has that

@@ -14,6 +14,8 @@ constexpr double WaitTickS = 0.25;
 
 } // namespace
 
+QString configuredPrintServer() { return QString::fromUtf8(cupsServer()); }
+
 CupsConnection::CupsConnection(std::function<bool()> keepWaiting) : keepWaiting_(std::move(keepWaiting)) {
     const char* server = cupsServer();
     server_ = QString::fromLocal8Bit(server);

@@ -16,6 +16,10 @@ public:
     using docframe::EngineError::EngineError;
 };
 
+// The scheduler a CupsConnection reaches, named by CUPS_SERVER, client.conf or
+// the system default, found without connecting to it.
+QString configuredPrintServer();
+
 // A connection to the CUPS scheduler named by CUPS_SERVER, client.conf or the
 // system default, on which no wait is unbounded: connecting gives up after
 // ConnectTimeoutMs, and each request after RequestTimeoutS without an answer.

@@ -16,7 +16,7 @@ namespace {
 
 // The translation context these texts are listed under in translations/.
 struct Text {
-    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::CupsPrintJob)
+    Q_DECLARE_TR_FUNCTIONS(slipforge::printing::CupsPrintJob)
 };
 
 // Paper shows the layout exactly as the PDF does: A4, never fitted or scaled.

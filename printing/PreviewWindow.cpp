@@ -36,7 +36,7 @@ namespace {
 
 // The translation context these texts are listed under in translations/.
 struct Text {
-    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::PreviewWindow)
+    Q_DECLARE_TR_FUNCTIONS(slipforge::printing::PreviewWindow)
 };
 
 std::function<void(PreviewWindow&)>& automation() {

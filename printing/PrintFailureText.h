@@ -12,7 +12,7 @@ namespace slipforge::printing {
 // shows them one below the other.
 class PrintFailureText {
     // The translation context these texts are listed under in translations/.
-    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::PrintFailureText)
+    Q_DECLARE_TR_FUNCTIONS(slipforge::printing::PrintFailureText)
 
 public:
     // No connection to the scheduler at `server`.

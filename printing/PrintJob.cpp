@@ -9,8 +9,6 @@
 #include "docframe/Generator.h"
 #include "docframe/Output.h"
 
-#include <QCoreApplication>
-
 #include <optional>
 
 namespace slipforge::printing {
@@ -20,11 +18,6 @@ using docframe::Page;
 using docframe::PageSink;
 
 namespace {
-
-struct Text {
-    // The translation context these texts are listed under in translations/.
-    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::PrintJob)
-};
 
 // Hands each page to the PDF writer as generation hands it over; the writer
 // sends the whole PDF into the print job when it is finished. The job is

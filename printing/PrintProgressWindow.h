@@ -18,7 +18,7 @@ namespace slipforge::printing {
 // application (a command-line tool) nothing is shown and nothing is cancelled.
 class PrintProgressWindow : public PrintMonitor {
     // The translation context these texts are listed under in translations/.
-    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::PrintProgressWindow)
+    Q_DECLARE_TR_FUNCTIONS(slipforge::printing::PrintProgressWindow)
 
 public:
     // knownPageCount: the pages the document comes to when they are known

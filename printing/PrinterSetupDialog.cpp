@@ -17,7 +17,7 @@ namespace {
 
 // The translation context these texts are listed under in translations/.
 struct Text {
-    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::PrinterSetupDialog)
+    Q_DECLARE_TR_FUNCTIONS(slipforge::printing::PrinterSetupDialog)
 };
 
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 
 // The translation context these texts are listed under in translations/.
 struct Text {
-    Q_DECLARE_TR_FUNCTIONS(slipforge::docframe::QueueNotice)
+    Q_DECLARE_TR_FUNCTIONS(slipforge::printing::QueueNotice)
 };
 
 // The offscreen and minimal platforms show no window: a box there would only wait.

@@ -18,7 +18,7 @@ void printReport(docframe::Report& report, const QString& jobName) {
 void previewReport(docframe::Report& report, const QString& jobName) {
     if (!PreviewWindow::canOpen())
         throw docframe::EngineError(
-            QCoreApplication::translate("slipforge::docframe::Report",
+            QCoreApplication::translate("slipforge::printing::ReportOutput",
                                         "Print preview needs a display; set DISPLAY or print instead")
                 .toStdString());
     PreviewWindow window(report, jobName);

@@ -40,8 +40,8 @@ RenderedJob writePdf(docframe::Report& document, const QString& file, docframe::
 // never an unprotected file.
 QString openPassword(const documents::SlipDocument& document, const job::JobLines& lines,
                      const app::JobSettings& settings, const OpenPassword& rule) {
-    int headerLine = document.headerLine();
-    job::FindHeaderRecord(lines, documents::JobContext::FirstRecordLine, lines.count(), headerLine);
+    const int headerLine = job::FindHeaderRecord(lines, documents::JobContext::FirstRecordLine, lines.count())
+                               .value_or(document.headerLine());
     QString value;
     for (const job::RecordField& field : job::SplitRecord(lines.line(headerLine), settings.delimiter, settings.quote))
         if (field.number == rule.field) value = job::fromGbk(field.value);

@@ -31,7 +31,10 @@ struct RenderedJob {
 // its pages to `output`. The lines are the ones the caller read, so that what
 // it records about the job file is what was rendered; the output-mode line is
 // ignored. Throws job::JobError for a job that cannot be rendered (type code
-// for no document, bad bitmap, bad field); no partial output stays.
+// for no document, bad date, detail record with too many fields, blank or
+// unusable password field) and docframe::EngineError for a picture that
+// cannot be read or is no valid bitmap, or output that cannot be written; no
+// partial output stays.
 RenderedJob renderJob(const job::JobLines& lines, const QString& output, const RenderSettings& settings);
 
 } // namespace slipforge::tools

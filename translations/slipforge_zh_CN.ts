@@ -230,7 +230,7 @@ Exit status: 0 when the job is done, also when its first line names no document;
     </message>
 </context>
 <context>
-    <name>slipforge::docframe::CupsPrintJob</name>
+    <name>slipforge::printing::CupsPrintJob</name>
     <message>
         <source>creating the job</source>
         <translation>创建作业</translation>
@@ -253,7 +253,7 @@ Exit status: 0 when the job is done, also when its first line names no document;
     </message>
 </context>
 <context>
-    <name>slipforge::docframe::PreviewWindow</name>
+    <name>slipforge::printing::PreviewWindow</name>
     <message>
         <source>Print preview</source>
         <translation>打印预览</translation>
@@ -384,7 +384,7 @@ Exit status: 0 when the job is done, also when its first line names no document;
     </message>
 </context>
 <context>
-    <name>slipforge::docframe::PrintFailureText</name>
+    <name>slipforge::printing::PrintFailureText</name>
     <message>
         <source>The print service is not running, so nothing can be printed. Call the administrator, then send the job again.</source>
         <translation>打印服务没有运行，无法打印。请联系管理员，然后重新发送作业。</translation>
@@ -467,7 +467,7 @@ Exit status: 0 when the job is done, also when its first line names no document;
     </message>
 </context>
 <context>
-    <name>slipforge::docframe::PrintProgressWindow</name>
+    <name>slipforge::printing::PrintProgressWindow</name>
     <message>
         <source>Connecting to the print service...</source>
         <translation>正在连接打印服务...</translation>
@@ -494,7 +494,7 @@ Exit status: 0 when the job is done, also when its first line names no document;
     </message>
 </context>
 <context>
-    <name>slipforge::docframe::PrinterSetupDialog</name>
+    <name>slipforge::printing::PrinterSetupDialog</name>
     <message>
         <source>Printer setup</source>
         <translation>打印设置</translation>
@@ -553,7 +553,7 @@ Exit status: 0 when the job is done, also when its first line names no document;
     </message>
 </context>
 <context>
-    <name>slipforge::docframe::QueueNotice</name>
+    <name>slipforge::printing::QueueNotice</name>
     <message>
         <source>paused</source>
         <translation>已暂停</translation>
@@ -572,7 +572,7 @@ Exit status: 0 when the job is done, also when its first line names no document;
     </message>
 </context>
 <context>
-    <name>slipforge::docframe::Report</name>
+    <name>slipforge::printing::ReportOutput</name>
     <message>
         <source>Print preview needs a display; set DISPLAY or print instead</source>
         <translation>打印预览需要图形显示；请设置 DISPLAY，或改为直接打印</translation>

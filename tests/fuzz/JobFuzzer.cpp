@@ -100,8 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const JobLines lines = JobLines::fromBytes(bytes);
 
-    int headerLine = 1;
-    FindHeaderRecord(lines, 5, lines.count(), headerLine);
+    const int headerLine = FindHeaderRecord(lines, 5, lines.count()).value_or(1);
     require(headerLine == 1 || (headerLine >= 5 && recordType(lines.line(headerLine)) == '1'), "header is a record");
 
     formatInEveryStyle(lines.line(3));

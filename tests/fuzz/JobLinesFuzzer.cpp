@@ -71,8 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int first = size > 0 ? data[0] % 8 - 1 : 5;
     const int last = size > 1 ? count - data[1] % 4 : count;
     for (const auto& [from, to] : {std::pair{5, count}, std::pair{first, last}, std::pair{first, count + 3}}) {
-        int header = -7;
-        FindHeaderRecord(lines, from, to, header);
+        const int header = FindHeaderRecord(lines, from, to).value_or(-7);
         require(header == expectedHeader(plain, from, to, -7), "the header is the first record of type 1");
     }
     return 0;

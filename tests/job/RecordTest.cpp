@@ -30,8 +30,7 @@ class HeaderSearch : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderSearch, FindsTheFirstHeaderAmongTheRecordLines) {
     const JobLines lines = JobLines::fromBytes(GetParam().job);
-    int headerLine = 1;
-    FindHeaderRecord(lines, 5, GetParam().lastLine, headerLine);
+    const int headerLine = FindHeaderRecord(lines, 5, GetParam().lastLine).value_or(1);
     EXPECT_EQ(headerLine, GetParam().expectedHeaderLine);
 }
 
