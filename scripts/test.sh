@@ -43,33 +43,23 @@ stage() {
 
 # The builds are CMakePresets.json's, so that a developer reproduces a stage
 # with the same three commands.
-plain() {
-  cmake --preset plain >/dev/null &&
-    cmake --build --preset plain -j"$jobs" &&
-    run_ctest --preset plain -j"$jobs"
+build_and_test() {
+  local preset=$1
+  cmake --preset "$preset" >/dev/null &&
+    cmake --build --preset "$preset" -j"$jobs" &&
+    run_ctest --preset "$preset" -j"$jobs"
 }
 
-sanitizers() {
-  cmake --preset sanitizers >/dev/null &&
-    cmake --build --preset sanitizers -j"$jobs" &&
-    run_ctest --preset sanitizers -j"$jobs"
-}
-
-threads() {
-  cmake --preset threads >/dev/null &&
-    cmake --build --preset threads -j"$jobs" &&
-    run_ctest --preset threads -j"$jobs"
-}
-
+# The fuzzers run one after another: each takes its share of the budget.
 fuzzing() {
   cmake --preset fuzz -DSLIPFORGE_FUZZ_SECONDS="${SLIPFORGE_FUZZ_SECONDS:-110}" >/dev/null &&
     cmake --build --preset fuzz -j"$jobs" &&
     run_ctest --preset fuzz
 }
 
-stage "build and test" plain
-stage "sanitizers" sanitizers
-stage "thread sanitizer" threads
+stage "build and test" build_and_test plain
+stage "sanitizers" build_and_test sanitizers
+stage "thread sanitizer" build_and_test threads
 stage "fuzzing" fuzzing
 
 awk '{ failed += $(NF-5); total += $NF } END { printf "total: %d tests passed, %d failed\n", total - failed, failed }' "$summary"
