@@ -51,6 +51,8 @@ print(" ".join(str(x.getsockname()[1]) for x in s))'
 
 slurm_start() {
   local missing
+  [[ ${SLURM_TEST_BATCH_SCHED_DELAY:-0} =~ ^[0-9]{1,4}$ ]] ||
+    fail "SLURM_TEST_BATCH_SCHED_DELAY must be a whole number of seconds, not \"$SLURM_TEST_BATCH_SCHED_DELAY\""
   for missing in munged slurmctld slurmd sbatch squeue scancel scontrol; do
     command -v "$missing" >/dev/null || { echo "SKIP: $missing is not installed (bash scripts/setup.sh test)"; exit 77; }
   done
