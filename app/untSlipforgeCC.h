@@ -19,8 +19,8 @@ class TfrmSlipforgeCC : public QObject {
 public:
     explicit TfrmSlipforgeCC(JobArguments arguments, QObject* parent = nullptr);
 
-    job::JobLines MemoContent;      // the job lines
-    QTimer tmrAutoPrint;            // 100 ms, one shot, running from creation
+    job::JobLines MemoContent; // the job lines
+    QTimer tmrAutoPrint;       // 100 ms, one shot, running from creation
     char Delimiter = ',';
     char QuoteChar = '"';
 

@@ -41,7 +41,7 @@ private:
 // synchronisation the thread sanitizer can see.
 BackgroundGeneration::BackgroundGeneration(Report& report, QObject* parent)
     : QObject(parent), thread_([this, &report] {
-          pthread_setname_np(pthread_self(), "generation");   // as stacks and debuggers show it
+          pthread_setname_np(pthread_self(), "generation"); // as stacks and debuggers show it
           run(report);
       }) {}
 

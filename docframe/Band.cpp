@@ -2,7 +2,8 @@
 
 namespace slipforge::docframe {
 
-template <class T, class... Args> T* Band::add(Args&&... args) {
+template <class T, class... Args>
+T* Band::add(Args&&... args) {
     auto element = std::make_unique<T>(std::forward<Args>(args)...);
     T* added = element.get();
     elements_.push_back(std::move(element));
@@ -16,9 +17,7 @@ Label* Band::addLabel(QString name, RectMm box, FontSpec font, Align alignment, 
 
 Shape* Band::addShape(QString name, RectMm box, QColor fill) { return add<Shape>(std::move(name), box, fill); }
 
-Picture* Band::addPicture(QString name, RectMm box, PictureFit fit) {
-    return add<Picture>(std::move(name), box, fit);
-}
+Picture* Band::addPicture(QString name, RectMm box, PictureFit fit) { return add<Picture>(std::move(name), box, fit); }
 
 DataText* Band::addDataText(QString name, RectMm box, FontSpec font, Align alignment, std::string column) {
     return add<DataText>(std::move(name), box, std::move(font), alignment, std::move(column));

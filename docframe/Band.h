@@ -43,7 +43,8 @@ public:
     std::function<void(const Band& band, const Fill& fill, bool& printBand)> BeforePrint;
 
 private:
-    template <class T, class... Args> T* add(Args&&... args);
+    template <class T, class... Args>
+    T* add(Args&&... args);
 
     BandKind kind_;
     QString name_;

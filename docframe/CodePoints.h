@@ -7,7 +7,8 @@ namespace slipforge::docframe {
 
 // Calls `visit` with each Unicode code point of `text`; a lone surrogate is
 // passed on as it stands.
-template <class Visit> void forEachCodePoint(QStringView text, Visit&& visit) {
+template <class Visit>
+void forEachCodePoint(QStringView text, Visit&& visit) {
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = text[i].unicode();

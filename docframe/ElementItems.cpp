@@ -7,8 +7,8 @@ namespace slipforge::docframe {
 
 namespace {
 
-PageItem textItem(PageItem::Kind kind, const Element& element, const FontSpec& font, Align alignment,
-                  QColor background, QString text, TextBlock block) {
+PageItem textItem(PageItem::Kind kind, const Element& element, const FontSpec& font, Align alignment, QColor background,
+                  QString text, TextBlock block) {
     PageItem item;
     item.kind = kind;
     item.name = element.name();
@@ -27,15 +27,14 @@ PageItem labelItem(const Label& label, const QString& caption, const RectMm& box
                         layoutFixed(caption, label.font, label.alignment, box));
     TextBlock block = layoutAutoSized(caption, label.font, label.alignment, box);
     const FontSpec font = condenseToFit(block, caption, label.font, PageGeometry::ContentRight);
-    return textItem(PageItem::Kind::Label, label, font, label.alignment, label.background, caption,
-                    std::move(block));
+    return textItem(PageItem::Kind::Label, label, font, label.alignment, label.background, caption, std::move(block));
 }
 
 PageItem dataTextItem(const DataText& dataText, const RowSource* rows, const RectMm& box) {
     QString text = rows && !rows->atEnd() ? rows->text(dataText.column) : QString();
     TextBlock block = layoutFixed(text, dataText.font, dataText.alignment, box);
-    return textItem(PageItem::Kind::DataText, dataText, dataText.font, dataText.alignment, Qt::white,
-                    std::move(text), std::move(block));
+    return textItem(PageItem::Kind::DataText, dataText, dataText.font, dataText.alignment, Qt::white, std::move(text),
+                    std::move(block));
 }
 
 PageItem shapeItem(const Shape& shape, const RectMm& box) {

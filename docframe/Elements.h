@@ -65,8 +65,8 @@ class Label : public Element {
 public:
     Label(QString name, RectMm box, FontSpec font, Align alignment, Sizing sizing, QString caption,
           QColor background = Qt::white)
-        : Element(std::move(name), box), caption(std::move(caption)), font(std::move(font)),
-          alignment(alignment), sizing(sizing), background(background) {
+        : Element(std::move(name), box), caption(std::move(caption)), font(std::move(font)), alignment(alignment),
+          sizing(sizing), background(background) {
         structure.role = StructureRole::Paragraph;
     }
     ElementKind kind() const override { return ElementKind::Label; }

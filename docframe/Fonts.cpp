@@ -21,7 +21,7 @@ constexpr double ReferencePixels = 2048;
 struct FaceMapping {
     const char16_t* faceName;
     QStringList families;
-    bool hasBold;   // false: bold is the regular outlines, stroked (Fonts::boldStrokeMm)
+    bool hasBold; // false: bold is the regular outlines, stroked (Fonts::boldStrokeMm)
     double ascentEm;
     double lineEm;
 };

@@ -72,7 +72,7 @@ public:
 
         Face* face_;
         double emMm_;
-        double advanceMmPerEm_;   // the em, condensed by the font's stretch
+        double advanceMmPerEm_; // the em, condensed by the font's stretch
         double lineHeightMm_;
         double ascentMm_;
     };

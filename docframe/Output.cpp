@@ -1,7 +1,7 @@
 #include "Output.h"
 
-#include "Fonts.h"
 #include "EngineError.h"
+#include "Fonts.h"
 #include "OutputFile.h"
 #include "Units.h"
 #include "pdf/PdfDocumentWriter.h"
@@ -84,7 +84,7 @@ void paintLine(QPainter& painter, const DeviceFont& font, QPointF origin, const 
     if (boldStroke > 0) {
         QPainterPath outlines;
         outlines.addText(QPointF(0, 0), font.font, text);
-        painter.setRenderHint(QPainter::Antialiasing, true);   // as smooth as the glyphs' own edges
+        painter.setRenderHint(QPainter::Antialiasing, true); // as smooth as the glyphs' own edges
         painter.strokePath(outlines,
                            QPen(Qt::black, boldStroke / font.scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
@@ -130,7 +130,7 @@ void paintPicture(QPainter& painter, const PaperToDevice& map, const PageItem& i
 std::optional<QDateTime> pdfCreationDate() {
     if (!qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")) return std::nullopt;
     const QByteArray value = qgetenv("SOURCE_DATE_EPOCH");
-    constexpr qint64 LastPdfSecond = 253402300799;   // 9999-12-31 23:59:59 UTC: a PDF date's year has four digits
+    constexpr qint64 LastPdfSecond = 253402300799; // 9999-12-31 23:59:59 UTC: a PDF date's year has four digits
     const bool digits = !value.isEmpty() && value.size() <= 12 &&
                         std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits || value.toLongLong() > LastPdfSecond)
@@ -148,19 +148,11 @@ void paintPage(QPainter& painter, const Page& page) {
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const PageItem& item : page.items) {
         switch (item.kind) {
-        case PageItem::Kind::BandBackground:
-            painter.fillRect(map.rect(item.box), item.background);
-            break;
+        case PageItem::Kind::BandBackground: painter.fillRect(map.rect(item.box), item.background); break;
         case PageItem::Kind::Label:
-        case PageItem::Kind::DataText:
-            paintText(painter, map, item);
-            break;
-        case PageItem::Kind::Shape:
-            paintShape(painter, map, item);
-            break;
-        case PageItem::Kind::Picture:
-            paintPicture(painter, map, item);
-            break;
+        case PageItem::Kind::DataText: paintText(painter, map, item); break;
+        case PageItem::Kind::Shape: paintShape(painter, map, item); break;
+        case PageItem::Kind::Picture: paintPicture(painter, map, item); break;
         }
     }
     painter.restore();
@@ -216,7 +208,7 @@ PdfSink::PdfSink(const QString& path, const DocumentInfo& info, PdfSettings sett
 }
 
 PdfSink::~PdfSink() {
-    if (state_->finished || std::uncaught_exceptions() > 0) return;   // unwinding: the file is dropped
+    if (state_->finished || std::uncaught_exceptions() > 0) return; // unwinding: the file is dropped
     try {
         finish();
     } catch (const EngineError& error) {
@@ -271,7 +263,7 @@ void PngSink::openFolder(int firstPageNumber) {
     const InterruptionsHeld held;
     if (::mkdtemp(pattern.data()) == nullptr)
         throw EngineError(cannotWrite(QStringLiteral("PNG"), finalPath(firstPageNumber),
-                                        QString::fromLocal8Bit(std::strerror(errno))));
+                                      QString::fromLocal8Bit(std::strerror(errno))));
     folder_ = pattern;
     registration_ = std::make_unique<TemporaryPath>(folder_, TemporaryPath::Kind::PageFolder);
 }
@@ -297,9 +289,11 @@ void PngSink::addPage(Page page) {
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
-        throw EngineError(cannotWrite(QStringLiteral("PNG"), shownPath, QStringLiteral("the image could not be encoded")));
+        throw EngineError(
+            cannotWrite(QStringLiteral("PNG"), shownPath, QStringLiteral("the image could not be encoded")));
     const int fd = ::open(pagePath(number).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode());
-    if (fd < 0) throw EngineError(cannotWrite(QStringLiteral("PNG"), shownPath, QString::fromLocal8Bit(std::strerror(errno))));
+    if (fd < 0)
+        throw EngineError(cannotWrite(QStringLiteral("PNG"), shownPath, QString::fromLocal8Bit(std::strerror(errno))));
     CheckedFileDevice file(fd, shownPath);
     file.write(encoded);
     file.finish(QStringLiteral("PNG"));
@@ -318,7 +312,8 @@ void PngSink::finish() {
     int failure = 0;
     int moved = 0;
     for (; moved < pages_ && failure == 0; ++moved)
-        if (::rename(pagePath(moved + 1).c_str(), QFile::encodeName(finalPath(pageNumbers_[std::size_t(moved)])).constData()) != 0)
+        if (::rename(pagePath(moved + 1).c_str(),
+                     QFile::encodeName(finalPath(pageNumbers_[std::size_t(moved)])).constData()) != 0)
             failure = errno;
     if (failure != 0) {
         for (int page = 1; page < moved; ++page)
@@ -333,7 +328,7 @@ void PngSink::finish() {
     }
     if (failure != 0)
         throw EngineError(cannotWrite(QStringLiteral("PNG"), finalPath(pageNumbers_[std::size_t(moved - 1)]),
-                                        QString::fromLocal8Bit(std::strerror(failure))));
+                                      QString::fromLocal8Bit(std::strerror(failure))));
 }
 
 void PngSink::removeStalePages() {

@@ -67,7 +67,7 @@ public:
     PdfSink(const QString& path, const DocumentInfo& info, PdfSettings settings = {});
     ~PdfSink() override;
     void addPage(Page page) override;
-    void finish();   // closes the file; called by the destructor if not before
+    void finish(); // closes the file; called by the destructor if not before
 
 private:
     struct State;
@@ -93,7 +93,7 @@ public:
 
 private:
     QString finalPath(int pageNumber) const;
-    std::string pagePath(int page) const;   // the page written page-th, under its temporary name
+    std::string pagePath(int page) const; // the page written page-th, under its temporary name
     void openFolder(int firstPageNumber);
     void removeStalePages();
 
@@ -102,7 +102,7 @@ private:
     std::string folder_;
     std::unique_ptr<TemporaryPath> registration_;
     int pages_ = 0;
-    std::vector<int> pageNumbers_;   // of the pages written, in order
+    std::vector<int> pageNumbers_; // of the pages written, in order
     bool finished_ = false;
     QStringList files_;
 };

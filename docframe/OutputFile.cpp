@@ -80,7 +80,7 @@ void CheckedFileDevice::throwIfFailed(const QString& kind) const {
 
 namespace {
 
-constexpr int SuffixLength = 6;   // as mkstemp's "XXXXXX"
+constexpr int SuffixLength = 6; // as mkstemp's "XXXXXX"
 constexpr int CreateAttempts = 100;
 
 std::string randomSuffix() {
@@ -174,14 +174,14 @@ void OutputFile::throwIfWriteFailed() const { device_->throwIfFailed(kind_); }
 void OutputFile::commit() {
     device_->finish(kind_, durability_);
     const auto replaced = [&](const char* when) {
-        return EngineError(cannotWrite(
-            kind_, path_, QStringLiteral("its temporary file was replaced %1").arg(QLatin1String(when))));
+        return EngineError(
+            cannotWrite(kind_, path_, QStringLiteral("its temporary file was replaced %1").arg(QLatin1String(when))));
     };
     if (!isSameFile(folder_, temporary_, lock_)) throw replaced("while it was written");
     // A rename replaces whatever has the name: a FIFO or a device there is
     // kept, not turned into a file (a link is replaced, never written through).
-    if (struct stat there {}; ::fstatat(folder_, name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-                              !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode))
+    if (struct stat there{}; ::fstatat(folder_, name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+                             !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode))
         throw EngineError(cannotWrite(kind_, path_, QStringLiteral("a file that is no regular file has that name")));
     if (::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0)
         throw EngineError(cannotWrite(kind_, path_, systemReason(errno)));

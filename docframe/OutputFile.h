@@ -80,10 +80,10 @@ private:
     QString path_;
     QString kind_;
     CheckedFileDevice::Durability durability_;
-    int folder_ = -1;         // the output's folder
-    std::string name_;        // the final name in it
-    std::string temporary_;   // the temporary name in it
-    int lock_ = -1;           // the temporary file, locked until it is in place or removed
+    int folder_ = -1;       // the output's folder
+    std::string name_;      // the final name in it
+    std::string temporary_; // the temporary name in it
+    int lock_ = -1;         // the temporary file, locked until it is in place or removed
     std::unique_ptr<TemporaryPath> registration_;
     std::unique_ptr<CheckedFileDevice> device_;
     bool committed_ = false;

@@ -29,8 +29,8 @@ struct PageItem {
     enum class Kind { BandBackground, Label, DataText, Shape, Picture };
 
     Kind kind = Kind::Label;
-    QString name;          // the element's or band's name
-    RectMm box;            // as printed (an auto-sized label's grown box)
+    QString name; // the element's or band's name
+    RectMm box;   // as printed (an auto-sized label's grown box)
 
     // Label, DataText: the box is filled with `background`, then the lines drawn
     // in `font` (Fonts::qfont), each with its left end at x on its baseline;
@@ -40,8 +40,8 @@ struct PageItem {
     QColor background = Qt::white;
     FontSpec font;
     Align alignment = Align::Left;
-    QString text;                 // the whole text, for dumps and tests
-    std::vector<TextLine> lines;  // the lines that print
+    QString text;                // the whole text, for dumps and tests
+    std::vector<TextLine> lines; // the lines that print
 
     // Picture: the image drawn into `imageRect`, clipped to `box`. An empty
     // picture still has its item, with no image, and prints nothing.
@@ -59,8 +59,8 @@ struct PageItem {
 };
 
 struct Page {
-    int number = 0;               // from 1
-    std::vector<PageItem> items;  // in painting order
+    int number = 0;              // from 1
+    std::vector<PageItem> items; // in painting order
 };
 
 // Receives generated pages one at a time, so that long reports never hold

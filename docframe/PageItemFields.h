@@ -95,7 +95,9 @@ void forEachField(Item& item, Visit&& visit) {
 
 // Whether T has a list above.
 template <typename T>
-concept HasFields = requires(T& value) { forEachField(value, [](const char*, auto&&, auto) {}); };
+concept HasFields = requires(T& value) {
+    forEachField(value, [](const char*, auto&&, auto) {});
+};
 
 template <typename T>
 inline constexpr bool IsPicture = false;

@@ -2,8 +2,8 @@
 
 #include "Page.h"
 
-#include <QJsonArray>
 #include <QIODevice>
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <vector>

@@ -23,12 +23,12 @@ namespace {
 // Banners and seals are a few hundred pixels across; these bounds only keep a
 // damaged or hostile file from making the program allocate without limit.
 constexpr qint64 MaxSide = 16384;
-constexpr qint64 MaxPixels = 32 * 1024 * 1024;   // 128 MB decoded at 32 bits a pixel
+constexpr qint64 MaxPixels = 32 * 1024 * 1024; // 128 MB decoded at 32 bits a pixel
 constexpr int DecodeLimitMb = 160;
 
 constexpr int FileHeaderSize = 14;
-constexpr quint32 CoreHeaderSize = 12;          // OS/2 1.x: 16-bit dimensions
-constexpr quint32 LargestInfoHeaderSize = 124;  // Windows V5
+constexpr quint32 CoreHeaderSize = 12;         // OS/2 1.x: 16-bit dimensions
+constexpr quint32 LargestInfoHeaderSize = 124; // Windows V5
 constexpr quint32 Uncompressed = 0;
 constexpr quint32 BitFields = 3;
 
@@ -40,7 +40,8 @@ struct BitmapHeader {
     quint32 pixelDataOffset = 0;
 };
 
-template <class T> T little(const QByteArray& bytes, int offset) {
+template <class T>
+T little(const QByteArray& bytes, int offset) {
     return qFromLittleEndian<T>(bytes.constData() + offset);
 }
 
@@ -59,7 +60,7 @@ std::optional<BitmapHeader> readHeader(QFile& file) {
         if (infoSize < 16 || infoSize > LargestInfoHeaderSize || bytes.size() < FileHeaderSize + int(infoSize))
             return std::nullopt;
         header.width = little<qint32>(bytes, info);
-        header.height = std::abs(qint64(little<qint32>(bytes, info + 4)));   // negative: rows stored top-down
+        header.height = std::abs(qint64(little<qint32>(bytes, info + 4))); // negative: rows stored top-down
         header.bitsPerPixel = little<quint16>(bytes, info + 10);
         if (infoSize >= 20) header.compression = little<quint32>(bytes, info + 12);
     }
@@ -80,8 +81,8 @@ bool withinBounds(const BitmapHeader& header, qint64 fileSize) {
 
 [[noreturn]] void notValid(const QString& path) {
     throw EngineError(QStringLiteral("Bitmap image is not valid (picture file \"%1\")")
-                            .arg(QDir::toNativeSeparators(path))
-                            .toStdString());
+                          .arg(QDir::toNativeSeparators(path))
+                          .toStdString());
 }
 
 } // namespace
@@ -92,13 +93,14 @@ std::shared_ptr<const QImage> loadBitmap(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat status {};
     const bool regular = fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    const QString reason = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("it is not a regular file");
+    const QString reason =
+        fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("it is not a regular file");
     QFile file;
     if (!regular || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         if (fd >= 0) ::close(fd);
         throw EngineError(QStringLiteral("Cannot open the picture file \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(path), regular ? file.errorString() : reason)
-                                .toStdString());
+                              .arg(QDir::toNativeSeparators(path), regular ? file.errorString() : reason)
+                              .toStdString());
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const std::optional<BitmapHeader> header = readHeader(file);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Band.h"
-#include "Fill.h"
 #include "DocumentInfo.h"
+#include "Fill.h"
 
 #include <QString>
 

@@ -42,7 +42,7 @@ void wrapParagraph(const QString& paragraph, const Fonts::Metrics& metrics, doub
     std::size_t start = 0;
     while (start < chars.size() && lines.size() < maxLines) {
         double width = 0;
-        std::size_t breakAt = 0;   // end of the line at the latest break opportunity; 0: none yet
+        std::size_t breakAt = 0; // end of the line at the latest break opportunity; 0: none yet
         std::size_t next = start;
         for (; next < chars.size(); ++next) {
             const double advance = metrics.advanceMm(chars[next]);

@@ -30,7 +30,7 @@ struct PageGeometry {
     static constexpr double MarginRight = 5.0;
     static constexpr double ContentBottom = PaperHeight - MarginBottom; // 287 mm
     static constexpr double BandWidth = PaperWidth - MarginLeft - MarginRight;
-    static constexpr double ContentRight = PaperWidth - MarginRight;   // 205 mm
+    static constexpr double ContentRight = PaperWidth - MarginRight; // 205 mm
 };
 
 } // namespace slipforge::docframe

@@ -19,27 +19,32 @@ using Row = AccountConfirmation::Row;
 using Style = AccountConfirmation::Style;
 
 // The print date and the fund account, top right above the list.
+// clang-format off
 constexpr std::array<Row, 2> CornerRows{{
     {24.34, {"lblPrintDate", 124.09, 21.43}, "打印日期：",
      {"lblPrintDateValue", 143.93, 36.25}, HeaderField::DocumentDate, Style::SlashDate},
     {30.96, {"lblFundAcco", 124.09, 21.43}, "基金账号：", {"lblFundAccoValue", 143.93, 34.13}, HeaderField::FundAccount},
 }};
+// clang-format on
 
 // Rows of the list that both confirmations print alike.
-constexpr Row ListedFundAccountRow{42.33, {"lblFundAccoEx", 16.93, 21.43}, "基金账号：",
-                                   {"lblFundAccoExValue", 39.42, 38.36}, HeaderField::FundAccount};
-constexpr Row IdTypeRow{60.85, {"lblIDType", 16.93, 21.43}, "证件类型：",
-                        {"lblIDTypeValue", 39.42, 29.90}, HeaderField::IdType};
-constexpr Row IdNumberRow{70.11, {"lblIDNo", 16.93, 21.43}, "证件编号：",
-                          {"lblIDNoValue", 39.42, 25.66}, HeaderField::IdNumber};
-constexpr Row BankAccountRow{88.64, {"lblBankAcco", 16.93, 21.43}, "银行账号：",
-                             {"lblBankAccoValue", 39.42, 34.13}, HeaderField::BankAccount};
-constexpr Row AddressRow{107.16, {"lblAddress", 16.93, 21.43}, "联系地址：",
-                         {"lblAddressValue", 39.42, 32.01}, HeaderField::ContactAddress};
-constexpr Row PhoneRow{116.42, {"lblPhone", 16.93, 21.43}, "联系电话：",
-                       {"lblPhoneValue", 39.42, 27.78}, HeaderField::ContactPhone};
-constexpr Row FaxRow{125.68, {"lblFaxNo", 16.93, 21.43}, "传真电话：",
-                     {"lblFaxNoValue", 39.42, 27.78}, HeaderField::FaxNumber};
+constexpr Row ListedFundAccountRow{42.33,
+                                   {"lblFundAccoEx", 16.93, 21.43},
+                                   "基金账号：",
+                                   {"lblFundAccoExValue", 39.42, 38.36},
+                                   HeaderField::FundAccount};
+constexpr Row IdTypeRow{
+    60.85, {"lblIDType", 16.93, 21.43}, "证件类型：", {"lblIDTypeValue", 39.42, 29.90}, HeaderField::IdType};
+constexpr Row IdNumberRow{
+    70.11, {"lblIDNo", 16.93, 21.43}, "证件编号：", {"lblIDNoValue", 39.42, 25.66}, HeaderField::IdNumber};
+constexpr Row BankAccountRow{
+    88.64, {"lblBankAcco", 16.93, 21.43}, "银行账号：", {"lblBankAccoValue", 39.42, 34.13}, HeaderField::BankAccount};
+constexpr Row AddressRow{
+    107.16, {"lblAddress", 16.93, 21.43}, "联系地址：", {"lblAddressValue", 39.42, 32.01}, HeaderField::ContactAddress};
+constexpr Row PhoneRow{
+    116.42, {"lblPhone", 16.93, 21.43}, "联系电话：", {"lblPhoneValue", 39.42, 27.78}, HeaderField::ContactPhone};
+constexpr Row FaxRow{
+    125.68, {"lblFaxNo", 16.93, 21.43}, "传真电话：", {"lblFaxNoValue", 39.42, 27.78}, HeaderField::FaxNumber};
 
 docframe::Label* addRowLabel(docframe::Band* band, const AccountConfirmation::RowLabel& label, double top,
                              const QString& caption) {
@@ -55,8 +60,10 @@ void addCaptions(docframe::Band* band, std::span<const Row> rows) {
 // The important notice at the top of the page footer.
 void addNotice(docframe::Band* pageFooter) {
     const FontSpec noticeFont{QStringLiteral("新宋体"), 11};
-    pageFooter->addLabel(QStringLiteral("lbl1"), {90.75, 2.91, 17.20, 4.23}, noticeFont, Align::Left, Sizing::Auto,
-                         QStringLiteral("重要提示"))->structure.role = StructureRole::Subheading;
+    pageFooter
+        ->addLabel(QStringLiteral("lbl1"), {90.75, 2.91, 17.20, 4.23}, noticeFont, Align::Left, Sizing::Auto,
+                   QStringLiteral("重要提示"))
+        ->structure.role = StructureRole::Subheading;
     pageFooter->addLabel(QStringLiteral("lbl2"), {4.23, 10.32, 192.88, 4.23}, noticeFont, Align::Left, Sizing::Auto,
                          QStringLiteral("您若发现本确认书所载信息有任何错漏，请于收到本确认书7个工作日内"
                                         "到您的交易网点或本公司查询。"));
@@ -65,8 +72,7 @@ void addNotice(docframe::Band* pageFooter) {
 }
 
 QString printedValue(const job::RecordField& field, int headerLine, Style style) {
-    if (style == Style::SlashDate)
-        return job::fromGbk(formatHeaderDate(field, headerLine, job::DateStyle::Slash));
+    if (style == Style::SlashDate) return job::fromGbk(formatHeaderDate(field, headerLine, job::DateStyle::Slash));
     return job::fromGbk(field.value);
 }
 
@@ -82,8 +88,9 @@ AccountConfirmation::AccountConfirmation(JobContext job, const Description& desc
 
     // The title and the list of registered values, in the layout's painting order.
     docframe::Band* TitleBand1 = addBand(BandKind::Title, QStringLiteral("TitleBand1"), description.titleBandHeight);
-    TitleBand1->addLabel(QStringLiteral("lblTitle"), {0.79, 15.35, 198.44, 7.94},
-                         FontSpec{QStringLiteral("宋体"), 14, true}, Align::Centre, Sizing::Fixed, title)
+    TitleBand1
+        ->addLabel(QStringLiteral("lblTitle"), {0.79, 15.35, 198.44, 7.94}, FontSpec{QStringLiteral("宋体"), 14, true},
+                   Align::Centre, Sizing::Fixed, title)
         ->structure.role = StructureRole::Heading;
     addCaptions(TitleBand1, CornerRows);
     const std::array<Row, 10> rows = listedRows(description);
@@ -102,7 +109,7 @@ AccountConfirmation::AccountConfirmation(JobContext job, const Description& desc
 }
 
 std::array<AccountConfirmation::Row, 10> AccountConfirmation::listedRows(const Description& description) {
-    return {ListedFundAccountRow, description.customerRow, IdTypeRow,   IdNumberRow, description.fifthRow,
+    return {ListedFundAccountRow, description.customerRow, IdTypeRow,  IdNumberRow, description.fifthRow,
             BankAccountRow,       description.branchRow,   AddressRow, PhoneRow,    FaxRow};
 }
 

@@ -31,7 +31,7 @@ public:
     struct Row {
         double top;
         RowLabel captionLabel;
-        const char* caption;   // UTF-8
+        const char* caption; // UTF-8
         RowLabel valueLabel;
         HeaderField field;
         Style style = Style::AsRecorded;
@@ -45,7 +45,7 @@ public:
         Row customerRow;
         Row fifthRow;
         Row branchRow;
-        std::span<const Row> closingRows = {};   // laid out after every other label
+        std::span<const Row> closingRows = {}; // laid out after every other label
         double pageFooterHeight;
     };
 

@@ -72,9 +72,10 @@ struct HoldingsColumn {
     Span dataText;
     Align alignment;
     const char* dataColumn;
-    std::array<ColumnElements, 2> elements;   // by Section
+    std::array<ColumnElements, 2> elements; // by Section
 };
 
+// clang-format off
 const std::array<HoldingsColumn, 4> HoldingsColumns{{
     {{8.47, 53.18}, {9.53, 51.06}, 9.53, std::nullopt, std::nullopt, {9.79, 50.54}, Align::Centre, "c_col3",
      {{{"QRShape1", "lblFundName", "QRShape5", "QRDBText1"}, {"QRShape9", "QRLabel4", "QRShape13", "QRDBText5"}}}},
@@ -88,6 +89,7 @@ const std::array<HoldingsColumn, 4> HoldingsColumns{{
      SecondHeadingLine{"QRLabel10", {19.84, QStringLiteral("Units(RMB)")}}, {145.79, 45.24}, Align::Right, "c_col12",
      {{{"QRShape4", "lblBalance", "QRShape8", "QRDBText4"}, {"QRShape12", "QRLabel7", "QRShape16", "QRDBText8"}}}},
 }};
+// clang-format on
 
 void addHeadingCells(docframe::Band* header, Section section, double top) {
     for (const HoldingsColumn& column : HoldingsColumns)
@@ -138,8 +140,8 @@ void BalanceCertificate::layChineseSection(const Description& d) {
         ->structure.role = StructureRole::Heading;
     lbl5 = QRBand2->addLabel("lbl5", {8.47, 15.35, 16.14, 4.50}, Song11, Align::Left, Sizing::Auto, "敬启者：");
     lbl6 = QRBand2->addLabel("lbl6", {8.47, 22.49, 102.39, 4.50}, Song11, Align::Left, Sizing::Auto, "");
-    lbl7 = QRBand2->addLabel("lbl7", {8.47, 29.63, d.chineseSentenceWidth, 4.50}, Song11, Align::Left, Sizing::Auto,
-                             "");
+    lbl7 =
+        QRBand2->addLabel("lbl7", {8.47, 29.63, d.chineseSentenceWidth, 4.50}, Song11, Align::Left, Sizing::Auto, "");
     addHeadingCells(QRBand2, Chinese, 42.86);
     for (std::size_t i = 0; i < HoldingsColumns.size(); ++i) {
         const HoldingsColumn& column = HoldingsColumns[i];
@@ -160,8 +162,9 @@ void BalanceCertificate::layChineseSection(const Description& d) {
     docframe::Band* QRBand3 = addBand(BandKind::GroupFooter, QStringLiteral("QRBand3"), d.chineseFooterHeight);
     QRSubDetail1->footerBand = QRBand3;
     QRBand3->addLabel("lbl1", {16.40, 5.29, 174.89, 4.50}, Song11, Align::Left, Sizing::Auto, d.chineseNoticeLine1);
-    QRBand3->addLabel("lbl2", {8.73, 13.23, d.chineseNoticeLine2.width, 4.50}, Song11, Align::Left, Sizing::Auto,
-                      d.chineseNoticeLine2.caption)
+    QRBand3
+        ->addLabel("lbl2", {8.73, 13.23, d.chineseNoticeLine2.width, 4.50}, Song11, Align::Left, Sizing::Auto,
+                   d.chineseNoticeLine2.caption)
         ->structure.readsOn = "lbl1";
     QRBand3->addLabel("lbl3", {16.40, 21.17, 139.17, 4.50}, Song11, Align::Left, Sizing::Auto,
                       "本证明仅向您出具，并应严格保密。本证明并不导致本公司承担任何法律责任。");
@@ -193,12 +196,11 @@ void BalanceCertificate::layEnglishSection(const Description& d) {
         const HoldingsColumn& column = HoldingsColumns[i];
         const Words& words = column.englishHeading.value_or(d.englishNameHeading);
         HoldingsTables[English].addCaption(*QRBand4, i, column.elements[English].headingLabel,
-                                           {column.englishHeadingLeft, tops.firstLines[i], words.width, 4.76},
-                                           Times11, Align::Left, Sizing::Auto, words.caption);
+                                           {column.englishHeadingLeft, tops.firstLines[i], words.width, 4.76}, Times11,
+                                           Align::Left, Sizing::Auto, words.caption);
     }
     // The layout paints the title between the headings' first and second lines.
-    QRBand4->addLabel("QRLabel8", {0.79, 5.82, 198.44, 6.61}, Times16Bold, Align::Centre, Sizing::Fixed,
-                      d.englishTitle)
+    QRBand4->addLabel("QRLabel8", {0.79, 5.82, 198.44, 6.61}, Times16Bold, Align::Centre, Sizing::Fixed, d.englishTitle)
         ->structure.role = StructureRole::Heading;
     for (std::size_t i = 0; i < HoldingsColumns.size(); ++i) {
         const HoldingsColumn& column = HoldingsColumns[i];
@@ -220,16 +222,18 @@ void BalanceCertificate::layEnglishSection(const Description& d) {
     QRSubDetail2->footerBand = QRBand5;
     // The notice is two paragraphs, each over lines of its own.
     const auto addNoticeLine = [&](const char* name, double top, const Words& words, const char* readsOn) {
-        QRBand5->addLabel(name, {d.englishNoticeLeft, top, words.width, 5.29}, Times12, Align::Left, Sizing::Auto,
-                          words.caption)
+        QRBand5
+            ->addLabel(name, {d.englishNoticeLeft, top, words.width, 5.29}, Times12, Align::Left, Sizing::Auto,
+                       words.caption)
             ->structure.readsOn = QString::fromLatin1(readsOn);
     };
     addNoticeLine("QRLabel11", 5.29, d.englishNotice[0], "");
     addNoticeLine("QRLabel12", 11.91, d.englishNotice[1], "QRLabel11");
     addNoticeLine("QRLabel13", 18.52, d.englishNotice[2], "QRLabel11");
     // Painted amid the notice, as the layout has it; it reads after "Issued by:".
-    QRBand5->addLabel("QRLabel14", {d.englishSignature.left, 48.95, d.englishSignature.width, 5.29}, Times12,
-                      Align::Left, Sizing::Auto, d.englishSignature.caption)
+    QRBand5
+        ->addLabel("QRLabel14", {d.englishSignature.left, 48.95, d.englishSignature.width, 5.29}, Times12, Align::Left,
+                   Sizing::Auto, d.englishSignature.caption)
         ->structure.readsOn = "QRLabel17";
     addNoticeLine("QRLabel15", 25.14, d.englishNotice[3], "");
     addNoticeLine("QRLabel16", 31.75, d.englishNotice[4], "QRLabel15");
@@ -247,9 +251,7 @@ void BalanceCertificate::QuickRepBeforePrint(docframe::Fill& fill, bool& /*print
     for (const job::RecordField& field : headerRecordFields()) {
         if (field.followedByDelimiter) {
             switch (HeaderField(field.number)) {
-            case HeaderField::CustomerName:
-                chineseValues.name = field.value;
-                break;
+            case HeaderField::CustomerName: chineseValues.name = field.value; break;
             case HeaderField::IdNumber:
                 chineseValues.idNumber = field.value;
                 englishValues.idNumber = field.value;
@@ -260,8 +262,7 @@ void BalanceCertificate::QuickRepBeforePrint(docframe::Fill& fill, bool& /*print
                 fill.setCaption(*lbl8, job::fromGbk(chineseValues.date));
                 fill.setCaption(*lbl10, job::fromGbk(englishValues.date));
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         // The English name is the one value also taken as the record's last field.
@@ -274,8 +275,8 @@ void BalanceCertificate::QuickRepBeforePrint(docframe::Fill& fill, bool& /*print
                   englishPlacement_);
 
     // Both sections list the same holdings.
-    const auto holdings = std::make_shared<DetailRows>(
-        job::LoadDetailTable(job_.recordSource(), HoldingsTableName, HoldingsRecordType));
+    const auto holdings =
+        std::make_shared<DetailRows>(job::LoadDetailTable(job_.recordSource(), HoldingsTableName, HoldingsRecordType));
     fill.setRows(*QRSubDetail1, holdings);
     fill.setRows(*QRSubDetail2, holdings);
 }
@@ -304,8 +305,8 @@ std::string BalanceCertificate::formatSentence(const SentencePattern& pattern, c
     return sentence;
 }
 
-void BalanceCertificate::breakSentence(docframe::Fill& fill, const std::string& sentence,
-                                       const SentenceLabels& labels, const SentencePlacement& placement) {
+void BalanceCertificate::breakSentence(docframe::Fill& fill, const std::string& sentence, const SentenceLabels& labels,
+                                       const SentencePlacement& placement) {
     job::WrappingBox& box = sentenceBox_;
     box.clear();
     box.setText(sentence);

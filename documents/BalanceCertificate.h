@@ -58,7 +58,7 @@ public:
     // places lower to make room for its longer sentence.
     struct EnglishHeadingTops {
         double cells;
-        std::array<double, 4> firstLines;   // one per column
+        std::array<double, 4> firstLines; // one per column
         double secondLines;
     };
 
@@ -83,32 +83,32 @@ public:
         Span chineseDate;                       // lbl8
         double chineseSealTop;                  // QRImage2
 
-        double englishHeaderHeight;             // QRBand4
-        double englishSalutationTop;            // QRLabel1
-        std::array<LineBox, 3> englishSentenceLines;   // QRLabel2, QRLabel3, QRLabel9
+        double englishHeaderHeight;                  // QRBand4
+        double englishSalutationTop;                 // QRLabel1
+        std::array<LineBox, 3> englishSentenceLines; // QRLabel2, QRLabel3, QRLabel9
         EnglishHeadingTops englishHeading;
-        Words englishNameHeading;               // QRLabel4, the first column's heading
-        QString englishTitle;                   // QRLabel8
+        Words englishNameHeading; // QRLabel4, the first column's heading
+        QString englishTitle;     // QRLabel8
         double englishNoticeLeft;
-        std::array<Words, 5> englishNotice;     // QRLabel11-13, QRLabel15, QRLabel16
-        PlacedWords englishSignature;           // QRLabel14
-        double pageFooterHeight;                // QRBand6
+        std::array<Words, 5> englishNotice; // QRLabel11-13, QRLabel15, QRLabel16
+        PlacedWords englishSignature;       // QRLabel14
+        double pageFooterHeight;            // QRBand6
     };
 
     // The fill-in, at the start of every generation.
     void QuickRepBeforePrint(docframe::Fill& fill, bool& printReport);
 
     // Elements the fill-in sets.
-    docframe::Label* lbl5 = nullptr;        // Chinese salutation
-    docframe::Label* lbl6 = nullptr;        // Chinese sentence, visual lines 1 to 3
+    docframe::Label* lbl5 = nullptr; // Chinese salutation
+    docframe::Label* lbl6 = nullptr; // Chinese sentence, visual lines 1 to 3
     docframe::Label* lbl7 = nullptr;
     docframe::Label* QRLabel18 = nullptr;
-    docframe::Label* lbl8 = nullptr;        // Chinese date
-    docframe::Label* QRLabel1 = nullptr;    // English salutation
-    docframe::Label* QRLabel2 = nullptr;    // English sentence, visual lines 1 to 3
+    docframe::Label* lbl8 = nullptr;     // Chinese date
+    docframe::Label* QRLabel1 = nullptr; // English salutation
+    docframe::Label* QRLabel2 = nullptr; // English sentence, visual lines 1 to 3
     docframe::Label* QRLabel3 = nullptr;
     docframe::Label* QRLabel9 = nullptr;
-    docframe::Label* lbl10 = nullptr;       // English date
+    docframe::Label* lbl10 = nullptr; // English date
     docframe::SubDetailBand* QRSubDetail1 = nullptr;
     docframe::SubDetailBand* QRSubDetail2 = nullptr;
 
@@ -120,8 +120,8 @@ private:
     static constexpr SentencePlacement ChinesePlacement{{58, 85, 112, 139}, {70, 100, 130}};
 
     struct SentenceValues {
-        std::string date;   // GBK, as formatted
-        std::string name;   // GBK, as split
+        std::string date; // GBK, as formatted
+        std::string name; // GBK, as split
         std::string idNumber;
     };
     struct SentenceLabels {

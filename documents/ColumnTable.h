@@ -27,11 +27,11 @@ enum class HeadingUse { Read, Repeated };
 // meets a table where the page shows one. What a table's columns hold, and
 // the order in which a layout paints them, is the document's own.
 struct ColumnTable {
-    int number;                 // the table's number in the document's structure
-    double headingHeightMm;     // every heading cell
-    double rowCellTopMm;        // above the row's band where negative, so that rows share their rules
+    int number;             // the table's number in the document's structure
+    double headingHeightMm; // every heading cell
+    double rowCellTopMm;    // above the row's band where negative, so that rows share their rules
     double rowCellHeightMm;
-    QColor headingFill = Qt::white;   // of the heading cells and their captions
+    QColor headingFill = Qt::white; // of the heading cells and their captions
 
     // A column's heading cell, `topMm` down its band.
     docframe::Shape* addHeadingCell(docframe::Band& band, const QString& name, ColumnSpan column, double topMm) const;
@@ -42,8 +42,8 @@ struct ColumnTable {
                                 const docframe::FontSpec& font, docframe::Align alignment, docframe::Sizing sizing,
                                 const QString& caption, HeadingUse use = HeadingUse::Read) const;
     // Column `index`'s data text in every row, showing the row's `dataColumn`.
-    docframe::DataText* addRowText(docframe::Band& rows, std::size_t index, const QString& name,
-                                   docframe::RectMm box, const docframe::FontSpec& font, docframe::Align alignment,
+    docframe::DataText* addRowText(docframe::Band& rows, std::size_t index, const QString& name, docframe::RectMm box,
+                                   const docframe::FontSpec& font, docframe::Align alignment,
                                    const std::string& dataColumn) const;
 };
 

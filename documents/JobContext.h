@@ -13,14 +13,14 @@ namespace slipforge::documents {
 
 // The company's contact details printed in every document's footer lines.
 struct FooterContacts {
-    QString hotline;   // printed after "澄川基金客户服务热线："
-    QString website;   // printed after "公司网站："
+    QString hotline; // printed after "澄川基金客户服务热线："
+    QString website; // printed after "公司网站："
 };
 
 // A document's pictures by what they show; a missing one prints empty.
 struct DocumentPictures {
-    std::shared_ptr<const QImage> banner;   // across the top of every page
-    std::shared_ptr<const QImage> seal;     // the company's seal (not on the confirmations)
+    std::shared_ptr<const QImage> banner; // across the top of every page
+    std::shared_ptr<const QImage> seal;   // the company's seal (not on the confirmations)
 };
 
 // Everything one job hands its document: the job's lines (which must outlive

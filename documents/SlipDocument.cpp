@@ -37,26 +37,25 @@ void SlipDocument::nameCustomer(const QString& customer) {
 }
 
 std::vector<job::RecordField> SlipDocument::headerRecordFields() {
-    HeaderLine =
-        job::FindHeaderRecord(*job_.lines, JobContext::FirstRecordLine, job_.LastLine()).value_or(HeaderLine);
+    HeaderLine = job::FindHeaderRecord(*job_.lines, JobContext::FirstRecordLine, job_.LastLine()).value_or(HeaderLine);
     return job::SplitRecord(job_.lines->line(HeaderLine), job_.delimiter, job_.quote);
 }
 
 docframe::Band* SlipDocument::addBannerBand(const QString& bandName) {
     docframe::Band* banner = addBand(docframe::BandKind::PageHeader, bandName, BannerHeightMm);
     banner_ = banner->addPicture(QStringLiteral("QRImage3"), {0.00, 0.00, 200.03, BannerHeightMm},
-                       docframe::PictureFit::CentreNatural);
+                                 docframe::PictureFit::CentreNatural);
     return banner;
 }
 
 void SlipDocument::addFooterLines(docframe::Band* pageFooter, double topMm) {
     const docframe::FontSpec footerFont{QStringLiteral("宋体"), 9, true};
-    docframe::Label* hotline = pageFooter->addLabel(QStringLiteral("QRLabel19"), {26.19, topMm, 58.47, 3.97},
-                                                    footerFont, docframe::Align::Left, docframe::Sizing::Auto,
-                                                    HotlineCaption);
-    docframe::Label* website = pageFooter->addLabel(QStringLiteral("QRLabel20"), {121.44, topMm, 52.65, 4.23},
-                                                    footerFont, docframe::Align::Left, docframe::Sizing::Auto,
-                                                    WebsiteCaption);
+    docframe::Label* hotline =
+        pageFooter->addLabel(QStringLiteral("QRLabel19"), {26.19, topMm, 58.47, 3.97}, footerFont,
+                             docframe::Align::Left, docframe::Sizing::Auto, HotlineCaption);
+    docframe::Label* website =
+        pageFooter->addLabel(QStringLiteral("QRLabel20"), {121.44, topMm, 52.65, 4.23}, footerFont,
+                             docframe::Align::Left, docframe::Sizing::Auto, WebsiteCaption);
     // The same lines close every page: a running footer, which readers pass over.
     hotline->structure.role = docframe::StructureRole::Artifact;
     website->structure.role = docframe::StructureRole::Artifact;
@@ -68,9 +67,8 @@ std::string formatHeaderDate(const job::RecordField& field, int headerLine, job:
     try {
         return job::FormatDate(field.value, style);
     } catch (const job::JobError& error) {
-        throw job::JobError(error.message() + " (job line " + std::to_string(headerLine) +
-                            ", header record field " + std::to_string(field.number) +
-                            ": the date, which must be written YYYYMMDD)");
+        throw job::JobError(error.message() + " (job line " + std::to_string(headerLine) + ", header record field " +
+                            std::to_string(field.number) + ": the date, which must be written YYYYMMDD)");
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "docframe/Report.h"
 #include "JobContext.h"
+#include "docframe/Report.h"
 #include "job/DateStyle.h"
 #include "job/Record.h"
 
@@ -27,19 +27,17 @@ enum class HeaderField : int {
     BankAccountHolder = 23,
     BankAccount = 24,
     FaxNumber = 29,
-    FundAccounts = 42,   // the customer's fund accounts, separated by blanks
+    FundAccounts = 42, // the customer's fund accounts, separated by blanks
     // YYYYMMDD: the print date of the confirmations and the statement, the date
     // a certificate certifies the balance at.
     DocumentDate = 43,
     LegalRepresentative = 44,
-    BranchName = 45,    // the account-opening branch
-    EnglishName = 46,   // the investor's name in the certificates' English text
+    BranchName = 45,  // the account-opening branch
+    EnglishName = 46, // the investor's name in the certificates' English text
 };
 
 // Whether a split header record field is the given one.
-constexpr bool isField(const job::RecordField& field, HeaderField which) {
-    return field.number == int(which);
-}
+constexpr bool isField(const job::RecordField& field, HeaderField which) { return field.number == int(which); }
 
 // What every document offers job control: it is built from the job it prints,
 // lays out its bands once in its constructor and gives each generation its

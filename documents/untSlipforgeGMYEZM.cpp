@@ -10,8 +10,9 @@ const BalanceCertificate::Description FundCertificate{
     .title = QStringLiteral("基金账户余额证明"),
     .issuer = QStringLiteral("澄川基金管理有限公司"),
     .kind = QStringLiteral("基金账户余额证明"),
-    .chineseSentence = {QStringLiteral("　　兹证明截止%s，投资者%s，（身份证号：%s)，持有的澄川基金管理有限公司的基金份额"
-                                       "及该等份额的资产总值如下："),
+    .chineseSentence = {QStringLiteral(
+                            "　　兹证明截止%s，投资者%s，（身份证号：%s)，持有的澄川基金管理有限公司的基金份额"
+                            "及该等份额的资产总值如下："),
                         {Slot::Date, Slot::Name, Slot::IdNumber}},
     .englishSentence = {QStringLiteral("This is to certify that, effective as of %s, the account balance and value of "
                                        "fund units held by %s(ID:%s),in funds managed by ZQV Fund Management Co, Ltd "
@@ -25,8 +26,8 @@ const BalanceCertificate::Description FundCertificate{
     .chineseFooterHeight = 83.34,
     .chineseNoticeLine1 =
         QStringLiteral("本证明仅证明在上述截止日期该投资者所持有的基金份额及该等份额的资产总值，并不作为该投资者"),
-    .chineseNoticeLine2 = {151.08,
-                           QStringLiteral("持有基金份额的权利凭证。对本证明中任何内容的添加、修改、涂改均使本证明无效。")},
+    .chineseNoticeLine2 = {151.08, QStringLiteral(
+                                       "持有基金份额的权利凭证。对本证明中任何内容的添加、修改、涂改均使本证明无效。")},
     .chineseSignature = {146.84, 39.95},
     .chineseDate = {157.69, 29.10},
     .chineseSealTop = 46.83,

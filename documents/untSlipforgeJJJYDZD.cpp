@@ -33,9 +33,7 @@ const FontSpec Song18Bold{QStringLiteral("宋体"), 18, true};
 // The pale blue-grey of the table heading cells and the labels on them.
 const QColor HeadingFill(195, 203, 225);
 
-QString dashDate(std::string_view yyyymmdd) {
-    return job::fromGbk(job::FormatDate(yyyymmdd, job::DateStyle::Dash));
-}
+QString dashDate(std::string_view yyyymmdd) { return job::fromGbk(job::FormatDate(yyyymmdd, job::DateStyle::Dash)); }
 
 // Puts the dates in place of the template's "%s" markers, first date first.
 // Inserted text is never scanned again, so a date holding "%s" stays as it is.
@@ -86,12 +84,12 @@ struct RowCell {
 struct TableColumn {
     ColumnSpan cell;
     Caption caption;
-    const char* column;       // the row's column its data text shows, "c_colN"
-    Align alignment;          // of the data text; heading captions are centred
-    TextSpan text;            // of the caption, and of the data text unless its row cell says otherwise
+    const char* column; // the row's column its data text shows, "c_colN"
+    Align alignment;    // of the data text; heading captions are centred
+    TextSpan text;      // of the caption, and of the data text unless its row cell says otherwise
     HeadingCell heading;
     RowCell row;
-    HeadingCell repeatedHeading = {};   // the heading again on later pages, for tables that repeat it
+    HeadingCell repeatedHeading = {}; // the heading again on later pages, for tables that repeat it
 };
 
 // A table's cells, its row band and the footer band under its last row, which
@@ -105,9 +103,9 @@ struct TableRows {
     double footerHeightMm;
     const char* closingRule;
     double closingRuleLeftMm;
-    double captionDropMm;      // a one-line caption's top below its heading cell's top
+    double captionDropMm; // a one-line caption's top below its heading cell's top
     double rowTextTopMm;
-    double line1DropMm = 0;    // the lines of a two-line caption
+    double line1DropMm = 0; // the lines of a two-line caption
     double line2DropMm = 0;
 };
 
@@ -133,6 +131,7 @@ const TableRows BalanceRows{.cells = {.number = 1,
 
 // The balances at the end of the period. The second caption lines number the
 // columns that make up the assets.
+// clang-format off
 const TableColumn BalanceColumns[] = {
     // left  width    caption                      column     alignment      text (inset, width) heading cell                             row cell
     {{0.79,   15.08}, {"基金代码"},                "c_col2",  Align::Centre, {0.80, 14.02},      {"QRShape44", "QRLabel24"},              {"QRShape53", "QRDBText1", TextSpan{0.53, 14.02}}},
@@ -145,6 +144,7 @@ const TableColumn BalanceColumns[] = {
     {{153.46, 32.81}, {"期末资产总值", "④=①X②+③"}, "c_col26", Align::Centre, {.widthMm = 30.69}, {"QRShape52", "QRLabel40", "QRLabel60"}, {"QRShape60", "QRDBText8"}},
     {{186.00, 12.96}, {"币种"},                    "c_col27", Align::Centre, {.widthMm = 10.85}, {"QRShape50", "QRLabel36"},              {"QRShape61", "QRDBText9"}},
 };
+// clang-format on
 
 const TableRows TransactionRows{.cells = {.number = 2,
                                           .headingHeightMm = 8.73,
@@ -161,6 +161,7 @@ const TableRows TransactionRows{.cells = {.number = 2,
                                 .rowTextTopMm = 0.53};
 
 // The transactions of the period; their heading repeats on the pages they run on to.
+// clang-format off
 const TableColumn TransactionColumns[] = {
     // left  width    caption       column     alignment      text (inset, width) heading cell                row cell                                            repeated heading cell
     {{0.53,   16.14}, {"申请日期"}, "c_col2",  Align::Centre, {.widthMm = 14.02}, {"QRShape62", "QRLabel43"}, {"QRShape74", "QRDBText10", TextSpan{1.32, 13.76}}, {"QRShape2", "QRLabel1"}},
@@ -172,6 +173,7 @@ const TableColumn TransactionColumns[] = {
     {{146.05, 29.10}, {"确认金额"}, "c_col13", Align::Centre, {.widthMm = 26.72}, {"QRShape67", "QRLabel48"}, {"QRShape80", "QRDBText16"},                        {"QRShape7", "QRLabel6"}},
     {{174.89, 23.81}, {"交易费用"}, "c_col15", Align::Centre, {.widthMm = 21.43}, {"QRShape83", "QRLabel53"}, {"QRShape84", "QRDBText19"},                        {"QRShape8", "QRLabel8"}},
 };
+// clang-format on
 
 // Adds each column's heading cell with its caption, named by `cells`. The
 // heading closes the band: its cells end at the band's bottom.
@@ -184,8 +186,8 @@ void addHeadingCells(docframe::Band* band, std::span<const TableColumn> columns,
         const HeadingCell& cell = column.*cells;
         table.addHeadingCell(*band, cell.shape, column.cell, cellTop);
         auto addCaption = [&](const char* label, const char* caption, double dropMm) {
-            const docframe::RectMm box{column.cell.leftMm + column.text.insetMm, cellTop + dropMm,
-                                       column.text.widthMm, TextHeightMm};
+            const docframe::RectMm box{column.cell.leftMm + column.text.insetMm, cellTop + dropMm, column.text.widthMm,
+                                       TextHeightMm};
             table.addCaption(*band, index, label, box, Song9Bold, Align::Centre, Sizing::Fixed, caption, use);
         };
         if (!column.caption.line2) {
@@ -245,9 +247,11 @@ void TfrmSlipforgeJJJYDZD::layOutMailingBlock() {
     TitleBand1 = addBand(BandKind::Title, QStringLiteral("TitleBand1"), 44.98);
     auto* b = TitleBand1;
     b->addLabel("lblZipCode", {18.52, 12.70, 12.44, 4.23}, Song11, Align::Left, Sizing::Fixed, "邮编：");
-    lblZipCodeEx = b->addLabel("lblZipCodeEx", {30.96, 12.70, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblZipCodeEx");
+    lblZipCodeEx =
+        b->addLabel("lblZipCodeEx", {30.96, 12.70, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblZipCodeEx");
     b->addLabel("lblAddress", {18.52, 20.11, 12.44, 4.23}, Song11, Align::Left, Sizing::Fixed, "地址：");
-    lblAddressEx = b->addLabel("lblAddressEx", {30.96, 20.11, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblAddressEx");
+    lblAddressEx =
+        b->addLabel("lblAddressEx", {30.96, 20.11, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblAddressEx");
     b->addLabel("lblName", {18.52, 27.78, 12.44, 4.23}, Song11, Align::Left, Sizing::Fixed, "名称：");
     lblNameEx = b->addLabel("lblNameEx", {30.96, 27.78, 19.31, 4.23}, Song11, Align::Left, Sizing::Auto, "lblNameEx");
     readOnFromCaptions({{lblZipCodeEx, "lblZipCode"}, {lblAddressEx, "lblAddress"}, {lblNameEx, "lblName"}});
@@ -259,15 +263,21 @@ void TfrmSlipforgeJJJYDZD::layOutStatementHeader() {
     b->addLabel("lblTitle", {0.79, 3.17, 198.44, 7.94}, Song18Bold, Align::Centre, Sizing::Fixed, "交易对账单")
         ->structure.role = StructureRole::Heading;
     b->addLabel("lblCustName", {6.09, 11.64, 20.37, 4.23}, Song11, Align::Left, Sizing::Fixed, "客户姓名：");
-    lblCustNameEx = b->addLabel("lblCustNameEx", {26.46, 11.64, 27.78, 4.23}, Song11, Align::Left, Sizing::Auto, "lblCustNameEx");
+    lblCustNameEx =
+        b->addLabel("lblCustNameEx", {26.46, 11.64, 27.78, 4.23}, Song11, Align::Left, Sizing::Auto, "lblCustNameEx");
     b->addLabel("lblBillDate", {6.09, 17.46, 20.37, 4.23}, Song11, Align::Left, Sizing::Fixed, "对账时间：");
-    lblBillDateEx = b->addLabel("lblBillDateEx", {26.46, 17.46, 27.78, 4.23}, Song11, Align::Left, Sizing::Auto, "lblBillDateEx");
+    lblBillDateEx =
+        b->addLabel("lblBillDateEx", {26.46, 17.46, 27.78, 4.23}, Song11, Align::Left, Sizing::Auto, "lblBillDateEx");
     b->addLabel("lblPrintDate", {129.91, 11.64, 20.37, 4.23}, Song11, Align::Left, Sizing::Fixed, "打印时间：");
-    lblPrintDateEx = b->addLabel("lblPrintDateEx", {150.28, 11.64, 29.90, 4.23}, Song11, Align::Left, Sizing::Auto, "lblPrintDateEx");
+    lblPrintDateEx = b->addLabel("lblPrintDateEx", {150.28, 11.64, 29.90, 4.23}, Song11, Align::Left, Sizing::Auto,
+                                 "lblPrintDateEx");
     b->addLabel("lblFundAcco", {129.91, 17.46, 20.37, 4.23}, Song11, Align::Left, Sizing::Fixed, "基金账号：");
-    lblFundAcco1 = b->addLabel("lblFundAcco1", {150.28, 17.46, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblFundAcco1");
-    lblFundAcco2 = b->addLabel("lblFundAcco2", {150.28, 23.02, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblFundAcco2");
-    lblFundAcco3 = b->addLabel("lblFundAcco3", {150.28, 28.84, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblFundAcco3");
+    lblFundAcco1 =
+        b->addLabel("lblFundAcco1", {150.28, 17.46, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblFundAcco1");
+    lblFundAcco2 =
+        b->addLabel("lblFundAcco2", {150.28, 23.02, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblFundAcco2");
+    lblFundAcco3 =
+        b->addLabel("lblFundAcco3", {150.28, 28.84, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblFundAcco3");
     lblBalance = b->addLabel("lblBalance", {3.17, 28.05, 68.53, 4.23}, Song11Bold, Align::Left, Sizing::Auto,
                              "一、本期基金账户余额：（截止%s）");
     lblBalance->structure.role = StructureRole::Subheading;
@@ -340,17 +350,10 @@ void TfrmSlipforgeJJJYDZD::fillHeaderFields(docframe::Fill& fill) {
             fill.setCaption(*lblAddressEx, job::fromGbk(address));
             break;
         }
-        case HeaderField::PostalCode:
-            fill.setCaption(*lblZipCodeEx, job::fromGbk(field.value));
-            break;
-        case HeaderField::FundAccounts:
-            fillFundAccounts(fill, field.value);
-            break;
-        case HeaderField::DocumentDate:
-            fill.setCaption(*lblPrintDateEx, dashDate(field.value));
-            break;
-        default:
-            break;
+        case HeaderField::PostalCode: fill.setCaption(*lblZipCodeEx, job::fromGbk(field.value)); break;
+        case HeaderField::FundAccounts: fillFundAccounts(fill, field.value); break;
+        case HeaderField::DocumentDate: fill.setCaption(*lblPrintDateEx, dashDate(field.value)); break;
+        default: break;
         }
     }
 }

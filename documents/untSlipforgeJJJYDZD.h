@@ -19,16 +19,16 @@ public:
     void QRBand4BeforePrint(const docframe::Band& band, const docframe::Fill& fill, bool& printBand);
 
     // Bands, in the order they print.
-    docframe::Band* QRBand5 = nullptr;                // page header: the banner
-    docframe::Band* TitleBand1 = nullptr;             // mailing block
-    docframe::Band* qrbndGroupHeaderBand1 = nullptr;  // statement header, section one title and heading
-    docframe::SubDetailBand* QRSubDetail1 = nullptr;  // one balance row
-    docframe::Band* GroupFooterBand1 = nullptr;       // closing rule of the balances
-    docframe::Band* QRBand1 = nullptr;                // section two title and heading
-    docframe::SubDetailBand* QRSubDetail2 = nullptr;  // one transaction row
-    docframe::Band* QRBand2 = nullptr;                // closing rule of the transactions
-    docframe::Band* QRBand4 = nullptr;                // transaction heading on later pages
-    docframe::Band* QRBand3 = nullptr;                // page footer: seal and footer lines
+    docframe::Band* QRBand5 = nullptr;               // page header: the banner
+    docframe::Band* TitleBand1 = nullptr;            // mailing block
+    docframe::Band* qrbndGroupHeaderBand1 = nullptr; // statement header, section one title and heading
+    docframe::SubDetailBand* QRSubDetail1 = nullptr; // one balance row
+    docframe::Band* GroupFooterBand1 = nullptr;      // closing rule of the balances
+    docframe::Band* QRBand1 = nullptr;               // section two title and heading
+    docframe::SubDetailBand* QRSubDetail2 = nullptr; // one transaction row
+    docframe::Band* QRBand2 = nullptr;               // closing rule of the transactions
+    docframe::Band* QRBand4 = nullptr;               // transaction heading on later pages
+    docframe::Band* QRBand3 = nullptr;               // page footer: seal and footer lines
 
     // Elements the fill-in works with.
     docframe::Label* lblZipCodeEx = nullptr;

@@ -10,8 +10,9 @@ const BalanceCertificate::Description PlanCertificate{
     .title = QStringLiteral("账户余额证明"),
     .issuer = QStringLiteral("澄川财富资产管理有限公司"),
     .kind = QStringLiteral("资产管理计划账户余额证明"),
-    .chineseSentence = {QStringLiteral("　　兹证明截止%s，投资者%s女士/先生，（身份证号：%s），持有的澄川财富资产管理有限公司"
-                                       "的资产管理计划份额及该等份额的资产总值如下："),
+    .chineseSentence = {QStringLiteral(
+                            "　　兹证明截止%s，投资者%s女士/先生，（身份证号：%s），持有的澄川财富资产管理有限公司"
+                            "的资产管理计划份额及该等份额的资产总值如下："),
                         {Slot::Date, Slot::Name, Slot::IdNumber}},
     .englishSentence = {QStringLiteral("This is to certify the account balance and value of asset management "
                                        "programmes held by Ms. /Mr. %s(ID:%s) effective as of %s. The account managed "

@@ -15,9 +15,9 @@ constexpr std::string_view YearMark = "\xC4\xEA";
 constexpr std::string_view MonthMark = "\xD4\xC2";
 constexpr std::string_view DayMark = "\xC8\xD5";
 
-constexpr std::array<std::string_view, 12> MonthNames = {
-    "January", "February", "March", "April", "May", "June",
-    "July", "August", "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 12> MonthNames = {"January",   "February", "March",    "April",
+                                                         "May",       "June",     "July",     "August",
+                                                         "September", "October",  "November", "December"};
 
 // Pieces are cut by byte position; a piece the value does not reach is empty.
 std::string_view piece(std::string_view value, std::size_t from, std::size_t length) {

@@ -95,7 +95,7 @@ const std::vector<std::string>& DetailTable::cellsOfCurrentRow() const {
     if (splitRow_ != current_) {
         splitCells_.assign(columnNames_.size(), std::string());
         for (const RecordField& field : SplitRecord(lines_->line(int(row)), delimiter_, quote_)) {
-            if (field.number > int(columnNames_.size())) break;   // refused when the row was appended
+            if (field.number > int(columnNames_.size())) break; // refused when the row was appended
             const int column = columnIndex(detailColumnName(field.number));
             splitCells_[std::size_t(column)] = cut(field.value, column);
         }
@@ -148,8 +148,8 @@ int DetailTable::columnIndex(std::string_view columnName) const {
         const std::string_view digits = columnName.substr(ColumnPrefix.size());
         std::size_t number = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-        if (error == std::errc() && end == digits.data() + digits.size() && number >= 1
-            && number <= columnNames_.size() && columnNames_[number - 1] == columnName)
+        if (error == std::errc() && end == digits.data() + digits.size() && number >= 1 &&
+            number <= columnNames_.size() && columnNames_[number - 1] == columnName)
             return static_cast<int>(number - 1);
     }
     const auto found = std::find(columnNames_.begin(), columnNames_.end(), columnName);

@@ -26,8 +26,8 @@ public:
     const std::string& name() const { return name_; }
 
     void defineColumn(std::string columnName, std::size_t size);
-    void open();                // empty and at its end
-    void append();              // new empty current row, being edited; fails on a closed table
+    void open();   // empty and at its end
+    void append(); // new empty current row, being edited; fails on a closed table
     // Throws JobError("<table>: Field '<column>' not found") for an unknown column,
     // and JobError when no appended row is being edited.
     void setField(std::string_view columnName, std::string_view value);
@@ -48,7 +48,7 @@ public:
     // column was never written. Throws JobError for an unknown column.
     const std::string& field(std::string_view columnName) const;
 
-    void close();               // releases the rows
+    void close(); // releases the rows
 
 private:
     int columnIndex(std::string_view columnName) const;
@@ -67,7 +67,7 @@ private:
     const JobLines* lines_ = nullptr;
     char delimiter_ = ',';
     char quote_ = '"';
-    mutable int splitRow_ = -1;                 // the record row whose cells splitCells_ holds
+    mutable int splitRow_ = -1; // the record row whose cells splitCells_ holds
     mutable std::vector<std::string> splitCells_;
     int current_ = -1;
     bool atEnd_ = true;

@@ -13,8 +13,8 @@ constexpr bool isTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c
 
 // The length in bytes (1 or 2) of the character that starts at `at` < bytes.size().
 constexpr std::size_t characterLength(std::string_view bytes, std::size_t at) {
-    const bool pair = isLeadByte(static_cast<unsigned char>(bytes[at])) && at + 1 < bytes.size()
-                      && isTrailByte(static_cast<unsigned char>(bytes[at + 1]));
+    const bool pair = isLeadByte(static_cast<unsigned char>(bytes[at])) && at + 1 < bytes.size() &&
+                      isTrailByte(static_cast<unsigned char>(bytes[at + 1]));
     return pair ? 2 : 1;
 }
 

@@ -24,7 +24,7 @@ inline constexpr std::uint64_t DefaultJobSizeLimit = std::uint64_t{256} << 20;
 struct JobFile {
     std::string bytes;
     FileIdentity identity;
-    std::uint32_t mode = 0;   // type and permission bits, as stat gives them
+    std::uint32_t mode = 0; // type and permission bits, as stat gives them
 };
 
 // Reads the whole file through one descriptor. Only a regular file is read: a

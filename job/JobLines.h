@@ -23,7 +23,7 @@ public:
 
     JobLines() = default;
     static JobLines fromBytes(std::string_view bytes);
-    static JobLines fromBytes(std::string&& bytes);   // keeps the bytes without copying them
+    static JobLines fromBytes(std::string&& bytes); // keeps the bytes without copying them
     static JobLines fromBytes(const char* bytes) { return fromBytes(std::string_view(bytes)); }
     // Reads the file with readJobFile (JobFile.h), whose errors it passes on.
     static JobLines load(const std::string& path);
@@ -41,8 +41,8 @@ private:
 
     std::string bytes_;
     int count_ = 0;
-    std::vector<std::size_t> marks_;   // start of line LinesPerMark * k + 1
-    mutable int lastLine_ = 0;         // the last line whose start was found, 0: none
+    std::vector<std::size_t> marks_; // start of line LinesPerMark * k + 1
+    mutable int lastLine_ = 0;       // the last line whose start was found, 0: none
     mutable std::size_t lastStart_ = 0;
 };
 

@@ -41,8 +41,8 @@ std::string withoutQuotes(std::string_view value, const Quote& quote) {
 // Chinese character does not count.
 bool isQuotedForm(std::string_view line, const Quote& quote) {
     const std::string_view text = trimBlanks(line);
-    return text.size() >= 2 && quote.matches(text.front()) && quote.matches(text.back())
-           && startOfCharacterHolding(text, text.size() - 1) == text.size() - 1;
+    return text.size() >= 2 && quote.matches(text.front()) && quote.matches(text.back()) &&
+           startOfCharacterHolding(text, text.size() - 1) == text.size() - 1;
 }
 
 bool quoteFollows(std::string_view text, std::size_t at, const Quote& quote) {

@@ -40,7 +40,8 @@ std::size_t visualLineEnd(std::string_view line, std::size_t start, int wrapping
         }
         const std::size_t length = characterLength(line, at);
         if (length == 2 && at > start) lastBreak = at;
-        used += length == 2 ? DoubleByteCharacterWidthPx : singleByteCharacterWidthPx(static_cast<unsigned char>(line[at]));
+        used +=
+            length == 2 ? DoubleByteCharacterWidthPx : singleByteCharacterWidthPx(static_cast<unsigned char>(line[at]));
         if (used > wrappingWidth) {
             if (lastBreak > start) return lastBreak;
             // Not even the first character fits: it takes the line alone.

@@ -22,10 +22,10 @@ public:
 
     void clear();
     void setText(std::string_view text);
-    void addLine(std::string_view text);   // on an empty box: text plus one line break
+    void addLine(std::string_view text); // on an empty box: text plus one line break
 
-    int count() const;                     // visual lines, an empty last line not counted
-    std::string line(int n) const;         // visual line n (1-based), at most 4096 bytes
+    int count() const;             // visual lines, an empty last line not counted
+    std::string line(int n) const; // visual line n (1-based), at most 4096 bytes
 
 private:
     void rebreak();

@@ -10,7 +10,8 @@ namespace slipforge::app {
 
 namespace {
 
-template <class Document> std::unique_ptr<documents::SlipDocument> make(documents::JobContext job) {
+template <class Document>
+std::unique_ptr<documents::SlipDocument> make(documents::JobContext job) {
     return std::make_unique<Document>(std::move(job));
 }
 

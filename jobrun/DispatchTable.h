@@ -11,13 +11,13 @@ namespace slipforge::app {
 // The picture folder's files a document prints, by what they show.
 struct PictureFiles {
     const char* banner;
-    const char* seal;   // nullptr for the confirmations, which print no seal
+    const char* seal; // nullptr for the confirmations, which print no seal
 };
 
 // One document the host can ask for by its type code (job line 1).
 struct DocumentEntry {
     std::string_view typeCode;
-    const char* title;   // the document's name (UTF-8), for print job names
+    const char* title; // the document's name (UTF-8), for print job names
     std::unique_ptr<documents::SlipDocument> (*create)(documents::JobContext job);
     PictureFiles pictures;
 };

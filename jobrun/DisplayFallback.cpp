@@ -25,8 +25,8 @@ void provideRuntimeDirectory() {
     folder += "/runtime-" + QByteArray::number(getuid());
     struct stat info {};
     const bool usable = (mkdir(folder.constData(), 0700) == 0 || errno == EEXIST) &&
-                        lstat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
-                        info.st_uid == getuid() && (info.st_mode & 077) == 0;
+                        lstat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+                        (info.st_mode & 077) == 0;
     // A folder someone else owns or can read is left to Qt, which then warns.
     if (usable) qputenv("XDG_RUNTIME_DIR", folder);
 }

@@ -17,9 +17,7 @@ std::unique_ptr<documents::SlipDocument> prepareDocument(const DocumentEntry& en
                          loadPictures(entry.pictures, settings.pictureFolder)});
 }
 
-QString defaultPictureFolder() {
-    return QDir(settingsFolder()).filePath(QStringLiteral("pic"));
-}
+QString defaultPictureFolder() { return QDir(settingsFolder()).filePath(QStringLiteral("pic")); }
 
 void ensurePictureFolder(const QString& path, PictureUse use) {
     const std::filesystem::path folder(QFile::encodeName(path).toStdString());

@@ -72,8 +72,9 @@ CheckSection SetupCheck::settingsFile(const QString& iniPath) {
     const auto contact = [&](const char* key, const QString& value, bool example, const QString& what) {
         const QString subject = QLatin1String(key);
         if (value.isEmpty())
-            return Finding{false, subject,
-                           tr("empty: write the company's %1 after \"%2=\" in the [footer] section.").arg(what, subject)};
+            return Finding{
+                false, subject,
+                tr("empty: write the company's %1 after \"%2=\" in the [footer] section.").arg(what, subject)};
         if (example)
             return Finding{false, subject,
                            tr("still the example \"%1\": write the company's %2 after \"%3=\" in the [footer] section.")
@@ -180,12 +181,14 @@ CheckSection SetupCheck::printing(const PrintServiceStatus& status) {
     section.findings.push_back({true, service, tr("%1 answers").arg(status.server)});
     const QString printer = tr("default printer");
     if (status.printerCount == 0) {
-        section.findings.push_back({false, printer, tr("no printer is installed: add one (lpadmin -p PRINTER -E ...).")});
+        section.findings.push_back(
+            {false, printer, tr("no printer is installed: add one (lpadmin -p PRINTER -E ...).")});
         return section;
     }
     if (status.defaultPrinter.isEmpty()) {
         section.findings.push_back(
-            {false, printer, tr("none is chosen: choose one (lpadmin -d PRINTER, or lpoptions -d PRINTER for one user).")});
+            {false, printer,
+             tr("none is chosen: choose one (lpadmin -d PRINTER, or lpoptions -d PRINTER for one user).")});
         return section;
     }
     if (!status.acceptingJobs)
@@ -193,9 +196,10 @@ CheckSection SetupCheck::printing(const PrintServiceStatus& status) {
             {false, printer, tr("%1 does not accept jobs: let it (cupsaccept %1).").arg(status.defaultPrinter)});
     else if (status.stopped)
         section.findings.push_back(
-            {false, printer, tr("%1 is stopped%2: start it (cupsenable %1).")
-                                 .arg(status.defaultPrinter,
-                                      status.stateMessage.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(status.stateMessage))});
+            {false, printer,
+             tr("%1 is stopped%2: start it (cupsenable %1).")
+                 .arg(status.defaultPrinter,
+                      status.stateMessage.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(status.stateMessage))});
     else
         section.findings.push_back({true, printer, tr("%1 accepts jobs").arg(status.defaultPrinter)});
     return section;

@@ -29,14 +29,17 @@ public:
         for (const CheckSection& section : sections) {
             report += section.heading + QLatin1Char('\n');
             for (const Finding& finding : section.findings)
-                report += QStringLiteral("  %1  %2: %3\n")
-                              .arg((finding.ready ? ready : problem).leftJustified(width), finding.subject, finding.text);
+                report +=
+                    QStringLiteral("  %1  %2: %3\n")
+                        .arg((finding.ready ? ready : problem).leftJustified(width), finding.subject, finding.text);
         }
         const int problems = countProblems(sections);
         if (program == CheckedProgram::SlipforgeRender)
-            report += problems == 0 ? tr("Ready to render.\n") : tr("Not ready to render: %n problem(s).\n", "", problems);
+            report +=
+                problems == 0 ? tr("Ready to render.\n") : tr("Not ready to render: %n problem(s).\n", "", problems);
         else
-            report += problems == 0 ? tr("Ready to print.\n") : tr("Not ready to print: %n problem(s).\n", "", problems);
+            report +=
+                problems == 0 ? tr("Ready to print.\n") : tr("Not ready to print: %n problem(s).\n", "", problems);
         return report;
     }
 };

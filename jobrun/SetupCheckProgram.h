@@ -18,7 +18,7 @@ bool isSetupCheckRequest(int argc, const char* const* argv);
 
 // What to check instead of the settings folder's own files.
 struct CheckedFiles {
-    QString pictureFolder;   // empty: the "pic" folder of the settings folder
+    QString pictureFolder; // empty: the "pic" folder of the settings folder
 };
 
 // Asks the print service; only the printing program has one, so that the

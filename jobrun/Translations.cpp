@@ -64,8 +64,9 @@ void useLanguage(Language language) {
     const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     translators.qt = loadTranslator(QStringLiteral("qtbase_zh_CN"), qtFolder);
     if (!translators.qt)
-        std::fprintf(stderr, "%s: Qt's Chinese translations are missing from %s; install the package "
-                             "qt6-translations-l10n so that Qt's dialogs speak Chinese\n",
+        std::fprintf(stderr,
+                     "%s: Qt's Chinese translations are missing from %s; install the package "
+                     "qt6-translations-l10n so that Qt's dialogs speak Chinese\n",
                      qPrintable(QCoreApplication::applicationName()), qPrintable(qtFolder));
 }
 

@@ -4,7 +4,6 @@
 
 #include <cups/cups.h>
 
-
 namespace slipforge::printing {
 
 namespace {
@@ -20,12 +19,10 @@ CupsConnection::CupsConnection(std::function<bool()> keepWaiting) : keepWaiting_
     const char* server = cupsServer();
     server_ = QString::fromLocal8Bit(server);
     int cancelConnect = 0;
-    http_ = httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectTimeoutMs,
-                         &cancelConnect);
+    http_ = httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectTimeoutMs, &cancelConnect);
     // libcups keeps no reliable reason for a failed connect (errno is reused
     // by its clean-up), so the message names the address only.
-    if (!http_)
-        throw PrintServiceUnavailable(PrintFailureText::serviceNotRunning(server_).toStdString());
+    if (!http_) throw PrintServiceUnavailable(PrintFailureText::serviceNotRunning(server_).toStdString());
     httpSetTimeout(http_, WaitTickS, &CupsConnection::onWait, this);
 }
 
@@ -62,7 +59,8 @@ void CupsConnection::failUnanswered() const {
 }
 
 void CupsConnection::failUnanswered(const QString& reason) const {
-    throw PrintServiceUnavailable(PrintFailureText::serviceNotAnswering(server_, RequestTimeoutS, reason).toStdString());
+    throw PrintServiceUnavailable(
+        PrintFailureText::serviceNotAnswering(server_, RequestTimeoutS, reason).toStdString());
 }
 
 } // namespace slipforge::printing

@@ -41,8 +41,8 @@ public:
     const QString& server() const { return server_; }
 
     enum class Wait {
-        Interruptible,   // keepWaiting may end the wait
-        ToTheEnd,        // only the time bound ends it: an answer that decides the job's fate
+        Interruptible, // keepWaiting may end the wait
+        ToTheEnd,      // only the time bound ends it: an answer that decides the job's fate
     };
     // Starts the time bound of the next request.
     void startRequest(Wait wait = Wait::Interruptible);

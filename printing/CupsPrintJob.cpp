@@ -63,7 +63,7 @@ CupsPrintJob::CupsPrintJob(CupsConnection& connection, const PrintDestination& d
     try {
         checkpoint_();
     } catch (...) {
-        cancel();   // no destructor runs for a job not yet made
+        cancel(); // no destructor runs for a job not yet made
         throw;
     }
     connection_.startRequest();
@@ -110,7 +110,7 @@ void CupsPrintJob::finish() {
     // An answer lost on the way does not mean the job was.
     if (!confirmed && askJobHolding(jobId_) != JobHolding::Whole) fail(Text::tr("finishing the document"), failure);
     open_ = false;
-    jobId_ = 0;   // the scheduler holds the whole job: nothing left to cancel
+    jobId_ = 0; // the scheduler holds the whole job: nothing left to cancel
     QIODevice::close();
 }
 
@@ -118,7 +118,7 @@ void CupsPrintJob::cancel() {
     if (jobId_ == 0) return;
     const int id = jobId_;
     jobId_ = 0;
-    open_ = false;   // later writes fail quietly
+    open_ = false; // later writes fail quietly
     // A document still being sent is cut off with the connection; the cancel
     // goes over a fresh one so it is not lost in the half-sent request. Should
     // the scheduler not confirm it, a job whose document never ended still

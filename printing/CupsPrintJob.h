@@ -69,7 +69,7 @@ private:
     PrintDestination destination_;
     std::function<void()> checkpoint_;
     int jobId_ = 0;
-    bool open_ = false;     // the document is being sent
+    bool open_ = false; // the document is being sent
     bool writeFailed_ = false;
 };
 

@@ -81,7 +81,7 @@ bool PageView::wholePageIsReadable(double screenPixelsPerMm) {
 
 PageView::Zoom PageView::readableZoom() const {
     return wholePageIsReadable(pixelsPerMmFor(Zoom::WholePage) * devicePixelRatioF()) ? Zoom::WholePage
-                                                                                        : Zoom::PageWidth;
+                                                                                      : Zoom::PageWidth;
 }
 
 std::vector<int> PageView::cachedPages() const {
@@ -97,14 +97,10 @@ double PageView::pixelsPerMmFor(Zoom zoom) const {
     const double acrossFit = std::max(1, room.width()) / PageGeometry::PaperWidth;
     const double downFit = std::max(1, room.height()) / PageGeometry::PaperHeight;
     switch (zoom) {
-    case Zoom::Readable:
-        return pixelsPerMmFor(readableZoom());
-    case Zoom::WholePage:
-        return std::min(acrossFit, downFit);
-    case Zoom::PageWidth:
-        return acrossFit;
-    case Zoom::Factor:
-        break;
+    case Zoom::Readable: return pixelsPerMmFor(readableZoom());
+    case Zoom::WholePage: return std::min(acrossFit, downFit);
+    case Zoom::PageWidth: return acrossFit;
+    case Zoom::Factor: break;
     }
     return factor_ * realSizePixelsPerMm();
 }

@@ -22,10 +22,10 @@ class PageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     enum class Zoom {
-        Readable,   // the whole page if its small print is readable so, else the page width
+        Readable, // the whole page if its small print is readable so, else the page width
         WholePage,
         PageWidth,
-        Factor      // zoomFactor() times the paper's real size
+        Factor // zoomFactor() times the paper's real size
     };
 
     explicit PageView(QWidget* parent = nullptr);
@@ -68,11 +68,11 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    double pixelsPerMm() const;              // logical pixels
+    double pixelsPerMm() const; // logical pixels
     double pixelsPerMmFor(Zoom zoom) const;
     double realSizePixelsPerMm() const;
-    QSize pageSize() const;                  // logical pixels
-    int pageTop(int number) const;           // in the stacked pages
+    QSize pageSize() const;        // logical pixels
+    int pageTop(int number) const; // in the stacked pages
     void relayOut();
     void followScrolling();
     void showCurrent(int number);
@@ -80,11 +80,11 @@ private:
     void dropPicturesAwayFrom(int first, int last);
 
     std::vector<docframe::PackedPage> pages_;
-    std::map<int, QImage> pictures_;   // by page number, at the present zoom
+    std::map<int, QImage> pictures_; // by page number, at the present zoom
     Zoom zoom_ = Zoom::Readable;
     double factor_ = 1.0;
     int current_ = 0;
-    bool placing_ = false;             // scrolling to a chosen page
+    bool placing_ = false; // scrolling to a chosen page
 };
 
 } // namespace slipforge::printing

@@ -7,9 +7,9 @@
 #include "docframe/BackgroundGeneration.h"
 #include "docframe/Output.h"
 
-#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -68,18 +68,10 @@ QSettings userSettings() { return QSettings(QStringLiteral("slipforge"), QString
 void rememberZoom(PageView::Zoom zoom, double factor) {
     QSettings settings = userSettings();
     switch (zoom) {
-    case PageView::Zoom::WholePage:
-        settings.setValue(ZoomKey, QStringLiteral("wholePage"));
-        break;
-    case PageView::Zoom::PageWidth:
-        settings.setValue(ZoomKey, QStringLiteral("pageWidth"));
-        break;
-    case PageView::Zoom::Factor:
-        settings.setValue(ZoomKey, factor);
-        break;
-    case PageView::Zoom::Readable:
-        settings.remove(ZoomKey);
-        break;
+    case PageView::Zoom::WholePage: settings.setValue(ZoomKey, QStringLiteral("wholePage")); break;
+    case PageView::Zoom::PageWidth: settings.setValue(ZoomKey, QStringLiteral("pageWidth")); break;
+    case PageView::Zoom::Factor: settings.setValue(ZoomKey, factor); break;
+    case PageView::Zoom::Readable: settings.remove(ZoomKey); break;
     }
 }
 
@@ -137,22 +129,22 @@ QAction* PreviewWindow::addAction(QToolBar* bar, const char* objectName, const Q
     QAction* action = bar->addAction(text);
     action->setObjectName(QLatin1String(objectName));
     action->setShortcuts(keys);
-    action->setToolTip(keys.isEmpty() ? tip
-                                      : QStringLiteral("%1 (%2)").arg(tip, keys.front().toString(QKeySequence::NativeText)));
+    action->setToolTip(
+        keys.isEmpty() ? tip : QStringLiteral("%1 (%2)").arg(tip, keys.front().toString(QKeySequence::NativeText)));
     return action;
 }
 
 QToolBar* PreviewWindow::makeToolBar() {
     auto* bar = new QToolBar(this);
     using Zoom = PageView::Zoom;
-    connect(addAction(bar, "firstPage", Text::tr("First"), Text::tr("First page"), {Qt::Key_Home}), &QAction::triggered, this,
-            [this] { view_->setCurrentPage(1); });
-    connect(addAction(bar, "previousPage", Text::tr("Previous"), Text::tr("Previous page"), {Qt::Key_PageUp}), &QAction::triggered,
-            this, [this] { view_->setCurrentPage(view_->currentPage() - 1); });
-    connect(addAction(bar, "nextPage", Text::tr("Next"), Text::tr("Next page"), {Qt::Key_PageDown}), &QAction::triggered, this,
-            [this] { view_->setCurrentPage(view_->currentPage() + 1); });
-    connect(addAction(bar, "lastPage", Text::tr("Last"), Text::tr("Last page"), {Qt::Key_End}), &QAction::triggered, this,
-            [this] { view_->setCurrentPage(view_->pageCount()); });
+    connect(addAction(bar, "firstPage", Text::tr("First"), Text::tr("First page"), {Qt::Key_Home}), &QAction::triggered,
+            this, [this] { view_->setCurrentPage(1); });
+    connect(addAction(bar, "previousPage", Text::tr("Previous"), Text::tr("Previous page"), {Qt::Key_PageUp}),
+            &QAction::triggered, this, [this] { view_->setCurrentPage(view_->currentPage() - 1); });
+    connect(addAction(bar, "nextPage", Text::tr("Next"), Text::tr("Next page"), {Qt::Key_PageDown}),
+            &QAction::triggered, this, [this] { view_->setCurrentPage(view_->currentPage() + 1); });
+    connect(addAction(bar, "lastPage", Text::tr("Last"), Text::tr("Last page"), {Qt::Key_End}), &QAction::triggered,
+            this, [this] { view_->setCurrentPage(view_->pageCount()); });
     pageNumber_->setObjectName(QStringLiteral("pageNumber"));
     pageNumber_->setAlignment(Qt::AlignCenter);
     pageNumber_->setFixedWidth(widthForAnyNumber(*pageNumber_, {Text::tr("Page %1 of %2"), Text::tr("Page %1 of ?")}));
@@ -178,10 +170,10 @@ QToolBar* PreviewWindow::makeToolBar() {
     connect(pageBox_, &QSpinBox::editingFinished, this, &PreviewWindow::goToTypedPage);
     bar->addWidget(pageBox_);
     bar->addSeparator();
-    connect(addAction(bar, "zoomToFit", Text::tr("Whole page"), Text::tr("Show the whole page")), &QAction::triggered, this,
-            [this] { chooseZoom(Zoom::WholePage); });
-    connect(addAction(bar, "zoomTo100", Text::tr("100 %"), Text::tr("Show the page at its real size")), &QAction::triggered, this,
-            [this] { chooseZoom(Zoom::Factor, 1.0); });
+    connect(addAction(bar, "zoomToFit", Text::tr("Whole page"), Text::tr("Show the whole page")), &QAction::triggered,
+            this, [this] { chooseZoom(Zoom::WholePage); });
+    connect(addAction(bar, "zoomTo100", Text::tr("100 %"), Text::tr("Show the page at its real size")),
+            &QAction::triggered, this, [this] { chooseZoom(Zoom::Factor, 1.0); });
     connect(addAction(bar, "zoomToWidth", Text::tr("Page width"), Text::tr("Fit the page width to the window")),
             &QAction::triggered, this, [this] { chooseZoom(Zoom::PageWidth); });
     zoomReadout_->setObjectName(QStringLiteral("zoomReadout"));
@@ -194,21 +186,22 @@ QToolBar* PreviewWindow::makeToolBar() {
                 view_->zoomIn();
                 rememberZoom(view_->zoom(), view_->zoomFactor());
             });
-    connect(addAction(bar, "zoomOut", Text::tr("Zoom out"), Text::tr("Zoom out"), {QKeySequence::ZoomOut}), &QAction::triggered,
-            this, [this] {
+    connect(addAction(bar, "zoomOut", Text::tr("Zoom out"), Text::tr("Zoom out"), {QKeySequence::ZoomOut}),
+            &QAction::triggered, this, [this] {
                 view_->zoomOut();
                 rememberZoom(view_->zoom(), view_->zoomFactor());
             });
     bar->addSeparator();
     // After a dialog the clerk is back in the preview, even where no window
     // manager hands the focus back.
-    connect(addAction(bar, "printerSetup", Text::tr("Printer setup..."), Text::tr("Choose the printer that prints this document")),
+    connect(addAction(bar, "printerSetup", Text::tr("Printer setup..."),
+                      Text::tr("Choose the printer that prints this document")),
             &QAction::triggered, this, [this] {
                 setUpPrinter();
                 activateWindow();
             });
-    connect(addAction(bar, "print", Text::tr("Print"), Text::tr("Print the document"), {QKeySequence::Print}), &QAction::triggered,
-            this, [this] {
+    connect(addAction(bar, "print", Text::tr("Print"), Text::tr("Print the document"), {QKeySequence::Print}),
+            &QAction::triggered, this, [this] {
                 print();
                 activateWindow();
             });
@@ -219,8 +212,8 @@ QToolBar* PreviewWindow::makeToolBar() {
                 activateWindow();
             });
     bar->addSeparator();
-    connect(addAction(bar, "close", Text::tr("Close"), Text::tr("Close the preview"), {Qt::Key_Escape}), &QAction::triggered, this,
-            &QDialog::reject);
+    connect(addAction(bar, "close", Text::tr("Close"), Text::tr("Close the preview"), {Qt::Key_Escape}),
+            &QAction::triggered, this, &QDialog::reject);
     return bar;
 }
 
@@ -258,10 +251,13 @@ void PreviewWindow::showNavigation() {
                                              : Text::tr("Page %1 of ?").arg(page));
     pageBox_->setRange(1, std::max(1, count));
     if (!pageBox_->hasFocus()) pageBox_->setValue(std::max(1, page));
-    for (const char* name : {"firstPage", "previousPage"}) findChild<QAction*>(QLatin1String(name))->setEnabled(page > 1);
-    for (const char* name : {"nextPage", "lastPage"}) findChild<QAction*>(QLatin1String(name))->setEnabled(page < count);
+    for (const char* name : {"firstPage", "previousPage"})
+        findChild<QAction*>(QLatin1String(name))->setEnabled(page > 1);
+    for (const char* name : {"nextPage", "lastPage"})
+        findChild<QAction*>(QLatin1String(name))->setEnabled(page < count);
     const bool printable = generationFinished_ && !generationFailure_;
-    for (const char* name : {"printerSetup", "print", "savePdf"}) findChild<QAction*>(QLatin1String(name))->setEnabled(printable);
+    for (const char* name : {"printerSetup", "print", "savePdf"})
+        findChild<QAction*>(QLatin1String(name))->setEnabled(printable);
 }
 
 void PreviewWindow::showZoom() { zoomReadout_->setText(Text::tr("%1%").arg(qRound(view_->zoomFactor() * 100))); }
@@ -310,10 +306,11 @@ void PreviewWindow::print() {
         const PrintedJob printed = printReport(report_, chosenPrinter_, jobName_, &progress);
         // The clerk sees that the printer has the job, and which one to ask for.
         if (printed.jobId > 0)
-            statusBar_->showMessage(Text::tr("Sent to printer \"%1\" as job %2").arg(printed.printer).arg(printed.jobId));
+            statusBar_->showMessage(
+                Text::tr("Sent to printer \"%1\" as job %2").arg(printed.printer).arg(printed.jobId));
     } catch (const PrintCancelled&) {
     } catch (const Stopped&) {
-        reject();   // the preview call reports the stop once the window is closed
+        reject(); // the preview call reports the stop once the window is closed
     } catch (const std::exception& error) {
         lastPrintError_ = QString::fromStdString(error.what());
         auto* box = new QMessageBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), lastPrintError_,

@@ -56,8 +56,7 @@ PrintDestinations::PrintDestinations(CupsConnection& connection, std::function<v
 void PrintDestinations::checkAnswered() {
     if (connection_.interrupted() && checkpoint_) checkpoint_();
     const ipp_status_t status = cupsLastError();
-    if (connection_.timedOut() || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
-        status == IPP_STATUS_ERROR_INTERNAL)
+    if (connection_.timedOut() || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)
         connection_.failUnanswered();
 }
 
@@ -87,8 +86,7 @@ PrintDestination PrintDestinations::defaultDestination() {
         return destination;
     }
     checkAnswered();
-    if (all().empty())
-        throw docframe::EngineError(PrintFailureText::noPrinter(connection_.server()).toStdString());
+    if (all().empty()) throw docframe::EngineError(PrintFailureText::noPrinter(connection_.server()).toStdString());
     throw docframe::EngineError(PrintFailureText::noDefaultPrinter().toStdString());
 }
 

@@ -12,11 +12,11 @@ namespace slipforge::printing {
 // A print queue of the scheduler as the operator needs to know it.
 struct PrintDestination {
     QString name;
-    QString description;     // printer-info, may be empty
+    QString description; // printer-info, may be empty
     bool acceptingJobs = true;
-    bool paused = false;     // printer-state stopped: jobs wait in the queue
-    QString stateMessage;    // printer-state-message, may be empty
-    QStringList stateReasons;   // printer-state-reasons but "none" and "paused": media-empty, toner-low, offline...
+    bool paused = false;      // printer-state stopped: jobs wait in the queue
+    QString stateMessage;     // printer-state-message, may be empty
+    QStringList stateReasons; // printer-state-reasons but "none" and "paused": media-empty, toner-low, offline...
     bool isDefault = false;
 };
 

@@ -23,10 +23,10 @@ QString PrintFailureText::clerkLine(const QString& text) { return text.section(Q
 QString PrintFailureText::detailLine(const QString& text) { return text.section(QLatin1Char('\n'), 1); }
 
 QString PrintFailureText::serviceNotRunning(const QString& server) {
-    return twoLines(tr("The print service is not running, so nothing can be printed. Call the administrator, then send "
-                       "the job again."),
-                    tr("No connection to the print service (CUPS) at \"%1\". Start it: systemctl start cups")
-                        .arg(server));
+    return twoLines(
+        tr("The print service is not running, so nothing can be printed. Call the administrator, then send "
+           "the job again."),
+        tr("No connection to the print service (CUPS) at \"%1\". Start it: systemctl start cups").arg(server));
 }
 
 QString PrintFailureText::serviceNotAnswering(const QString& server, double seconds, const QString& reason) {
@@ -86,11 +86,11 @@ QString PrintFailureText::denied(const QString& printer, const QString& reason) 
 }
 
 QString PrintFailureText::failedWhile(const QString& printer, const QString& stage, const QString& reason) {
-    return twoLines(tr("Printing on \"%1\" failed. Check the printer and send the job again; if it fails again, "
-                       "call the administrator.")
-                        .arg(printer),
-                    tr("CUPS, while %1: %2. Look at the queue: lpstat -l -p %3")
-                        .arg(stage, systemText(reason), printer));
+    return twoLines(
+        tr("Printing on \"%1\" failed. Check the printer and send the job again; if it fails again, "
+           "call the administrator.")
+            .arg(printer),
+        tr("CUPS, while %1: %2. Look at the queue: lpstat -l -p %3").arg(stage, systemText(reason), printer));
 }
 
 QString PrintFailureText::cancelled() {

@@ -48,14 +48,14 @@ public:
     // Ends the PDF and checks that the scheduler holds all of it; returns
     // the job's number, 0 when no page was printed.
     int finish(int pageCount) {
-        if (!job_) return 0;   // a report that printed no page
+        if (!job_) return 0; // a report that printed no page
         if (monitor_) monitor_->sending(pageCount, pageCount);
         checkpoint_();
-        pdf_->finish();   // the whole PDF goes to the scheduler now
+        pdf_->finish(); // the whole PDF goes to the scheduler now
         pdf_.reset();
         if (monitor_) monitor_->finishing();
-        const int jobId = job_->jobId();   // finish() forgets it: nothing is left to cancel
-        job_->finish();   // looks at a stop or cancel one last time
+        const int jobId = job_->jobId(); // finish() forgets it: nothing is left to cancel
+        job_->finish();                  // looks at a stop or cancel one last time
         job_.reset();
         return jobId;
     }
@@ -68,7 +68,7 @@ private:
     PrintMonitor* monitor_;
     const std::function<void()>& checkpoint_;
     std::optional<CupsPrintJob> job_;
-    std::optional<docframe::PdfStreamSink> pdf_;   // after job_: destroyed first
+    std::optional<docframe::PdfStreamSink> pdf_; // after job_: destroyed first
 };
 
 } // namespace

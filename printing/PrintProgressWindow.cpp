@@ -10,7 +10,7 @@ namespace slipforge::printing {
 namespace {
 // Room a title bar keeps for its icon and buttons.
 constexpr int TitleBarButtonsWidth = 160;
-}
+} // namespace
 
 PrintProgressWindow::PrintProgressWindow(QWidget* parent, int knownPageCount) : knownPageCount_(knownPageCount) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
@@ -18,7 +18,8 @@ PrintProgressWindow::PrintProgressWindow(QWidget* parent, int knownPageCount) : 
     dialog_->setWindowTitle(tr("Printing"));
     // The window system adds the program's name to the title; a window
     // narrower than both cuts the title short.
-    const QString shownTitle = QStringLiteral("%1 \u2014 %2").arg(dialog_->windowTitle(), QGuiApplication::applicationDisplayName());
+    const QString shownTitle =
+        QStringLiteral("%1 \u2014 %2").arg(dialog_->windowTitle(), QGuiApplication::applicationDisplayName());
     dialog_->setMinimumWidth(std::max(dialog_->sizeHint().width(),
                                       dialog_->fontMetrics().horizontalAdvance(shownTitle) + TitleBarButtonsWidth));
     dialog_->setWindowModality(Qt::ApplicationModal);

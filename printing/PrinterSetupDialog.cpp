@@ -26,7 +26,8 @@ PrinterSetupDialog::PrinterSetupDialog(const QString& current, QWidget* parent) 
     setWindowTitle(Text::tr("Printer setup"));
     printers_ = new QTreeWidget(this);
     printers_->setObjectName(QStringLiteral("printers"));
-    printers_->setHeaderLabels({Text::tr("Printer"), Text::tr("State"), Text::tr("Takes jobs"), Text::tr("Description")});
+    printers_->setHeaderLabels(
+        {Text::tr("Printer"), Text::tr("State"), Text::tr("Takes jobs"), Text::tr("Description")});
     printers_->setRootIsDecorated(false);
     printers_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     problem_ = new QLabel(this);
@@ -54,20 +55,22 @@ void PrinterSetupDialog::listPrinters(const QString& current) {
     try {
         CupsConnection connection;
         destinations = PrintDestinations(connection).all();
-        if (destinations.empty()) problem_->setText(Text::tr("No printer is installed; add one to the print service (CUPS)."));
+        if (destinations.empty())
+            problem_->setText(Text::tr("No printer is installed; add one to the print service (CUPS)."));
     } catch (const std::exception& error) {
         problem_->setText(QString::fromUtf8(error.what()));
     }
     for (const PrintDestination& destination : destinations) {
         const QString name = destination.isDefault ? Text::tr("%1 (default)").arg(destination.name) : destination.name;
-        QString state = destination.paused                 ? Text::tr("paused")
+        QString state = destination.paused                   ? Text::tr("paused")
                         : destination.stateReasons.isEmpty() ? Text::tr("ready")
                                                              : Text::tr("needs attention");
         // The printer's own reason, so the clerk sees why before choosing it.
         const QString reason = printerReason(destination);
         if (!reason.isEmpty()) state += QStringLiteral(": ") + reason;
-        auto* item = new QTreeWidgetItem(
-            printers_, {name, state, destination.acceptingJobs ? Text::tr("yes") : Text::tr("no"), destination.description});
+        auto* item =
+            new QTreeWidgetItem(printers_, {name, state, destination.acceptingJobs ? Text::tr("yes") : Text::tr("no"),
+                                            destination.description});
         item->setData(0, Qt::UserRole, destination.name);
         if (destination.name == current || (current.isEmpty() && destination.isDefault))
             printers_->setCurrentItem(item);

@@ -19,7 +19,8 @@ struct Text {
 // The offscreen and minimal platforms show no window: a box there would only wait.
 bool platformShowsWindows() {
     const QString platform = QGuiApplication::platformName();
-    return !platform.isEmpty() && platform != QLatin1String("offscreen") && !platform.startsWith(QLatin1String("minimal"));
+    return !platform.isEmpty() && platform != QLatin1String("offscreen") &&
+           !platform.startsWith(QLatin1String("minimal"));
 }
 
 } // namespace

@@ -46,7 +46,8 @@ bool succeeded(const IppAnswer& answer) { return ippGetStatusCode(answer.get()) 
 
 QString statusMessage(const IppAnswer& answer) {
     ipp_attribute_t* message = ippFindAttribute(answer.get(), "status-message", IPP_TAG_TEXT);
-    return QString::fromUtf8(message ? ippGetString(message, 0, nullptr) : ippErrorString(ippGetStatusCode(answer.get())));
+    return QString::fromUtf8(message ? ippGetString(message, 0, nullptr)
+                                     : ippErrorString(ippGetStatusCode(answer.get())));
 }
 
 } // namespace
@@ -56,8 +57,9 @@ JobHolding askJobHolding(int jobId) {
     QString failure;
     const IppAnswer answer = askAboutJob(IPP_OP_GET_JOB_ATTRIBUTES, jobId, attributes, 2, failure);
     if (!answer) return JobHolding::Unknown;
-    if (!succeeded(answer)) return ippGetStatusCode(answer.get()) == IPP_STATUS_ERROR_NOT_FOUND ? JobHolding::NotWhole
-                                                                                               : JobHolding::Unknown;
+    if (!succeeded(answer))
+        return ippGetStatusCode(answer.get()) == IPP_STATUS_ERROR_NOT_FOUND ? JobHolding::NotWhole
+                                                                            : JobHolding::Unknown;
     ipp_attribute_t* state = ippFindAttribute(answer.get(), "job-state", IPP_TAG_ENUM);
     ipp_attribute_t* documents = ippFindAttribute(answer.get(), "number-of-documents", IPP_TAG_INTEGER);
     if (!state || !documents) return JobHolding::Unknown;

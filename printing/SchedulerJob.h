@@ -11,9 +11,9 @@ namespace slipforge::printing {
 
 // What the scheduler holds of a job whose document has been ended.
 enum class JobHolding {
-    Whole,      // the document arrived and the job is not cancelled or aborted: it prints
-    NotWhole,   // no document, or the job is cancelled or aborted: nothing prints
-    Unknown,    // no answer
+    Whole,    // the document arrived and the job is not cancelled or aborted: it prints
+    NotWhole, // no document, or the job is cancelled or aborted: nothing prints
+    Unknown,  // no answer
 };
 JobHolding askJobHolding(int jobId);
 

@@ -14,7 +14,7 @@ namespace slipforge::printing {
 namespace {
 
 volatile std::sig_atomic_t receivedSignal = 0;
-bool settled = false;   // read and written on the main thread only
+bool settled = false; // read and written on the main thread only
 int wakePipe[2] = {-1, -1};
 
 void noteSignal(int signalNumber) {
@@ -32,8 +32,7 @@ void StopSignals::install() {
     auto* notifier = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char bytes[16];
-        while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {
-        }
+        while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {}
         if (!settled) QCoreApplication::exit(128 + receivedSignal);
     });
     struct sigaction action {};
@@ -53,7 +52,7 @@ void StopSignals::settle() { settled = true; }
 
 Stopped::Stopped(int signalNumber)
     : docframe::EngineError(std::string("Stopped by signal ") + std::to_string(signalNumber) + " (" +
-                    ::strsignal(signalNumber) + "); the job file is kept"),
+                            ::strsignal(signalNumber) + "); the job file is kept"),
       signal_(signalNumber) {}
 
 } // namespace slipforge::printing

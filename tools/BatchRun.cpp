@@ -61,7 +61,8 @@ std::string renderAndDescribe(const JobOutput& job, const RenderSettings& settin
 QString plannedLine(PlannedAction action, const JobOutput& job, const QString& why) {
     switch (action) {
     case PlannedAction::Render:
-        return QStringLiteral("render %1 -> %2%3").arg(job.jobFile, job.output, why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
+        return QStringLiteral("render %1 -> %2%3")
+            .arg(job.jobFile, job.output, why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
     case PlannedAction::Skip: return QStringLiteral("skip %1 (%2 is done)").arg(job.jobFile, job.output);
     case PlannedAction::GiveUp: return QStringLiteral("give up %1 (%2)").arg(job.jobFile, why);
     }
@@ -105,8 +106,9 @@ void openMergedReport(const RenderOptions& options, QSaveFile& merged) {
     if (const auto input = inputs.collisionWith(options.output))
         throw UsageError(QStringLiteral("%1 is %2, which the merge reads; %3").arg(what, *input, advice).toStdString());
     if (!merged.open(QIODevice::WriteOnly))
-        throw UsageError(
-            QStringLiteral("cannot create the merged report \"%1\": %2").arg(options.output, merged.errorString()).toStdString());
+        throw UsageError(QStringLiteral("cannot create the merged report \"%1\": %2")
+                             .arg(options.output, merged.errorString())
+                             .toStdString());
 }
 
 void printLine(const QString& text) { std::printf("%s\n", text.toLocal8Bit().constData()); }
@@ -129,7 +131,8 @@ void printStatus(const MergeResult& result) {
     ShardProgress run;
     for (std::size_t shard = 0; shard < result.shards.size(); ++shard)
         printLine(QStringLiteral("shard %1/%2: %3")
-                      .arg(QString::number(shard), QString::number(result.shards.size()), progressText(result.shards[shard])));
+                      .arg(QString::number(shard), QString::number(result.shards.size()),
+                           progressText(result.shards[shard])));
     run.done = result.totals.done + result.totals.skipped;
     run.givenUp = result.totals.givenUp;
     run.failed = result.totals.failed;
@@ -157,9 +160,8 @@ int mergeCommand(const RenderOptions& options) {
         merged.emplace(options.output);
         openMergedReport(options, *merged);
     }
-    const MergeResult result =
-        mergeReports(options.list, options.jobFiles, merged ? &*merged : nullptr,
-                     {options.mergeShards, options.mergeStatus});
+    const MergeResult result = mergeReports(options.list, options.jobFiles, merged ? &*merged : nullptr,
+                                            {options.mergeShards, options.mergeStatus});
     // Nothing is written for a list the run was not made from.
     if (!options.manifest.isEmpty()) checkRunList(options.manifest, result.list);
     for (const QString& problem : result.problems)
@@ -178,8 +180,10 @@ int mergeCommand(const RenderOptions& options) {
                      QFile::encodeName(options.output).constData(), merged->errorString().toLocal8Bit().constData());
         written = false;
     }
-    if (options.mergeStatus) printStatus(result);
-    else printLine(result.totals.text());
+    if (options.mergeStatus)
+        printStatus(result);
+    else
+        printLine(result.totals.text());
     if (!result.complete()) {
         printLine(QStringLiteral("shards to run again: %1").arg(shardsToRunAgain(result)));
         return 1;

@@ -150,7 +150,7 @@ std::optional<FileKey> refuseUnwritableTarget(const QString& path, const QString
             refuse(what, SystemFile, advice);
         const QByteArray name = QFile::encodeName(current);
         struct stat status {};
-        if (::lstat(name.constData(), &status) != 0) return std::nullopt;   // nothing there yet: the output is new
+        if (::lstat(name.constData(), &status) != 0) return std::nullopt; // nothing there yet: the output is new
         if (S_ISREG(status.st_mode))
             return links == 0 ? std::optional(FileKey{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)})
                               : identity(path);

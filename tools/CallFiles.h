@@ -49,7 +49,7 @@ private:
     QHash<QString, QString> byPath_;
     std::unordered_map<FileKey, QString, KeyHash> byIdentity_;
     QStringList jobs_;
-    QSet<QString> jobFolders_;   // resolved
+    QSet<QString> jobFolders_; // resolved
     // Digest of each job's resolved path, with its index; sorted when first
     // looked up.
     mutable std::vector<std::pair<std::size_t, qsizetype>> jobsByPath_;

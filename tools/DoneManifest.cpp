@@ -26,7 +26,7 @@ namespace slipforge::tools {
 namespace {
 
 const QString RecordsFolder = QStringLiteral(".slipforge-done");
-constexpr qint64 MaxRecordBytes = 64 * 1024;   // a record is a few hundred bytes
+constexpr qint64 MaxRecordBytes = 64 * 1024; // a record is a few hundred bytes
 
 // The settings a record keeps, with what a reason calls them.
 constexpr std::pair<const char*, const char*> SettingNames[] = {
@@ -92,8 +92,9 @@ StoredRecord readRecord(const QString& output) {
     const QString path = recordPath(output);
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return {{}, errno == ENOENT ? QStringLiteral("\"%1\" has no record of how it was made").arg(output)
-                                    : QStringLiteral("the record \"%1\" cannot be read").arg(path)};
+        return {{},
+                errno == ENOENT ? QStringLiteral("\"%1\" has no record of how it was made").arg(output)
+                                : QStringLiteral("the record \"%1\" cannot be read").arg(path)};
     QFile file;
     struct stat status {};
     QByteArray bytes;
@@ -181,8 +182,8 @@ DoneCheck checkDone(const QString& output, const DoneFingerprint& wanted) {
     const QStringList changed =
         changedSettings(record.fields.value(QStringLiteral("settings")).toObject(), wanted.settings);
     if (!changed.isEmpty()) {
-        check.reason = QStringLiteral("\"%1\" was made with other settings (%2)")
-                           .arg(output, changed.join(QLatin1String(", ")));
+        check.reason =
+            QStringLiteral("\"%1\" was made with other settings (%2)").arg(output, changed.join(QLatin1String(", ")));
         return check;
     }
     try {

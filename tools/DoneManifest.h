@@ -27,8 +27,8 @@ namespace slipforge::tools {
 
 // How a job's output would be made by this call.
 struct DoneFingerprint {
-    QString jobSha256;     // of the job file's bytes
-    QJsonObject settings;  // the options that shape the output, by name; never a password
+    QString jobSha256;    // of the job file's bytes
+    QJsonObject settings; // the options that shape the output, by name; never a password
 };
 
 // The settings of a call that shape every output, by name as records keep
@@ -43,9 +43,9 @@ DoneFingerprint doneFingerprint(const QString& jobSha256, const job::JobLines& l
 // Whether the output in place is the one this call would write.
 struct DoneCheck {
     bool done = false;
-    QString reason;     // not done although something is there: why (empty when nothing is there)
-    OutputFile output;  // done: the output as it is on disk
-    int pages = -1;     // done: as recorded
+    QString reason;    // not done although something is there: why (empty when nothing is there)
+    OutputFile output; // done: the output as it is on disk
+    int pages = -1;    // done: as recorded
 };
 
 DoneCheck checkDone(const QString& output, const DoneFingerprint& wanted);

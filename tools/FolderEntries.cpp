@@ -22,7 +22,7 @@ void listFolder(const QString& folder, const std::vector<JobOutput>& outputs, co
                 std::vector<Presence>& presence) {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir) {
-        if (errno == ENOENT) return;   // every output of the folder is new
+        if (errno == ENOENT) return; // every output of the folder is new
         for (const std::size_t index : indexes) presence[index] = Presence::Other;
         return;
     }
@@ -34,13 +34,14 @@ void listFolder(const QString& folder, const std::vector<JobOutput>& outputs, co
     }
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        const auto found = byName.constFind(QByteArray::fromRawData(entry->d_name, qsizetype(std::strlen(entry->d_name))));
+        const auto found =
+            byName.constFind(QByteArray::fromRawData(entry->d_name, qsizetype(std::strlen(entry->d_name))));
         if (found == byName.constEnd()) continue;
         presence[*found] = entry->d_type == DT_REG ? Presence::Regular : Presence::Other;
     }
     const bool whole = errno == 0;
     ::closedir(dir);
-    if (!whole)   // a listing broken off part-way: trust none of it
+    if (!whole) // a listing broken off part-way: trust none of it
         for (const std::size_t index : indexes) presence[index] = Presence::Other;
 }
 

@@ -13,9 +13,9 @@ namespace slipforge::tools {
 // kept while a folder is listed, so memory follows the call's outputs, not
 // the folder's size.
 enum class Presence {
-    Absent,    // nothing of that name
-    Regular,   // a regular file
-    Other,     // a link, or anything else, or a folder that could not be listed: ask the system
+    Absent,  // nothing of that name
+    Regular, // a regular file
+    Other,   // a link, or anything else, or a folder that could not be listed: ask the system
 };
 
 std::vector<Presence> presenceOfOutputs(const std::vector<JobOutput>& outputs);

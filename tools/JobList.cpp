@@ -86,7 +86,7 @@ std::vector<ListedJob> readJobList(const QString& file, const Shard& shard) {
 
 JobListFile::JobListFile(const QString& file) : name_(openJobList(file_, file)) {
     if (file != QLatin1String("-")) return;
-    spool_ = std::make_unique<QTemporaryFile>();   // in TMPDIR
+    spool_ = std::make_unique<QTemporaryFile>(); // in TMPDIR
     if (!spool_->open())
         listError(QStringLiteral("cannot keep a copy of the job list read from standard input: %1")
                       .arg(spool_->errorString()));
@@ -114,10 +114,11 @@ ListDigest JobListFile::read(const std::function<void(qint64 position, const QSt
         if (!source.seek(0))
             listError(QStringLiteral("cannot read the job list \"%1\" again: %2").arg(name_, source.errorString()));
         const ListDigest again = forEachListedJob(source, name_, visit);
-        if (spool_) return {firstSha256_, again.jobs};   // the copy has its own bytes
+        if (spool_) return {firstSha256_, again.jobs}; // the copy has its own bytes
         digest = again;
     }
-    if (firstSha256_.isEmpty()) firstSha256_ = digest.sha256;
+    if (firstSha256_.isEmpty())
+        firstSha256_ = digest.sha256;
     else if (digest.sha256 != firstSha256_)
         listError(QStringLiteral("the job list \"%1\" changed while this call read it; run it again once the "
                                  "list is written")

@@ -42,7 +42,7 @@ QString openJobList(QFile& list, const QString& file);
 // What identifies a list's content: the SHA-256 of its bytes and the number
 // of jobs it names.
 struct ListDigest {
-    QString sha256;   // lower-case hex
+    QString sha256; // lower-case hex
     qint64 jobs = 0;
 };
 
@@ -74,7 +74,7 @@ private:
     QFile file_;
     std::unique_ptr<QTemporaryFile> spool_;
     QString name_;
-    QString firstSha256_;   // of the first reading
+    QString firstSha256_; // of the first reading
 };
 
 } // namespace slipforge::tools

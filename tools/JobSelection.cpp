@@ -12,7 +12,8 @@ namespace slipforge::tools {
 namespace {
 
 // The command line's jobs, as a list is read.
-ListDigest forEachCommandLineJob(const QStringList& jobFiles, const std::function<void(qint64, const QString&)>& visit) {
+ListDigest forEachCommandLineJob(const QStringList& jobFiles,
+                                 const std::function<void(qint64, const QString&)>& visit) {
     for (qint64 position = 0; position < jobFiles.size(); ++position) visit(position, jobFiles[position]);
     return {{}, jobFiles.size()};
 }
@@ -22,8 +23,8 @@ ListDigest forEachJob(SelectedJobs& selected, const std::function<void(qint64, c
 }
 
 bool writesIntoFolder(const RenderOptions& options) {
-    return !options.list.isEmpty() || !options.shardList.isEmpty() || options.shard.count > 1 || !options.root.isEmpty() ||
-           options.hashFolders;
+    return !options.list.isEmpty() || !options.shardList.isEmpty() || options.shard.count > 1 ||
+           !options.root.isEmpty() || options.hashFolders;
 }
 
 } // namespace
@@ -84,9 +85,9 @@ struct Digest {
 
 // Two positions whose paths may clash, by digest; confirmed by path.
 struct Suspect {
-    qint64 first;       // the job whose output it is
-    qint64 second;      // the job whose output, or whose own file, it also is
-    bool secondIsJob;   // the second job's file, not its output
+    qint64 first;     // the job whose output it is
+    qint64 second;    // the job whose output, or whose own file, it also is
+    bool secondIsJob; // the second job's file, not its output
 };
 
 // How many suspects are confirmed by path at most; digests of 64 bits make

@@ -13,9 +13,9 @@ namespace slipforge::tools {
 // shard's, each with its position among all of them.
 struct SelectedJobs {
     std::vector<ListedJob> jobs;
-    ListDigest list;                        // of the list; of command-line jobs only their number
-    std::unique_ptr<JobListFile> listFile;  // null when the jobs are on the command line
-    QStringList commandLine;                // the command line's jobs, every shard's
+    ListDigest list;                       // of the list; of command-line jobs only their number
+    std::unique_ptr<JobListFile> listFile; // null when the jobs are on the command line
+    QStringList commandLine;               // the command line's jobs, every shard's
 };
 
 // Reads the list once. The shard's jobs and the list go into `inputs`, which

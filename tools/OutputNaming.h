@@ -30,9 +30,9 @@ public:
 
 private:
     QString folder_;
-    QString prefix_;      // the folder as outputs start with it, ending with "/"
-    QString root_;        // absolute and clean, ending with "/"; empty without --root
-    QString extension_;   // ".pdf", ".json"; none for the stem of PNG pages
+    QString prefix_;    // the folder as outputs start with it, ending with "/"
+    QString root_;      // absolute and clean, ending with "/"; empty without --root
+    QString extension_; // ".pdf", ".json"; none for the stem of PNG pages
     bool hashFolders_ = false;
 };
 

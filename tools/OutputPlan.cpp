@@ -28,7 +28,7 @@ QString pngStem(const QString& file) {
 // A file where the folder, or a folder above it, would be: no call could
 // create it.
 void refuseFileInPlaceOf(const QString& folder) {
-    for (QFileInfo at(QDir::cleanPath(folder)); ; at = QFileInfo(at.path())) {   // "file/" names no file at all
+    for (QFileInfo at(QDir::cleanPath(folder));; at = QFileInfo(at.path())) { // "file/" names no file at all
         if (at.exists()) {
             if (at.isDir()) return;
             if (at.filePath() == QDir::cleanPath(folder))
@@ -47,8 +47,8 @@ void refuseFileInPlaceOf(const QString& folder) {
 void provideFolder(const QString& folder, bool dryRun) {
     refuseFileInPlaceOf(folder);
     if (dryRun) return;
-    if (std::error_code error; !std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error) &&
-                               error)
+    if (std::error_code error;
+        !std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error) && error)
         refuse(QStringLiteral("cannot create the output folder \"%1\": %2")
                    .arg(folder, QString::fromLocal8Bit(error.message())));
 }
@@ -63,8 +63,8 @@ public:
         if (!listed_.contains(folder)) {
             listed_.insert(folder);
             const QDir dir(folder);
-            for (const QString& name : dir.entryList({QStringLiteral("*-*.png")},
-                                                     QDir::AllEntries | QDir::System | QDir::Hidden))
+            for (const QString& name :
+                 dir.entryList({QStringLiteral("*-*.png")}, QDir::AllEntries | QDir::System | QDir::Hidden))
                 pages_[dir.filePath(name.left(name.lastIndexOf(QLatin1Char('-'))))] << dir.filePath(name);
         }
         return pages_[QDir(folder).filePath(info.fileName())];
@@ -96,12 +96,12 @@ void refuseUnsafeOutput(const QString& target, const QString& jobFile, bool plai
     if (input) throw UsageError(QStringLiteral("%1 is %2; %3").arg(what(), *input, advice).toStdString());
 }
 
-void refuseUnsafeOutputs(const std::vector<JobOutput>& outputs, const RenderOptions& options,
-                         const CallFiles& inputs) {
+void refuseUnsafeOutputs(const std::vector<JobOutput>& outputs, const RenderOptions& options, const CallFiles& inputs) {
     if (options.format == OutputFormat::Png) {
         PageFiles pageFiles;
         for (const JobOutput& output : outputs)
-            for (const QString& page : pageFiles.of(output.output)) refuseUnsafeOutput(page, output.jobFile, false, inputs);
+            for (const QString& page : pageFiles.of(output.output))
+                refuseUnsafeOutput(page, output.jobFile, false, inputs);
         return;
     }
     const std::vector<Presence> presence = presenceOfOutputs(outputs);
@@ -112,7 +112,7 @@ void refuseUnsafeOutputs(const std::vector<JobOutput>& outputs, const RenderOpti
 // Two jobs of the call that would write the same output, found by sorting
 // digests of the outputs' paths: linear in memory, n log n in time.
 void refuseSharedOutputs(const std::vector<JobOutput>& outputs) {
-    std::vector<std::pair<std::size_t, std::size_t>> digests;   // digest of the clean path, index
+    std::vector<std::pair<std::size_t, std::size_t>> digests; // digest of the clean path, index
     digests.reserve(outputs.size());
     for (std::size_t i = 0; i < outputs.size(); ++i)
         digests.emplace_back(qHash(absoluteCleanPath(outputs[i].output), 0), i);
@@ -166,11 +166,11 @@ void refuseUnsafeReport(const QString& report, const CallFiles& inputs, const st
     // A report is written in place: through any other name of it, a job or
     // an output would be written over. Job files are known by path only, so
     // a report with other names (hard links) is refused.
-    if (struct stat status {}; ::stat(QFile::encodeName(report).constData(), &status) == 0 && status.st_nlink > 1)
+    if (struct stat status{}; ::stat(QFile::encodeName(report).constData(), &status) == 0 && status.st_nlink > 1)
         throw UsageError(QStringLiteral("%1 has other names (hard links), which it would be written through; %2")
                              .arg(what, advice)
                              .toStdString());
-    const QString real = QFileInfo(report).canonicalFilePath();   // through a link to the file it names
+    const QString real = QFileInfo(report).canonicalFilePath(); // through a link to the file it names
     for (const QString& form : {report, real.isEmpty() ? report : real})
         if (const auto input = inputs.collisionWith(form))
             throw UsageError(QStringLiteral("%1 is %2; %3").arg(what, *input, advice).toStdString());

@@ -16,7 +16,8 @@ namespace slipforge::tools {
 namespace {
 
 [[noreturn]] void refuse(const QString& file, const QString& reason) {
-    throw UsageError(QStringLiteral("the owner password file \"%1\" cannot be used: %2").arg(file, reason).toStdString());
+    throw UsageError(
+        QStringLiteral("the owner password file \"%1\" cannot be used: %2").arg(file, reason).toStdString());
 }
 
 } // namespace
@@ -25,8 +26,7 @@ QByteArray ownerPasswordFromContent(const QByteArray& content, const QString& fi
     if (content.size() > MaxOwnerPasswordFileBytes)
         refuse(file, QStringLiteral("it has more than %1 bytes; it should hold one password on one line")
                          .arg(MaxOwnerPasswordFileBytes));
-    if (content.contains('\0'))
-        refuse(file, QStringLiteral("it holds a NUL byte; save it as UTF-8 text (not UTF-16)"));
+    if (content.contains('\0')) refuse(file, QStringLiteral("it holds a NUL byte; save it as UTF-8 text (not UTF-16)"));
     if (!content.isValidUtf8()) refuse(file, QStringLiteral("it is not UTF-8 text; save it as UTF-8"));
     QByteArray text = content;
     if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);

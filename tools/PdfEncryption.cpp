@@ -25,8 +25,8 @@ QByteArray encryptPdf(const QByteArray& pdf, const QString& userPassword, const 
         writer.setR6EncryptionParameters(userPassword.toUtf8().constData(), ownerPassword.constData(),
                                          /*allow_accessibility=*/true, /*allow_extract=*/true,
                                          /*allow_assemble=*/false, /*allow_annotate_and_form=*/false,
-                                         /*allow_form_filling=*/false, /*allow_modify_other=*/false,
-                                         qpdf_r3p_full, /*encrypt_metadata=*/true);
+                                         /*allow_form_filling=*/false, /*allow_modify_other=*/false, qpdf_r3p_full,
+                                         /*encrypt_metadata=*/true);
         writer.write();
         const auto buffer = writer.getBufferSharedPointer();
         return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));

@@ -15,7 +15,7 @@ QByteArray pictureSha256(const QString& path) {
         QFile file(path);
         QCryptographicHash hash(QCryptographicHash::Sha256);
         digest = file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result().toHex()
-                                                                        : QByteArrayLiteral("unreadable");
+                                                                       : QByteArrayLiteral("unreadable");
     }
     known.insert(path, digest);
     return digest;

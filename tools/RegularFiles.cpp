@@ -54,7 +54,7 @@ void openRegularForAppending(QFile& file, const QString& path, const QString& ki
     const QByteArray name = QFile::encodeName(path);
     // Looked at before opening: opening a device for writing may already act
     // on it, and a FIFO without a reader cannot be opened without waiting.
-    if (struct stat status {}; ::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+    if (struct stat status{}; ::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
         refuse(verb, kind, path, QString::fromStdString(job::notRegularReason(status.st_mode, kind.toStdString())));
     const int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) refuse(verb, kind, path, systemReason(errno));

@@ -103,7 +103,8 @@ RenderedJob renderJob(const job::JobLines& lines, const QString& output, const R
     switch (settings.format) {
     case OutputFormat::Pdf:
         if (settings.password)
-            return writeEncryptedPdf(*document, output, openPassword(*document, lines, settings.job, *settings.password),
+            return writeEncryptedPdf(*document, output,
+                                     openPassword(*document, lines, settings.job, *settings.password),
                                      settings.ownerPassword);
         return writePdf(*document, output, {settings.pdfA});
     case OutputFormat::Png: return writePng(*document, output, settings.dpi);

@@ -18,7 +18,7 @@ struct RenderSettings {
     int dpi = 150;
     bool pdfA = false;
     std::optional<OpenPassword> password;
-    QByteArray ownerPassword;   // empty: a random one per file
+    QByteArray ownerPassword; // empty: a random one per file
 };
 
 // What a rendered job left in place.

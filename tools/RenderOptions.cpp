@@ -8,7 +8,7 @@ namespace slipforge::tools {
 namespace {
 
 constexpr int MinDpi = 36;
-constexpr int MaxDpi = 600;   // an A4 page at 600 dpi is already some 140 MB of pixels
+constexpr int MaxDpi = 600; // an A4 page at 600 dpi is already some 140 MB of pixels
 constexpr int MaxJobs = 256;
 constexpr int MaxRecordField = 9999;
 // LAST counts characters; more than 127 could never fit a password's 127 bytes.
@@ -47,8 +47,10 @@ constexpr int MaxShardCount = 1000000;
 
 // The options of runs resumed again and again, and of their merge.
 void readRetryOptions(const QCommandLineParser& parser, RenderOptions& options) {
-    if (parser.isSet(MaxAttempts)) options.maxAttempts = number(parser.value(MaxAttempts), "--max-attempts", 1, MaxAttemptsLimit);
-    if (parser.isSet(MergeShards)) options.mergeShards = number(parser.value(MergeShards), "--shards", 1, MaxShardCount);
+    if (parser.isSet(MaxAttempts))
+        options.maxAttempts = number(parser.value(MaxAttempts), "--max-attempts", 1, MaxAttemptsLimit);
+    if (parser.isSet(MergeShards))
+        options.mergeShards = number(parser.value(MergeShards), "--shards", 1, MaxShardCount);
     options.mergeStatus = parser.isSet(MergeStatus);
     if (options.mergeReports ? options.maxAttempts > 0
                              : options.mergeStatus || (options.mergeShards > 0) != !options.splitList.isEmpty())
@@ -65,7 +67,8 @@ void readPdfOptions(const QCommandLineParser& parser, RenderOptions& options) {
     options.pdfA = parser.isSet(PdfA);
     if (parser.isSet(Password)) {
         const QStringList parts = parser.value(Password).split(QLatin1Char(':'));
-        if (parts.size() > 2) usageError(QStringLiteral("--password takes FIELD or FIELD:LAST, not \"%1\"").arg(parser.value(Password)));
+        if (parts.size() > 2)
+            usageError(QStringLiteral("--password takes FIELD or FIELD:LAST, not \"%1\"").arg(parser.value(Password)));
         OpenPassword password;
         password.field = number(parts[0], "--password FIELD", 1, MaxRecordField);
         if (parts.size() == 2) password.last = number(parts[1], "--password LAST", 1, MaxPasswordCharacters);
@@ -153,7 +156,8 @@ void readBatchOptions(const QCommandLineParser& parser, const BatchOptions& batc
 
 RenderOptions parseRenderOptions(const QStringList& arguments, int defaultJobs) {
     QCommandLineParser parser;
-    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("OUT"));
+    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")}, {},
+                                    QStringLiteral("OUT"));
     const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("FORMAT"));
     const QCommandLineOption delimiter(QStringLiteral("delimiter"), {}, QStringLiteral("C"));
     const QCommandLineOption quote(QStringLiteral("quote"), {}, QStringLiteral("C"));
@@ -167,9 +171,11 @@ RenderOptions parseRenderOptions(const QStringList& arguments, int defaultJobs) 
     const QCommandLineOption mergeReports(QStringLiteral("merge-reports"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({output, format, delimiter, quote, pictures, dpi, jobs, list, shard, skipDone, report,
-                       mergeReports, PdfA, Password, OwnerPasswordFile, Root, HashFolders, DryRun, Manifest,
-                       MaxAttempts, MergeShards, MergeStatus, SplitList, ShardListOption, help,
+    parser.addOptions({output,      format,       delimiter, quote,           pictures,
+                       dpi,         jobs,         list,      shard,           skipDone,
+                       report,      mergeReports, PdfA,      Password,        OwnerPasswordFile,
+                       Root,        HashFolders,  DryRun,    Manifest,        MaxAttempts,
+                       MergeShards, MergeStatus,  SplitList, ShardListOption, help,
                        version});
 
     if (!parser.parse(QStringList{QStringLiteral("slipforge-render")} + arguments)) usageError(parser.errorText());
@@ -182,10 +188,14 @@ RenderOptions parseRenderOptions(const QStringList& arguments, int defaultJobs) 
     options.output = parser.value(output);
     if (parser.isSet(format)) {
         const QString name = parser.value(format).toLower();
-        if (name == QLatin1String("pdf")) options.format = OutputFormat::Pdf;
-        else if (name == QLatin1String("png")) options.format = OutputFormat::Png;
-        else if (name == QLatin1String("json")) options.format = OutputFormat::Json;
-        else usageError(QStringLiteral("--format takes pdf, png or json, not \"%1\"").arg(parser.value(format)));
+        if (name == QLatin1String("pdf"))
+            options.format = OutputFormat::Pdf;
+        else if (name == QLatin1String("png"))
+            options.format = OutputFormat::Png;
+        else if (name == QLatin1String("json"))
+            options.format = OutputFormat::Json;
+        else
+            usageError(QStringLiteral("--format takes pdf, png or json, not \"%1\"").arg(parser.value(format)));
     }
     if (parser.isSet(delimiter)) options.delimiter = recordCharacter(parser.value(delimiter), "--delimiter");
     if (parser.isSet(quote)) {
@@ -208,96 +218,95 @@ RenderOptions parseRenderOptions(const QStringList& arguments, int defaultJobs) 
 }
 
 QString renderUsage() {
-    return QStringLiteral(
-        "Usage: slipforge-render [-o OUT] [--format pdf|png|json] [--delimiter C] [--quote C]\n"
-        "                        [--pictures DIR] [--dpi N] [--jobs N] [--shard I/N]\n"
-        "                        [--skip-done] [--report FILE [--max-attempts K]] [--root DIR]\n"
-        "                        [--hash-folders] [--dry-run]\n"
-        "                        [--pdfa | --password FIELD[:LAST] [--owner-password-file FILE]]\n"
-        "                        (JOB... | --list FILE | --shard-list FILE)\n"
-        "       slipforge-render --list FILE --shards N --split-list DIR [-o OUT] [OPTION...]\n"
-        "       slipforge-render --merge-reports --list FILE [--shards N] [--status]\n"
-        "                        [--manifest FILE] [-o MERGED] REPORT...\n"
-        "\n"
-        "Renders Slipforge job files without printing them and without deleting them.\n"
-        "\n"
-        "  -o, --output OUT  the output file for one job; a folder for several jobs (one\n"
-        "                    file per job, named after the job file). Default: the\n"
-        "                    current folder.\n"
-        "  --format FORMAT   pdf (default); png, one file OUT-<page>.png per page; json,\n"
-        "                    the generated pages with every item's name, box, text, font.\n"
-        "  --delimiter C     the records' field delimiter (default \",\").\n"
-        "  --quote C         the records' quote character (default '\"'; \"@\" also means '\"').\n"
-        "  --pictures DIR    the folder of banner and seal bitmaps (default: the \"pic\"\n"
-        "                    folder of the settings folder, see --check).\n"
-        "  --dpi N           resolution of PNG pages, %1 to %2 (default 150).\n"
-        "  --jobs N          render on N processes (default: the number of cores).\n"
-        "  --list FILE       render the jobs named in FILE, one path a line (\"-\":\n"
-        "                    standard input); -o then names a folder.\n"
-        "  --shard I/N       render only the jobs whose position in the list (from 0) is\n"
-        "                    I modulo N: N such calls render every job once.\n"
-        "  --split-list DIR  with --list FILE and --shards N: write the lists of the N\n"
-        "                    shards of a run into DIR, as DIR/shard-I.list, so that\n"
-        "                    each shard reads its own jobs, not the whole list; check\n"
-        "                    the list and write the run manifest into OUT (give the\n"
-        "                    options the shards will be given). Renders nothing.\n"
-        "  --shard-list FILE render the jobs of a shard list, as --list FILE --shard I/N\n"
-        "                    would; OUT must hold the run manifest --split-list wrote.\n"
-        "  --skip-done       skip a job whose output in place this call would write:\n"
-        "                    same job file and settings, output unchanged (pdf, json).\n"
-        "  --root DIR        name each output after its job's path below DIR, folders\n"
-        "                    mirrored under OUT (DIR/a/k1.job: OUT/a/k1.pdf), so that\n"
-        "                    jobs of one name in different folders never share an output.\n"
-        "  --hash-folders    put each output one folder deeper, in one of 256 folders\n"
-        "                    named by the first two hex digits of the SHA-256 of its name\n"
-        "                    (OUT/3f/a/k1.pdf): no folder holds millions of files.\n"
-        "  --dry-run         say for each job whether it would be rendered, skipped or\n"
-        "                    given up, and write nothing.\n"
-        "  --report FILE     add one JSON line per job to FILE as it ends (job, outputs\n"
-        "                    with bytes and SHA-256, status, pages, seconds, message)\n"
-        "                    and write the totals to standard error. Each run of a\n"
-        "                    shard adds to its report; one run at a time.\n"
-        "  --max-attempts K  give up a job that failed K times in the report: it is\n"
-        "                    recorded \"given-up\" and not rendered again.\n"
-        "  --merge-reports --list LIST [-o MERGED] REPORT...\n"
-        "                    check that the reports hold every job of LIST, take each\n"
-        "                    job's latest record, print the totals and the shards to\n"
-        "                    run again, and write the merged report.\n"
-        "  --shards N        (merge) the run's number of shards, for reports that do not\n"
-        "                    name it; (--split-list) the number of shard lists.\n"
-        "  --status          (merge) show each shard's progress and the whole run's;\n"
-        "                    writes nothing, reports may still be being written.\n"
-        "  --manifest FILE   (merge) the run manifest (OUT/.slipforge-run.json) the list\n"
-        "                    must match.\n"
-        "  --pdfa            write PDF/A-2b, for archives.\n"
-        "  --password FIELD[:LAST]\n"
-        "                    encrypt each PDF (AES-256) with the header record's field\n"
-        "                    FIELD, or its last LAST characters, as the password that\n"
-        "                    opens it; printing is allowed, changes are not. A job whose\n"
-        "                    password is blank or longer than 127 bytes in UTF-8 fails.\n"
-        "  --owner-password-file FILE\n"
-        "                    the owner password (which lifts the restrictions), from the\n"
-        "                    first line of FILE, a UTF-8 text file of at most 4 KiB that\n"
-        "                    only you should read; the password may have up to 127 bytes.\n"
-        "                    Default: a random one per file.\n"
-        "  --check [--pictures DIR]\n"
-        "                    alone: check the settings file, the pictures (of DIR when\n"
-        "                    given) and the fonts this program will use, and say what\n"
-        "                    is missing.\n"
-        "  -h, --help        show this help.\n"
-        "  --version         show the version.\n"
-        "\n"
-        "A call with --list writes the run manifest OUT/.slipforge-run.json (the list's\n"
-        "SHA-256 and length, the shard count, the options, settings and pictures) when\n"
-        "there is none; every later call into OUT must match it, or is refused: a rerun\n"
-        "cannot mix outputs made another way. Remove it to start another run in OUT.\n"
-        "\n"
-        "Job line 2 (print or preview) is ignored. Exit status, of a rendering call and\n"
-        "of the merge alike: 0 when every job is done (rendered, or already there);\n"
-        "1 when a job failed and may be tried again (its file name and message go to\n"
-        "standard error; the other jobs are still rendered), or reports that do not add\n"
-        "up; 2 for a command line that cannot be run, or a report another run is\n"
-        "writing; 3 when every job is done or given up, and at least one given up.\n")
+    return QStringLiteral("Usage: slipforge-render [-o OUT] [--format pdf|png|json] [--delimiter C] [--quote C]\n"
+                          "                        [--pictures DIR] [--dpi N] [--jobs N] [--shard I/N]\n"
+                          "                        [--skip-done] [--report FILE [--max-attempts K]] [--root DIR]\n"
+                          "                        [--hash-folders] [--dry-run]\n"
+                          "                        [--pdfa | --password FIELD[:LAST] [--owner-password-file FILE]]\n"
+                          "                        (JOB... | --list FILE | --shard-list FILE)\n"
+                          "       slipforge-render --list FILE --shards N --split-list DIR [-o OUT] [OPTION...]\n"
+                          "       slipforge-render --merge-reports --list FILE [--shards N] [--status]\n"
+                          "                        [--manifest FILE] [-o MERGED] REPORT...\n"
+                          "\n"
+                          "Renders Slipforge job files without printing them and without deleting them.\n"
+                          "\n"
+                          "  -o, --output OUT  the output file for one job; a folder for several jobs (one\n"
+                          "                    file per job, named after the job file). Default: the\n"
+                          "                    current folder.\n"
+                          "  --format FORMAT   pdf (default); png, one file OUT-<page>.png per page; json,\n"
+                          "                    the generated pages with every item's name, box, text, font.\n"
+                          "  --delimiter C     the records' field delimiter (default \",\").\n"
+                          "  --quote C         the records' quote character (default '\"'; \"@\" also means '\"').\n"
+                          "  --pictures DIR    the folder of banner and seal bitmaps (default: the \"pic\"\n"
+                          "                    folder of the settings folder, see --check).\n"
+                          "  --dpi N           resolution of PNG pages, %1 to %2 (default 150).\n"
+                          "  --jobs N          render on N processes (default: the number of cores).\n"
+                          "  --list FILE       render the jobs named in FILE, one path a line (\"-\":\n"
+                          "                    standard input); -o then names a folder.\n"
+                          "  --shard I/N       render only the jobs whose position in the list (from 0) is\n"
+                          "                    I modulo N: N such calls render every job once.\n"
+                          "  --split-list DIR  with --list FILE and --shards N: write the lists of the N\n"
+                          "                    shards of a run into DIR, as DIR/shard-I.list, so that\n"
+                          "                    each shard reads its own jobs, not the whole list; check\n"
+                          "                    the list and write the run manifest into OUT (give the\n"
+                          "                    options the shards will be given). Renders nothing.\n"
+                          "  --shard-list FILE render the jobs of a shard list, as --list FILE --shard I/N\n"
+                          "                    would; OUT must hold the run manifest --split-list wrote.\n"
+                          "  --skip-done       skip a job whose output in place this call would write:\n"
+                          "                    same job file and settings, output unchanged (pdf, json).\n"
+                          "  --root DIR        name each output after its job's path below DIR, folders\n"
+                          "                    mirrored under OUT (DIR/a/k1.job: OUT/a/k1.pdf), so that\n"
+                          "                    jobs of one name in different folders never share an output.\n"
+                          "  --hash-folders    put each output one folder deeper, in one of 256 folders\n"
+                          "                    named by the first two hex digits of the SHA-256 of its name\n"
+                          "                    (OUT/3f/a/k1.pdf): no folder holds millions of files.\n"
+                          "  --dry-run         say for each job whether it would be rendered, skipped or\n"
+                          "                    given up, and write nothing.\n"
+                          "  --report FILE     add one JSON line per job to FILE as it ends (job, outputs\n"
+                          "                    with bytes and SHA-256, status, pages, seconds, message)\n"
+                          "                    and write the totals to standard error. Each run of a\n"
+                          "                    shard adds to its report; one run at a time.\n"
+                          "  --max-attempts K  give up a job that failed K times in the report: it is\n"
+                          "                    recorded \"given-up\" and not rendered again.\n"
+                          "  --merge-reports --list LIST [-o MERGED] REPORT...\n"
+                          "                    check that the reports hold every job of LIST, take each\n"
+                          "                    job's latest record, print the totals and the shards to\n"
+                          "                    run again, and write the merged report.\n"
+                          "  --shards N        (merge) the run's number of shards, for reports that do not\n"
+                          "                    name it; (--split-list) the number of shard lists.\n"
+                          "  --status          (merge) show each shard's progress and the whole run's;\n"
+                          "                    writes nothing, reports may still be being written.\n"
+                          "  --manifest FILE   (merge) the run manifest (OUT/.slipforge-run.json) the list\n"
+                          "                    must match.\n"
+                          "  --pdfa            write PDF/A-2b, for archives.\n"
+                          "  --password FIELD[:LAST]\n"
+                          "                    encrypt each PDF (AES-256) with the header record's field\n"
+                          "                    FIELD, or its last LAST characters, as the password that\n"
+                          "                    opens it; printing is allowed, changes are not. A job whose\n"
+                          "                    password is blank or longer than 127 bytes in UTF-8 fails.\n"
+                          "  --owner-password-file FILE\n"
+                          "                    the owner password (which lifts the restrictions), from the\n"
+                          "                    first line of FILE, a UTF-8 text file of at most 4 KiB that\n"
+                          "                    only you should read; the password may have up to 127 bytes.\n"
+                          "                    Default: a random one per file.\n"
+                          "  --check [--pictures DIR]\n"
+                          "                    alone: check the settings file, the pictures (of DIR when\n"
+                          "                    given) and the fonts this program will use, and say what\n"
+                          "                    is missing.\n"
+                          "  -h, --help        show this help.\n"
+                          "  --version         show the version.\n"
+                          "\n"
+                          "A call with --list writes the run manifest OUT/.slipforge-run.json (the list's\n"
+                          "SHA-256 and length, the shard count, the options, settings and pictures) when\n"
+                          "there is none; every later call into OUT must match it, or is refused: a rerun\n"
+                          "cannot mix outputs made another way. Remove it to start another run in OUT.\n"
+                          "\n"
+                          "Job line 2 (print or preview) is ignored. Exit status, of a rendering call and\n"
+                          "of the merge alike: 0 when every job is done (rendered, or already there);\n"
+                          "1 when a job failed and may be tried again (its file name and message go to\n"
+                          "standard error; the other jobs are still rendered), or reports that do not add\n"
+                          "up; 2 for a command line that cannot be run, or a report another run is\n"
+                          "writing; 3 when every job is done or given up, and at least one given up.\n")
         .arg(MinDpi)
         .arg(MaxDpi);
 }

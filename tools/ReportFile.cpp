@@ -79,8 +79,9 @@ void ReportWriter::readEarlierRuns(const std::vector<ListedJob>& jobs) {
         refuse(QString::fromStdString(error.what()));
     }
     if (unreadable)
-        std::fprintf(stderr, "slipforge-render: note: %lld lines of the report \"%s\" are no records (left by runs "
-                             "stopped while writing them) and are passed over\n",
+        std::fprintf(stderr,
+                     "slipforge-render: note: %lld lines of the report \"%s\" are no records (left by runs "
+                     "stopped while writing them) and are passed over\n",
                      static_cast<long long>(unreadable), QFile::encodeName(path_).constData());
 }
 
@@ -91,8 +92,9 @@ void ReportWriter::takeEarlier(const JobRecord& record, const std::vector<Listed
         refuse(QStringLiteral("%1 is about position %2, which is not in the shard %3/%4 of this call; %5")
                    .arg(where, QString::number(record.position), QString::number(shard_.index),
                         QString::number(shard_.count), advice));
-    const auto job = std::lower_bound(jobs.begin(), jobs.end(), record.position,
-                                      [](const ListedJob& listed, qint64 position) { return listed.position < position; });
+    const auto job =
+        std::lower_bound(jobs.begin(), jobs.end(), record.position,
+                         [](const ListedJob& listed, qint64 position) { return listed.position < position; });
     if (job == jobs.end() || job->position != record.position)
         refuse(QStringLiteral("%1 is about position %2, beyond the jobs of this call; %3")
                    .arg(where, QString::number(record.position), advice));

@@ -26,9 +26,9 @@ class ReportWriter {
 public:
     // What the report tells of a job that failed.
     struct Failures {
-        int count = 0;         // failed records of the job
-        bool latest = false;   // whether its latest record is a failure or given-up
-        QString message;       // of its latest failure
+        int count = 0;       // failed records of the job
+        bool latest = false; // whether its latest record is a failure or given-up
+        QString message;     // of its latest failure
     };
 
     // Opens or creates the report and locks it; reads what earlier runs

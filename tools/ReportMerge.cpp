@@ -42,8 +42,8 @@ public:
         QFile list;
         listName_ = openJobList(list, listFile);
         listFile_ = listFile;
-        result_.list =
-            forEachListedJob(list, listName_, [&](qint64, const QString& path) { jobs_.push_back(jobHash(path.toUtf8())); });
+        result_.list = forEachListedJob(list, listName_,
+                                        [&](qint64, const QString& path) { jobs_.push_back(jobHash(path.toUtf8())); });
         latest_.assign(jobs_.size(), NoLine);
         result_.jobs = qint64(jobs_.size());
     }
@@ -99,7 +99,7 @@ public:
     }
 
     MergeResult finish() {
-        std::map<qint64, QString> toName;   // list positions whose paths the problems need
+        std::map<qint64, QString> toName; // list positions whose paths the problems need
         qint64 inNoReport = 0;
         // Jobs whose latest record the first pass took and the second could
         // not read alike: a report changed in between, or a line no writer makes.
@@ -108,7 +108,7 @@ public:
             if (latest_[position] == Taken) continue;
             ++result_.missing;
             if (!result_.shards.empty()) ++result_.shards[position % result_.shards.size()].missing;
-            if (latest_[position] == Refused) continue;   // named when refused
+            if (latest_[position] == Refused) continue; // named when refused
             if (latest_[position] == NoLine ? ++inNoReport <= MaxMergeProblems && !settings_.status
                                             : ++unreadable <= MaxMergeProblems)
                 toName[qint64(position)];
@@ -142,9 +142,9 @@ public:
 private:
     struct Report {
         QString name;
-        qint64 first;      // the number of its line 0
-        qint64 lastLine;   // the number of its last record the first pass read
-        qint64 bytes;      // read by the first pass; -1: up to a line that could not be read
+        qint64 first;    // the number of its line 0
+        qint64 lastLine; // the number of its last record the first pass read
+        qint64 bytes;    // read by the first pass; -1: up to a line that could not be read
         bool opened;
     };
 
@@ -164,7 +164,7 @@ private:
     struct Line {
         const Report& report;
         qint64 number;
-        const QByteArray& text;   // valid while the line is read
+        const QByteArray& text; // valid while the line is read
 
         qint64 id() const { return report.first + number; }
         QString where() const { return QStringLiteral("%1, line %2").arg(report.name, QString::number(number)); }
@@ -173,7 +173,7 @@ private:
     // What the first pass needs of a record.
     struct Key {
         qint64 position;
-        QByteArrayView job;   // UTF-8
+        QByteArrayView job; // UTF-8
         std::optional<Shard> shard;
     };
 
@@ -185,7 +185,9 @@ private:
         const bool first = pass == Pass::First;
         try {
             return forEachReportLine(in, report.name, first ? -1 : report.bytes,
-                                     [&](qint64 number, const QByteArray& text, bool) { take({report, number, text}); });
+                                     [&](qint64 number, const QByteArray& text, bool) {
+                                         take({report, number, text});
+                                     });
         } catch (const ReportError& error) {
             if (first) problem(QString::fromStdString(error.what()));
             return -1;
@@ -194,7 +196,8 @@ private:
 
     // The key of a line; nothing, with a problem or a note, for a line that is no record.
     std::optional<Key> keyOf(const Line& line) {
-        if (const std::optional<RecordKey> key = scanRecordKey(line.text)) return Key{key->position, key->job, key->shard};
+        if (const std::optional<RecordKey> key = scanRecordKey(line.text))
+            return Key{key->position, key->job, key->shard};
         try {
             const JobRecord record = parseRecordLine(line.text, line.where());
             parsedJob_ = record.job.toUtf8();
@@ -211,10 +214,10 @@ private:
         if (!isListed(key, line) || !inItsShard(key, line)) return;
         qint64& latest = latest_[std::size_t(key.position)];
         if (latest >= 0 && latest < line.report.first)
-            return problem(QStringLiteral("%1: job \"%2\" (position %3) is in two reports, \"%4\" and this one; "
-                                          "each job belongs to the report of its shard")
-                               .arg(line.where(), QString::fromUtf8(key.job), QString::number(key.position),
-                                    reportOf(latest)));
+            return problem(
+                QStringLiteral("%1: job \"%2\" (position %3) is in two reports, \"%4\" and this one; "
+                               "each job belongs to the report of its shard")
+                    .arg(line.where(), QString::fromUtf8(key.job), QString::number(key.position), reportOf(latest)));
         latest = line.id();
     }
 
@@ -264,9 +267,9 @@ private:
     // A line of the second pass, read and to be parsed.
     struct Pending {
         qint64 number;
-        QByteArray text;                  // a copy: the block it was read in is read over
-        std::optional<qint64> scanned;    // the position the first pass found without parsing
-        std::optional<JobRecord> record;  // nothing when the line is no record
+        QByteArray text;                 // a copy: the block it was read in is read over
+        std::optional<qint64> scanned;   // the position the first pass found without parsing
+        std::optional<JobRecord> record; // nothing when the line is no record
     };
 
     static constexpr std::size_t MaxBatchLines = 8192;
@@ -284,7 +287,7 @@ private:
                 continue;
             }
             const JobRecord& record = *pending.record;
-            if (pending.scanned && record.position != *pending.scanned) continue;   // its latest record stays untaken
+            if (pending.scanned && record.position != *pending.scanned) continue; // its latest record stays untaken
             if (isLatestOrEarlierFailure(record.position, record.status, line)) takeRecord(record, line);
         }
         batch.clear();
@@ -295,8 +298,7 @@ private:
             for (std::size_t i = from; i < to; ++i) {
                 try {
                     batch[i].record = parseRecordLine(batch[i].text, QString());
-                } catch (const ReportError&) {
-                }
+                } catch (const ReportError&) {}
             }
         };
         // A thread costs more than a few lines.
@@ -331,10 +333,11 @@ private:
         }
         latest_[position] = Taken;
         JobRecord record = read;
-        QByteArray merged = line.text;   // shares the line's bytes, written at once
+        QByteArray merged = line.text; // shares the line's bytes, written at once
         if (const auto failures = earlierFailures_.find(read.position); failures != earlierFailures_.end()) {
             // Failures a merged report already carried come first: they are older.
-            record.earlierFailures.insert(record.earlierFailures.end(), failures->second.begin(), failures->second.end());
+            record.earlierFailures.insert(record.earlierFailures.end(), failures->second.begin(),
+                                          failures->second.end());
             if (record.earlierFailures.size() > std::size_t(MaxEarlierFailures))
                 record.earlierFailures.erase(record.earlierFailures.begin(),
                                              record.earlierFailures.end() - MaxEarlierFailures);
@@ -369,9 +372,10 @@ private:
     }
 
     QString shardOf(qint64 position) const {
-        return result_.shardCount > 0 ? QStringLiteral(" (%1/%2)").arg(QString::number(position % result_.shardCount),
-                                                                       QString::number(result_.shardCount))
-                                      : QString();
+        return result_.shardCount > 0
+                   ? QStringLiteral(" (%1/%2)")
+                         .arg(QString::number(position % result_.shardCount), QString::number(result_.shardCount))
+                   : QString();
     }
 
     // Reads the list again for the paths of the positions named.
@@ -397,9 +401,9 @@ private:
     MergeSettings settings_;
     QString listFile_;
     QString listName_;
-    std::vector<PathHash> jobs_;   // by position
-    QByteArray parsedJob_;         // the path of the last line the first pass parsed whole
-    std::vector<qint64> latest_;   // by position: the number of the job's latest line, NoLine or Taken
+    std::vector<PathHash> jobs_; // by position
+    QByteArray parsedJob_;       // the path of the last line the first pass parsed whole
+    std::vector<qint64> latest_; // by position: the number of the job's latest line, NoLine or Taken
     std::vector<Report> reports_;
     // Only jobs whose failures are read and whose latest record is not yet.
     std::unordered_map<qint64, std::vector<EarlierFailure>> earlierFailures_;

@@ -13,25 +13,25 @@ namespace slipforge::tools {
 
 // Where the jobs of one shard stand, by their latest records.
 struct ShardProgress {
-    qint64 done = 0;   // rendered or already there
+    qint64 done = 0; // rendered or already there
     qint64 givenUp = 0;
     qint64 failed = 0;
-    qint64 missing = 0;   // in no report
+    qint64 missing = 0; // in no report
 
     qint64 jobs() const { return done + givenUp + failed + missing; }
 };
 
 struct MergeResult {
-    RunTotals totals;         // of each job's latest record
-    qint64 jobs = 0;          // listed
-    ListDigest list;          // of the list read
-    qint64 missing = 0;       // listed and in no report
-    QStringList problems;     // the first MaxMergeProblems found
-    qint64 problemCount = 0;  // all found
-    qint64 cutShortLines = 0; // lines that are no JSON, passed over
-    QString firstCutShort;    // where the first of them is
-    qint64 shardCount = 0;    // of the run; 0: unknown
-    std::vector<ShardProgress> shards;   // by shard, when the count is known
+    RunTotals totals;                  // of each job's latest record
+    qint64 jobs = 0;                   // listed
+    ListDigest list;                   // of the list read
+    qint64 missing = 0;                // listed and in no report
+    QStringList problems;              // the first MaxMergeProblems found
+    qint64 problemCount = 0;           // all found
+    qint64 cutShortLines = 0;          // lines that are no JSON, passed over
+    QString firstCutShort;             // where the first of them is
+    qint64 shardCount = 0;             // of the run; 0: unknown
+    std::vector<ShardProgress> shards; // by shard, when the count is known
 
     // Every listed job's latest record is done, skipped or given up, and
     // nothing is amiss.
@@ -43,8 +43,8 @@ struct MergeResult {
 constexpr int MaxMergeProblems = 20;
 
 struct MergeSettings {
-    qint64 shards = 0;     // the run's shard count; 0: from the records' "shard"
-    bool status = false;   // the run may still be going: a report not yet made and the jobs in none are no problems
+    qint64 shards = 0;   // the run's shard count; 0: from the records' "shard"
+    bool status = false; // the run may still be going: a report not yet made and the jobs in none are no problems
 };
 
 // Reconciles the reports of a run's shards with its list. A job's latest

@@ -26,7 +26,7 @@ namespace slipforge::tools {
 namespace {
 
 const QString ManifestName = QStringLiteral(".slipforge-run.json");
-constexpr qint64 MaxManifestBytes = 64 * 1024;   // a manifest is about one kilobyte
+constexpr qint64 MaxManifestBytes = 64 * 1024; // a manifest is about one kilobyte
 
 [[noreturn]] void refuse(const QString& message) { throw UsageError(message.toStdString()); }
 
@@ -58,8 +58,7 @@ QJsonObject allPictures(const QDir& folder) {
         for (const char* file : {entry.pictures.banner, entry.pictures.seal})
             if (file) names.insert(QLatin1String(file));
     QJsonObject pictures;
-    for (const QString& name : names)
-        pictures.insert(name, QString::fromLatin1(pictureSha256(folder.filePath(name))));
+    for (const QString& name : names) pictures.insert(name, QString::fromLatin1(pictureSha256(folder.filePath(name))));
     return pictures;
 }
 
@@ -89,7 +88,8 @@ bool writeExclusively(const QString& path, const QJsonObject& run) {
     QByteArray temporary = target + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
-        refuse(QStringLiteral("cannot write the run manifest \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        refuse(QStringLiteral("cannot write the run manifest \"%1\": %2")
+                   .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     qint64 written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
@@ -138,8 +138,8 @@ QJsonObject describeRun(const RenderOptions& options, const ListDigest& list, co
     shaping.insert(QStringLiteral("hash_folders"), options.hashFolders);
     shaping.insert(QStringLiteral("pictures"), allPictures(settings.job.pictureFolder));
     return QJsonObject{
-        {QStringLiteral("list"), QJsonObject{{QStringLiteral("sha256"), list.sha256},
-                                             {QStringLiteral("jobs"), double(list.jobs)}}},
+        {QStringLiteral("list"),
+         QJsonObject{{QStringLiteral("sha256"), list.sha256}, {QStringLiteral("jobs"), double(list.jobs)}}},
         {QStringLiteral("shards"), double(options.shard.count)},
         {QStringLiteral("options"), shaping},
     };
@@ -157,7 +157,7 @@ RunMatch compareWithRun(const QString& outputFolder, const QJsonObject& run) {
 
 void claimRun(const QString& outputFolder, const QJsonObject& run) {
     if (writeExclusively(runManifestPath(outputFolder), run)) return;
-    compareWithRun(outputFolder, run);   // another call wrote it first
+    compareWithRun(outputFolder, run); // another call wrote it first
 }
 
 void checkRunList(const QString& path, const ListDigest& list) {

@@ -20,9 +20,10 @@ namespace slipforge::tools {
 
 namespace {
 
-constexpr std::pair<JobStatus, const char*> StatusNames[] = {
-    {JobStatus::Done, "done"}, {JobStatus::Skipped, "skipped"}, {JobStatus::Failed, "failed"},
-    {JobStatus::GivenUp, "given-up"}};
+constexpr std::pair<JobStatus, const char*> StatusNames[] = {{JobStatus::Done, "done"},
+                                                             {JobStatus::Skipped, "skipped"},
+                                                             {JobStatus::Failed, "failed"},
+                                                             {JobStatus::GivenUp, "given-up"}};
 
 QString statusName(JobStatus status) {
     for (const auto& [value, name] : StatusNames)
@@ -85,8 +86,8 @@ QByteArray recordLine(const JobRecord& record) {
         {QStringLiteral("message"), record.message}};
     if (record.attempts > 0) object.insert(QStringLiteral("attempts"), record.attempts);
     if (record.shard)
-        object.insert(QStringLiteral("shard"),
-                      QStringLiteral("%1/%2").arg(QString::number(record.shard->index), QString::number(record.shard->count)));
+        object.insert(QStringLiteral("shard"), QStringLiteral("%1/%2").arg(QString::number(record.shard->index),
+                                                                           QString::number(record.shard->count)));
     if (!record.earlierFailures.empty()) {
         QJsonArray failures;
         for (const EarlierFailure& failure : record.earlierFailures)
@@ -169,8 +170,10 @@ public:
             }
             // The writer leaves no blank between a key and its colon, nor anywhere else.
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r') return std::nullopt;
-            if (c == '{' || c == '[') ++depth;
-            else if (c == '}' || c == ']') --depth;
+            if (c == '{' || c == '[')
+                ++depth;
+            else if (c == '}' || c == ']')
+                --depth;
             if (depth == 0 && at_ + 1 != line_.size()) return std::nullopt;
             ++at_;
         }
@@ -275,7 +278,8 @@ qint64 forEachReportLine(QIODevice& report, const QString& name, qint64 limit,
         if (room > 0) buffer.resize(kept + room);
         const qint64 got = room > 0 ? report.read(buffer.data() + kept, room) : 0;
         if (got < 0)
-            throw ReportError(QStringLiteral("cannot read the report \"%1\": %2").arg(name, report.errorString()).toStdString());
+            throw ReportError(
+                QStringLiteral("cannot read the report \"%1\": %2").arg(name, report.errorString()).toStdString());
         buffer.resize(kept + got);
         read += got;
         const char* begin = buffer.constData();
@@ -288,7 +292,7 @@ qint64 forEachReportLine(QIODevice& report, const QString& name, qint64 limit,
             if (begin != end) take(begin, end, false);
             return read;
         }
-        if (end - begin > MaxRecordLine) take(begin, end, false);   // throws: no end within any record's length
+        if (end - begin > MaxRecordLine) take(begin, end, false); // throws: no end within any record's length
         buffer.remove(0, begin - buffer.constData());
     }
 }

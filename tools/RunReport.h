@@ -44,7 +44,7 @@ constexpr int MaxEarlierFailures = 10;
 struct OutputFile {
     QString path;
     qint64 bytes = 0;
-    QString sha256;   // lower-case hex
+    QString sha256; // lower-case hex
 };
 
 struct JobRecord {
@@ -52,10 +52,10 @@ struct JobRecord {
     QString job;
     JobStatus status = JobStatus::Failed;
     std::vector<OutputFile> outputs;
-    int pages = -1;   // -1: not counted
+    int pages = -1; // -1: not counted
     double seconds = 0;
-    QString message;   // why the job failed, or why a job with --skip-done was rendered again
-    int attempts = 0;   // failed and given-up records: the failures so far; 0: not told
+    QString message;  // why the job failed, or why a job with --skip-done was rendered again
+    int attempts = 0; // failed and given-up records: the failures so far; 0: not told
     std::optional<Shard> shard = {};
     std::vector<EarlierFailure> earlierFailures = {};
 };
@@ -86,7 +86,7 @@ JobRecord parseRecordLine(const QByteArray& line, const QString& where);
 // and how it ended.
 struct RecordKey {
     qint64 position = 0;
-    QByteArrayView job;   // UTF-8, no escapes
+    QByteArrayView job; // UTF-8, no escapes
     JobStatus status = JobStatus::Failed;
     std::optional<Shard> shard = {};
 };
@@ -117,7 +117,7 @@ struct RunTotals {
     qint64 skipped = 0;
     qint64 failed = 0;
     qint64 givenUp = 0;
-    qint64 pages = 0;   // of the jobs rendered, not of those skipped
+    qint64 pages = 0; // of the jobs rendered, not of those skipped
     qint64 bytes = 0;
 
     void add(const JobRecord& record);

@@ -51,7 +51,9 @@ void writeAll(int fd, const QByteArray& bytes, qint64 offset, const QString& pat
                                      : ::pwrite(fd, bytes.constData() + written, std::size_t(bytes.size() - written),
                                                 offset + written);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) refuse(QStringLiteral("cannot write the shard list \"%1\": %2").arg(path, systemReason(n < 0 ? errno : ENOSPC)));
+        if (n <= 0)
+            refuse(QStringLiteral("cannot write the shard list \"%1\": %2")
+                       .arg(path, systemReason(n < 0 ? errno : ENOSPC)));
         written += n;
     }
 }
@@ -68,7 +70,8 @@ public:
             const int error = errno;
             ::close(fd_);
             if (error == EWOULDBLOCK)
-                refuse(QStringLiteral("another call is writing the shard lists in \"%1\"; wait for it to end").arg(folder));
+                refuse(QStringLiteral("another call is writing the shard lists in \"%1\"; wait for it to end")
+                           .arg(folder));
             refuse(QStringLiteral("cannot lock \"%1\": %2").arg(path, systemReason(error)));
         }
     }
@@ -81,7 +84,8 @@ private:
 };
 
 void removeStoppedSplits(const QDir& folder) {
-    for (const QString& name : folder.entryList({SplittingPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks))
+    for (const QString& name :
+         folder.entryList({SplittingPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks))
         QDir(folder.filePath(name)).removeRecursively();
 }
 
@@ -124,24 +128,29 @@ public:
             const bool synced = ::fsync(fd) == 0;
             const int error = errno;
             if (::close(fd) != 0 || !synced)
-                refuse(QStringLiteral("cannot write the shard list \"%1\": %2").arg(path, systemReason(synced ? errno : error)));
+                refuse(QStringLiteral("cannot write the shard list \"%1\": %2")
+                           .arg(path, systemReason(synced ? errno : error)));
         }
         const docframe::InterruptionsHeld held;
         for (qint64 shard = 0; shard < shards_; ++shard) {
             const QString target = shardListPath(folder_, shard);
             if (::rename(QFile::encodeName(hiddenPath(shard)).constData(), QFile::encodeName(target).constData()) != 0)
-                refuse(QStringLiteral("cannot put the shard list \"%1\" in place: %2").arg(target, systemReason(errno)));
+                refuse(
+                    QStringLiteral("cannot put the shard list \"%1\" in place: %2").arg(target, systemReason(errno)));
         }
     }
 
 private:
-    QString hiddenPath(qint64 shard) const { return QDir(hidden_).filePath(QFileInfo(shardListPath(folder_, shard)).fileName()); }
+    QString hiddenPath(qint64 shard) const {
+        return QDir(hidden_).filePath(QFileInfo(shardListPath(folder_, shard)).fileName());
+    }
 
     // Opens a shard's file, made with its placeholder first line the first time.
     int open(qint64 shard, int flags) {
         const QString path = hiddenPath(shard);
         const bool create = !created_[std::size_t(shard)];
-        const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0), 0644);
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0), 0644);
         if (fd < 0) refuse(QStringLiteral("cannot write the shard list \"%1\": %2").arg(path, systemReason(errno)));
         if (create) {
             created_[std::size_t(shard)] = true;
@@ -157,7 +166,8 @@ private:
             const int fd = open(shard, O_WRONLY | O_APPEND);
             writeAll(fd, buffer, -1, hiddenPath(shard));
             if (::close(fd) != 0)
-                refuse(QStringLiteral("cannot write the shard list \"%1\": %2").arg(hiddenPath(shard), systemReason(errno)));
+                refuse(QStringLiteral("cannot write the shard list \"%1\": %2")
+                           .arg(hiddenPath(shard), systemReason(errno)));
             buffer = QByteArray();
         }
         buffered_ = 0;
@@ -195,8 +205,8 @@ ShardList readHeader(QFile& file, const QString& path, qint64& shardJobs) {
     shardList.shard = {wholeNumber(fields[1].left(slash)), wholeNumber(fields[1].mid(slash + 1))};
     shardList.list = {QString::fromLatin1(fields[3]), wholeNumber(fields[2])};
     shardJobs = wholeNumber(fields[4]);
-    const bool hex = fields[3].size() == 64 &&
-                     std::all_of(fields[3].begin(), fields[3].end(), [](char c) { return std::isxdigit(c) && !std::isupper(c); });
+    const bool hex = fields[3].size() == 64 && std::all_of(fields[3].begin(), fields[3].end(),
+                                                           [](char c) { return std::isxdigit(c) && !std::isupper(c); });
     const Shard& shard = shardList.shard;
     if (slash < 0 || shard.count < 1 || shard.index < 0 || shard.index >= shard.count || !hex ||
         shardList.list.jobs < 1 || shardJobs < 0 || shardJobs > shardList.list.jobs)
@@ -212,8 +222,7 @@ QString shardListPath(const QString& folder, qint64 index) {
 
 ListDigest writeShardLists(JobListFile& list, qint64 shards, const QString& folder,
                            const std::function<void(const ListDigest&)>& beforePlacing) {
-    if (!QDir().mkpath(folder))
-        refuse(QStringLiteral("cannot make the folder \"%1\" for the shard lists").arg(folder));
+    if (!QDir().mkpath(folder)) refuse(QStringLiteral("cannot make the folder \"%1\" for the shard lists").arg(folder));
     const SplitLock lock(folder);
     removeStoppedSplits(QDir(folder));
     // A job or the list itself named like a shard list of this folder would be
@@ -265,7 +274,8 @@ ShardList readShardList(const QString& path) {
         shardList.jobs.push_back({position, QFile::decodeName(job)});
     }
     if (qint64(shardList.jobs.size()) != shardJobs)
-        damaged(path, shardList.jobs.size() + 2, QStringLiteral("cut short: %1 of %2 jobs").arg(shardList.jobs.size()).arg(shardJobs));
+        damaged(path, shardList.jobs.size() + 2,
+                QStringLiteral("cut short: %1 of %2 jobs").arg(shardList.jobs.size()).arg(shardJobs));
     return shardList;
 }
 

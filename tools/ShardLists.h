@@ -20,8 +20,8 @@ namespace slipforge::tools {
 // path.
 struct ShardList {
     Shard shard;
-    ListDigest list;               // of the whole list
-    std::vector<ListedJob> jobs;   // the shard's, with their positions in the whole list
+    ListDigest list;             // of the whole list
+    std::vector<ListedJob> jobs; // the shard's, with their positions in the whole list
 };
 
 // The file of shard `index` in `folder`.

@@ -5,11 +5,11 @@
 #include "job/JobError.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cerrno>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <list>
@@ -80,7 +80,7 @@ void writeAll(int fd, const std::string& text) {
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;   // the parent is gone; nobody is left to tell
+        if (n <= 0) return; // the parent is gone; nobody is left to tell
         written += std::size_t(n);
     }
 }
@@ -103,8 +103,8 @@ void workerMain(int fd, std::atomic<int>& next, int count, int retry, const Rend
 struct Worker {
     pid_t pid = -1;
     int fd = -1;
-    std::string pending;   // bytes after the last complete line
-    int current = -1;      // the job it has started and not finished
+    std::string pending; // bytes after the last complete line
+    int current = -1;    // the job it has started and not finished
 };
 
 // Nothing when the system will not give another process; the workers
@@ -253,8 +253,12 @@ private:
         if (abandoned_) abandoned_(job);
         if (++deaths_[std::size_t(job)] == 1) {
             if (spawnWorker(job)) return;
-            finish(job, {true, false, "the rendering process stopped (" + exitDescription(status) +
-                                          ") and no new one could be started to try the job again", 0, {}});
+            finish(job, {true,
+                         false,
+                         "the rendering process stopped (" + exitDescription(status) +
+                             ") and no new one could be started to try the job again",
+                         0,
+                         {}});
             return;
         }
         finish(job, {true, false, diedTwice(status), 0, {}});
@@ -270,8 +274,8 @@ private:
     }
 
     std::vector<JobResult> results_;
-    std::vector<unsigned char> deaths_;   // per job: how many of its workers died during it
-    std::list<Worker> workers_;           // those whose pipe is open
+    std::vector<unsigned char> deaths_; // per job: how many of its workers died during it
+    std::list<Worker> workers_;         // those whose pipe is open
     std::atomic<int>& next_;
     const RendererFactory& factory_;
     const ProgressCallback& progress_;
@@ -288,7 +292,8 @@ std::vector<JobResult> runJobs(int count, int processes, const RendererFactory& 
     if (processes <= 1) return runHere(count, factory, progress);
 
     void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED) throw std::runtime_error(std::string("cannot share the job counter: ") + std::strerror(errno));
+    if (shared == MAP_FAILED)
+        throw std::runtime_error(std::string("cannot share the job counter: ") + std::strerror(errno));
     auto* next = new (shared) std::atomic<int>(0);
     std::vector<JobResult> results;
     {

@@ -10,8 +10,8 @@ namespace slipforge::tools {
 struct JobResult {
     bool finished = false;
     bool rendered = false;
-    std::string message;   // why it was not rendered
-    double seconds = 0;    // spent on the job in its worker
+    std::string message; // why it was not rendered
+    double seconds = 0;  // spent on the job in its worker
     // What render() returned, one line; handed to the progress callback and
     // not kept in the results, so that a long run's results stay small.
     std::string account;

@@ -25,8 +25,8 @@
 #include "jobrun/Translations.h"
 
 #include <QFileInfo>
-#include <QJsonObject>
 #include <QGuiApplication>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,10 +103,11 @@ void printJobFailure(const tools::JobOutput& job, std::string_view message) {
 int dryRun(const tools::RenderOptions& options, const tools::RenderSettings& settings,
            const std::vector<tools::JobOutput>& outputs, const std::vector<tools::JobRecord>& givenUp) {
     for (const tools::JobRecord& record : givenUp)
-        std::printf("%s\n", tools::plannedLine(tools::PlannedAction::GiveUp, {record.job, {}},
-                                               QStringLiteral("failed %1 times: %2").arg(record.attempts).arg(record.message))
-                                .toLocal8Bit()
-                                .constData());
+        std::printf("%s\n",
+                    tools::plannedLine(tools::PlannedAction::GiveUp, {record.job, {}},
+                                       QStringLiteral("failed %1 times: %2").arg(record.attempts).arg(record.message))
+                        .toLocal8Bit()
+                        .constData());
     qint64 render = 0;
     qint64 skip = 0;
     qint64 unreadable = 0;
@@ -149,10 +150,10 @@ void checkPictureFolder(const QString& folder) {
 // What a rendering call decides before its first job.
 struct PlannedCall {
     tools::SelectedJobs selected;
-    std::vector<tools::JobOutput> outputs;   // of selected.jobs, in the same order
+    std::vector<tools::JobOutput> outputs; // of selected.jobs, in the same order
     tools::RenderSettings settings;
     std::optional<tools::ReportWriter> report;
-    std::vector<tools::JobRecord> givenUp;   // jobs taken out of selected.jobs and outputs
+    std::vector<tools::JobRecord> givenUp; // jobs taken out of selected.jobs and outputs
 };
 
 // The owner password is read from a file, never from the command line, where
@@ -185,11 +186,12 @@ int splitRun(tools::RenderOptions options) {
             if (tools::compareWithRun(folder, run) == tools::RunMatch::Matches) return;
             tools::refuseClashesInList(selected, options);
             if (!QDir().mkpath(folder))
-                throw tools::UsageError(QStringLiteral("cannot make the output folder \"%1\"").arg(folder).toStdString());
+                throw tools::UsageError(
+                    QStringLiteral("cannot make the output folder \"%1\"").arg(folder).toStdString());
             tools::claimRun(folder, run);
         });
-    std::fprintf(stderr, "slipforge-render: %lld jobs in %lld shard lists in \"%s\"\n", list.jobs,
-                 options.shard.count, QFile::encodeName(options.splitList).constData());
+    std::fprintf(stderr, "slipforge-render: %lld jobs in %lld shard lists in \"%s\"\n", list.jobs, options.shard.count,
+                 QFile::encodeName(options.splitList).constData());
     return 0;
 }
 
@@ -198,10 +200,11 @@ int splitRun(tools::RenderOptions options) {
 // removed or written, and the jobs it gives up. `options` become those of the
 // jobs selected. Throws UsageError, job::JobError and docframe::EngineError.
 void planCall(tools::RenderOptions& options, PlannedCall& call) {
-    if (options.format == tools::OutputFormat::Pdf) docframe::pdfCreationDate();   // a bad value fails the call, not each job
+    if (options.format == tools::OutputFormat::Pdf)
+        docframe::pdfCreationDate(); // a bad value fails the call, not each job
     tools::CallFiles inputs;
-    call.selected = options.shardList.isEmpty() ? tools::selectJobs(options, inputs)
-                                                : tools::selectShardList(options, inputs);
+    call.selected =
+        options.shardList.isEmpty() ? tools::selectJobs(options, inputs) : tools::selectShardList(options, inputs);
     options = tools::optionsForJobs(options, call.selected.jobs);
     call.settings = callSettings(options, inputs);
     call.outputs = tools::planOutputs(options, inputs);
@@ -236,7 +239,8 @@ void planCall(tools::RenderOptions& options, PlannedCall& call) {
     if (!options.report.isEmpty()) call.report.emplace(options.report, options.shard, call.selected.jobs);
     if (const int removed = tools::removeAbandonedFiles(call.outputs, options.format))
         std::fprintf(stderr, "slipforge-render: removed %d temporary files left by stopped runs\n", removed);
-    if (call.report) call.givenUp = tools::giveUpJobs(*call.report, options.maxAttempts, call.selected.jobs, call.outputs);
+    if (call.report)
+        call.givenUp = tools::giveUpJobs(*call.report, options.maxAttempts, call.selected.jobs, call.outputs);
 }
 
 // Renders the planned jobs; returns the exit status.
@@ -283,11 +287,11 @@ int renderAll(const tools::RenderOptions& options, PlannedCall& call) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (app::isSetupCheckRequest(argc, argv)) return app::runSetupCheck(argc, argv, app::CheckedProgram::SlipforgeRender);
+    if (app::isSetupCheckRequest(argc, argv))
+        return app::runSetupCheck(argc, argv, app::CheckedProgram::SlipforgeRender);
     // "--check --pictures DIR": the folder a run will be given.
     if (argc == 4 && std::string_view(argv[1]) == "--check" && std::string_view(argv[2]) == "--pictures")
-        return app::runSetupCheck(2, argv, app::CheckedProgram::SlipforgeRender, {},
-                                  {QString::fromLocal8Bit(argv[3])});
+        return app::runSetupCheck(2, argv, app::CheckedProgram::SlipforgeRender, {}, {QString::fromLocal8Bit(argv[3])});
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 

@@ -41,7 +41,7 @@ using namespace slipforge;
 double peakResidentMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;   // ru_maxrss is in kilobytes on Linux
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in kilobytes on Linux
 }
 
 double residentMb() {
@@ -155,7 +155,8 @@ void paintBare(QPainter& painter, const docframe::Page& page) {
 class QtPdfSink : public docframe::PageSink {
 public:
     explicit QtPdfSink(const QString& path) : writer_(path) {
-        writer_.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+        writer_.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
         writer_.setResolution(1440);
         painter_.begin(&writer_);
     }

@@ -45,7 +45,9 @@ std::string recordLine(int n) {
 
 // The job file, written once and removed when the benchmark program ends.
 struct JobFile {
-    JobFile() : path((std::filesystem::temp_directory_path() / ("slipforge-bench-" + std::to_string(::getpid()) + ".job")).string()) {
+    JobFile()
+        : path((std::filesystem::temp_directory_path() / ("slipforge-bench-" + std::to_string(::getpid()) + ".job"))
+                   .string()) {
         std::ofstream out(path, std::ios::binary);
         out << slipforge::testing::gbkJob({"3", "0", "20140101", "20141231"}, {});
         for (int n = 1; n <= RecordLines; ++n) out << slipforge::testing::gbkJob(std::vector{recordLine(n)});

@@ -15,10 +15,10 @@ double yPt(double mm) { return (PageGeometry::PaperHeight - mm) * PointsPerMm; }
 
 std::string pdfNumber(double value) {
     double rounded = std::round(value * 10000.0) / 10000.0;
-    if (rounded == 0) rounded = 0;   // no "-0"
+    if (rounded == 0) rounded = 0; // no "-0"
     std::array<char, 64> digits{};
-    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), rounded,
-                                            std::chars_format::fixed, 4);
+    const auto [end, error] =
+        std::to_chars(digits.data(), digits.data() + digits.size(), rounded, std::chars_format::fixed, 4);
     std::string text(digits.data(), error == std::errc() ? end : digits.data());
     if (text.find('.') != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);

@@ -25,14 +25,14 @@ std::string pdfNumber(double value);
 class PdfContent {
 public:
     void fillColour(const QColor& colour);
-    void strokeGrey(double grey);          // 0 black .. 1 white
+    void strokeGrey(double grey); // 0 black .. 1 white
     void lineWidth(double points);
     void roundJoins();
     void rectangle(const RectMm& box);
     void fill();
     void fillAndStroke();
     void stroke();
-    void clip();                           // to the current path, which is then dropped
+    void clip(); // to the current path, which is then dropped
     void save();
     void restore();
     // Draws the XObject `name` into `box`.
@@ -42,7 +42,7 @@ public:
     void endText();
     void font(std::string_view name, double size);
     void horizontalScale(int percent);
-    void strokedText(bool stroked);        // text render mode 2 (fill, then stroke) or 0 (fill)
+    void strokedText(bool stroked); // text render mode 2 (fill, then stroke) or 0 (fill)
     // Starts a line at (x, baseline).
     void lineStart(double xMm, double baselineMm);
     // Shows glyphs of the current font, two bytes each (Identity-H); `hex`

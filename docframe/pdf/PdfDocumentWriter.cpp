@@ -115,7 +115,7 @@ void PdfDocumentWriter::finish() {
     State& s = *state_;
     if (s.finished) return;
     s.finished = true;
-    if (s.pages == 0) s.writePage(Page{1, {}});   // a PDF shows at least one page, if a blank one
+    if (s.pages == 0) s.writePage(Page{1, {}}); // a PDF shows at least one page, if a blank one
     try {
         s.fonts.finish();
         s.structure.finish();

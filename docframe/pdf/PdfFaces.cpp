@@ -25,7 +25,8 @@ struct CharSetDeleter {
 bool hasFamily(FcPattern* pattern, const QString& family) {
     FcChar8* name = nullptr;
     for (int n = 0; FcPatternGetString(pattern, FC_FAMILY, n, &name) == FcResultMatch; ++n)
-        if (QString::fromUtf8(reinterpret_cast<const char*>(name)).compare(family, Qt::CaseInsensitive) == 0) return true;
+        if (QString::fromUtf8(reinterpret_cast<const char*>(name)).compare(family, Qt::CaseInsensitive) == 0)
+            return true;
     return false;
 }
 
@@ -42,7 +43,7 @@ Face::Face(std::string file, unsigned index) : file_(std::move(file)), index_(in
         hb_blob_destroy(table);
         return present;
     };
-    outlines_ = hasTable(HB_TAG('g', 'l', 'y', 'f')) ? Outlines::TrueType
+    outlines_ = hasTable(HB_TAG('g', 'l', 'y', 'f'))   ? Outlines::TrueType
                 : hasTable(HB_TAG('C', 'F', 'F', ' ')) ? Outlines::Cff
                                                        : Outlines::None;
 }
@@ -113,7 +114,8 @@ PdfFaces::Glyph PdfFaces::glyph(const FontSpec& spec, char32_t character) {
         if (face && !face->hasGlyph(character)) face = nullptr;
         fallback = list.fallbacks.emplace(character, face).first;
     }
-    if (fallback != list.fallbacks.end() && fallback->second) return {fallback->second, fallback->second->glyph(character)};
+    if (fallback != list.fallbacks.end() && fallback->second)
+        return {fallback->second, fallback->second->glyph(character)};
     return {list.faces.empty() ? nullptr : list.faces.front(), 0};
 }
 

@@ -59,15 +59,15 @@ public:
     PdfFaces& operator=(const PdfFaces&) = delete;
 
     struct Glyph {
-        const Face* face;     // null: no face at all could be found
-        std::uint32_t id;     // 0 when no face has the character
+        const Face* face; // null: no face at all could be found
+        std::uint32_t id; // 0 when no face has the character
     };
     Glyph glyph(const FontSpec& spec, char32_t character);
 
 private:
     struct FamilyList {
-        std::vector<const Face*> faces;                      // the families in order, those installed
-        std::map<char32_t, const Face*> fallbacks;           // characters none of them has
+        std::vector<const Face*> faces;            // the families in order, those installed
+        std::map<char32_t, const Face*> fallbacks; // characters none of them has
     };
     FamilyList& familyList(const FontSpec& spec);
     const Face* match(const QString& family, bool bold, char32_t character);

@@ -72,7 +72,8 @@ std::string postScriptName(const Face& face) {
     for (unsigned i = 0; i < length && buffer[i] != 0; ++i) {
         const char c = buffer[i];
         // PostScript names are printable ASCII; a PDF name would need the rest escaped.
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_') name += c;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
+            name += c;
     }
     return name.empty() ? "Embedded" : name;
 }

@@ -51,14 +51,14 @@ QPDFObjectHandle widthsArray(const std::map<std::uint32_t, double>& widths) {
 }
 
 std::string toUnicodeMap(const std::map<std::uint32_t, char32_t>& characters) {
-    std::string map =
-        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::string map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
     auto entry = characters.begin();
     while (entry != characters.end()) {
-        const std::size_t count = std::min<std::size_t>(MappingsPerBlock, std::size_t(std::distance(entry, characters.end())));
+        const std::size_t count =
+            std::min<std::size_t>(MappingsPerBlock, std::size_t(std::distance(entry, characters.end())));
         map += std::to_string(count) + " beginbfchar\n";
         for (std::size_t i = 0; i < count; ++i, ++entry)
             map += "<" + hex4(entry->first) + "> <" + utf16Hex(entry->second) + ">\n";
@@ -74,7 +74,7 @@ std::array<double, 4> fontBox(const Face& face) {
     unsigned length = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(hb_blob_get_data(head, &length));
     std::array<double, 4> box{0, 0, 0, 0};
-    constexpr unsigned BoxOffset = 36;   // xMin, yMin, xMax, yMax: signed 16-bit
+    constexpr unsigned BoxOffset = 36; // xMin, yMin, xMax, yMax: signed 16-bit
     if (length >= BoxOffset + 8)
         for (unsigned i = 0; i < 4; ++i)
             box[i] = static_cast<std::int16_t>((bytes[BoxOffset + 2 * i] << 8) | bytes[BoxOffset + 2 * i + 1]);
@@ -92,8 +92,8 @@ double metric(const Face& face, hb_ot_metrics_tag_t tag, double fallback) {
 struct PdfFonts::Embedded {
     const Face* face;
     Font font;
-    std::map<std::uint32_t, double> widths;        // thousandths of an em, by glyph id
-    std::map<std::uint32_t, char32_t> characters;  // what each glyph shows
+    std::map<std::uint32_t, double> widths;       // thousandths of an em, by glyph id
+    std::map<std::uint32_t, char32_t> characters; // what each glyph shows
 };
 
 PdfFonts::PdfFonts(QPDF& pdf) : pdf_(pdf) {}
@@ -140,13 +140,16 @@ void PdfFonts::complete(Embedded& font) {
 
     const bool cff = face.outlines() == Face::Outlines::Cff;
     QPDFObjectHandle fontFile = flateStream(pdf_, program);
-    if (cff) fontFile.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/OpenType"));
-    else fontFile.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(program.size())));
+    if (cff)
+        fontFile.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/OpenType"));
+    else
+        fontFile.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(program.size())));
 
     QPDFObjectHandle descriptor = QPDFObjectHandle::newDictionary();
     descriptor.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
     descriptor.replaceKey("/FontName", QPDFObjectHandle::newName(name));
-    descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(4));   // symbolic: glyphs by id, not by a standard encoding
+    descriptor.replaceKey("/Flags",
+                          QPDFObjectHandle::newInteger(4)); // symbolic: glyphs by id, not by a standard encoding
     QPDFObjectHandle boxArray = QPDFObjectHandle::newArray();
     for (const double edge : box) boxArray.appendItem(real(edge * perThousand));
     descriptor.replaceKey("/FontBBox", boxArray);

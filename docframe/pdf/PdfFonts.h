@@ -27,7 +27,7 @@ public:
     PdfFonts& operator=(const PdfFonts&) = delete;
 
     struct Font {
-        std::string resourceName;   // "F1", ... in order of first use
+        std::string resourceName; // "F1", ... in order of first use
         QPDFObjectHandle dictionary;
     };
     // The font for `face`, made on its first use.
@@ -48,7 +48,7 @@ private:
     void complete(Embedded& font);
 
     QPDF& pdf_;
-    std::vector<std::unique_ptr<Embedded>> fonts_;   // in order of first use
+    std::vector<std::unique_ptr<Embedded>> fonts_; // in order of first use
     std::map<const Face*, Embedded*> byFace_;
 };
 

@@ -15,13 +15,14 @@ std::string packedRows(const QImage& image, int bytesPerPixel) {
     std::string rows;
     const auto rowBytes = static_cast<std::size_t>(image.width()) * std::size_t(bytesPerPixel);
     rows.reserve(rowBytes * std::size_t(image.height()));
-    for (int y = 0; y < image.height(); ++y) rows.append(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes);
+    for (int y = 0; y < image.height(); ++y)
+        rows.append(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes);
     return rows;
 }
 
 struct Pixels {
-    std::string colour;   // RGB
-    std::string alpha;    // empty when every pixel is opaque
+    std::string colour; // RGB
+    std::string alpha;  // empty when every pixel is opaque
 };
 
 Pixels pixelsOf(const QImage& image) {
@@ -58,7 +59,8 @@ const PdfImages::Image& PdfImages::image(const QImage& image, bool smooth) {
     if (known) return *known;
     const Pixels pixels = pixelsOf(image);
     QCryptographicHash digest(QCryptographicHash::Sha256);
-    const std::string shape = std::to_string(image.width()) + "x" + std::to_string(image.height()) + (smooth ? "s" : "n");
+    const std::string shape =
+        std::to_string(image.width()) + "x" + std::to_string(image.height()) + (smooth ? "s" : "n");
     digest.addData(QByteArrayView(shape.data(), qsizetype(shape.size())));
     digest.addData(QByteArrayView(pixels.colour.data(), qsizetype(pixels.colour.size())));
     digest.addData(QByteArrayView(pixels.alpha.data(), qsizetype(pixels.alpha.size())));
@@ -67,7 +69,8 @@ const PdfImages::Image& PdfImages::image(const QImage& image, bool smooth) {
         stored.resourceName = "Im" + std::to_string(byDigest_.size());
         stored.xobject = imageStream(pdf_, image, pixels.colour, "/DeviceRGB", smooth);
         if (!pixels.alpha.empty())
-            stored.xobject.getDict().replaceKey("/SMask", imageStream(pdf_, image, pixels.alpha, "/DeviceGray", smooth));
+            stored.xobject.getDict().replaceKey("/SMask",
+                                                imageStream(pdf_, image, pixels.alpha, "/DeviceGray", smooth));
     }
     known = &stored;
     return stored;

@@ -22,7 +22,7 @@ public:
     PdfImages(QPDF& pdf, bool smoothingAllowed);
 
     struct Image {
-        std::string resourceName;   // "Im1", ... in order of first use
+        std::string resourceName; // "Im1", ... in order of first use
         QPDFObjectHandle xobject;
     };
     // `smooth`: a reader resamples the bitmap smoothly (/Interpolate), for
@@ -34,8 +34,8 @@ private:
 
     QPDF& pdf_;
     bool smoothingAllowed_;
-    std::map<std::pair<qint64, bool>, const Image*> byCacheKey_;   // the same QImage data, quickly
-    std::map<QByteArray, Image> byDigest_;                         // the same pixels
+    std::map<std::pair<qint64, bool>, const Image*> byCacheKey_; // the same QImage data, quickly
+    std::map<QByteArray, Image> byDigest_;                       // the same pixels
 };
 
 } // namespace slipforge::docframe::pdf

@@ -30,20 +30,29 @@ QByteArray PdfMetadata::xmp() const {
            "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n";
     xml += "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
            "<dc:format>application/pdf</dc:format>\n"
-           "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + xmlText(document.title) +
+           "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" +
+           xmlText(document.title) +
            "</rdf:li></rdf:Alt></dc:title>\n"
-           "<dc:creator><rdf:Seq><rdf:li>" + xmlText(document.author) + "</rdf:li></rdf:Seq></dc:creator>\n"
-           "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + xmlText(document.subject) +
+           "<dc:creator><rdf:Seq><rdf:li>" +
+           xmlText(document.author) +
+           "</rdf:li></rdf:Seq></dc:creator>\n"
+           "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" +
+           xmlText(document.subject) +
            "</rdf:li></rdf:Alt></dc:description>\n"
            "</rdf:Description>\n";
     xml += "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n"
-           "<xmp:CreatorTool>" + xmlText(creator) + "</xmp:CreatorTool>\n";
+           "<xmp:CreatorTool>" +
+           xmlText(creator) + "</xmp:CreatorTool>\n";
     if (created)
-        xml += "<xmp:CreateDate>" + xmpDate(*created) + "</xmp:CreateDate>\n"
-               "<xmp:ModifyDate>" + xmpDate(*created) + "</xmp:ModifyDate>\n";
+        xml += "<xmp:CreateDate>" + xmpDate(*created) +
+               "</xmp:CreateDate>\n"
+               "<xmp:ModifyDate>" +
+               xmpDate(*created) + "</xmp:ModifyDate>\n";
     xml += "</rdf:Description>\n";
     xml += "<rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n"
-           "<pdf:Producer>" + xmlText(creator) + "</pdf:Producer>\n"
+           "<pdf:Producer>" +
+           xmlText(creator) +
+           "</pdf:Producer>\n"
            "</rdf:Description>\n";
     if (pdfA)
         xml += "<rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">\n"
@@ -81,9 +90,9 @@ void addSrgbOutputIntent(QPDF& pdf) {
     const QByteArray profileBytes = profileFile.readAll();
     QPDFObjectHandle profile = pdf.newStream(profileBytes.toStdString());
     profile.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));
-    QPDFObjectHandle intent = QPDFObjectHandle::parse(
-        "<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (sRGB IEC61966-2.1)"
-        " /RegistryName (http://www.color.org) /Info (sRGB IEC61966-2.1) >>");
+    QPDFObjectHandle intent =
+        QPDFObjectHandle::parse("<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (sRGB IEC61966-2.1)"
+                                " /RegistryName (http://www.color.org) /Info (sRGB IEC61966-2.1) >>");
     intent.replaceKey("/DestOutputProfile", profile);
     pdf.getRoot().replaceKey("/OutputIntents", QPDFObjectHandle::newArray({pdf.makeIndirectObject(intent)}));
 }

@@ -17,9 +17,9 @@ namespace slipforge::docframe::pdf {
 // wants. Without a creation date neither carries one.
 struct PdfMetadata {
     DocumentInfo document;
-    QString creator;                     // "Slipforge <version>": creator and producer alike
+    QString creator; // "Slipforge <version>": creator and producer alike
     std::optional<QDateTime> created;
-    bool pdfA = false;                   // PDF/A-2b: identified in the XMP
+    bool pdfA = false; // PDF/A-2b: identified in the XMP
 
     QByteArray xmp() const;
     // Sets the trailer's Info and the catalog's Metadata.

@@ -38,8 +38,8 @@ std::string glyphHex(std::uint32_t glyph) {
 struct Run {
     const PdfFonts::Font* font = nullptr;
     double xMm = 0;
-    std::string array;     // a TJ array's contents
-    std::string pending;   // hex glyph ids not yet in `array`
+    std::string array;   // a TJ array's contents
+    std::string pending; // hex glyph ids not yet in `array`
     bool adjusted = false;
 
     void add(std::uint32_t glyph, double adjustment) {
@@ -53,8 +53,10 @@ struct Run {
         if (!font) return;
         content.font(font->resourceName, size);
         content.lineStart(xMm, baselineMm);
-        if (!adjusted) content.showGlyphs(pending);
-        else content.showAdjusted(pending.empty() ? array : array + '<' + pending + '>');
+        if (!adjusted)
+            content.showGlyphs(pending);
+        else
+            content.showAdjusted(pending.empty() ? array : array + '<' + pending + '>');
     }
 };
 
@@ -75,20 +77,14 @@ QPDFObjectHandle PageResources::dictionary() const {
 
 void PdfPagePainter::paint(const PageItem& item, PdfContent& content, PageResources& resources) {
     switch (item.kind) {
-    case PageItem::Kind::BandBackground:
-        fillBox(item.box, item.background, content);
-        break;
+    case PageItem::Kind::BandBackground: fillBox(item.box, item.background, content); break;
     case PageItem::Kind::Label:
     case PageItem::Kind::DataText:
         fillBox(item.box, item.background, content);
         paintText(item, content, resources);
         break;
-    case PageItem::Kind::Shape:
-        paintShape(item, content);
-        break;
-    case PageItem::Kind::Picture:
-        paintPicture(item, content, resources);
-        break;
+    case PageItem::Kind::Shape: paintShape(item, content); break;
+    case PageItem::Kind::Picture: paintPicture(item, content, resources); break;
     }
 }
 
@@ -146,8 +142,10 @@ void PdfPagePainter::paintShape(const PageItem& item, PdfContent& content) {
     content.strokeGrey(0);
     content.lineWidth(0);
     content.rectangle(item.box);
-    if (filled) content.fillAndStroke();
-    else content.stroke();
+    if (filled)
+        content.fillAndStroke();
+    else
+        content.stroke();
 }
 
 void PdfPagePainter::paintPicture(const PageItem& item, PdfContent& content, PageResources& resources) {

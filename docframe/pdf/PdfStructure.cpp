@@ -98,8 +98,8 @@ struct PdfStructure::State {
     QPDFObjectHandle newElement(const std::string& tag, QPDFObjectHandle parent);
 
     QPDF& pdf;
-    std::map<std::string, QPDFObjectHandle> structureTypes;   // by tag
-    QPDFObjectHandle columnHeader;                             // a column heading's attributes
+    std::map<std::string, QPDFObjectHandle> structureTypes; // by tag
+    QPDFObjectHandle columnHeader;                          // a column heading's attributes
     std::vector<MarkedPage> pages;
     std::map<QPDFObjGen, std::size_t> pageIndex;
     std::vector<Mark> marks;
@@ -127,7 +127,8 @@ std::vector<PdfStructure::State::Part> PdfStructure::State::paragraphs() const {
     for (const Mark& mark : marks) {
         if (isCell(mark.structure.role)) continue;
         auto lead = byLead.find({mark.bandPrinting, mark.structure.readsOn});
-        if (mark.structure.readsOn.isEmpty() || lead == byLead.end()) lead = byLead.find({mark.bandPrinting, mark.name});
+        if (mark.structure.readsOn.isEmpty() || lead == byLead.end())
+            lead = byLead.find({mark.bandPrinting, mark.name});
         lead->second.marks.push_back(&mark);
     }
     std::vector<Part> parts;
@@ -236,8 +237,7 @@ void PdfStructure::finish() {
         for (const auto& [column, cell] : table.rows.begin()->second) first = std::min(first, cell.readingKey());
         children.emplace_back(first, [&state, &table, document] { return state.tableElement(table, document); });
     }
-    std::stable_sort(children.begin(), children.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QPDFObjectHandle kids = document.getKey("/K");
     for (const auto& child : children) kids.appendItem(child.second());
 

@@ -86,7 +86,7 @@ inline void writeBrokenBitmap(const QString& path) {
 }
 
 struct ProcessResult {
-    bool finished = false;   // false: killed after the time limit
+    bool finished = false; // false: killed after the time limit
     int exitCode = -1;
     QString standardOutput;
     QString standardError;

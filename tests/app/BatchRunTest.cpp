@@ -63,10 +63,12 @@ TEST(Shard, ReadsIOfNAndRefusesTheRest) {
 TEST(JobList, ShardsTakeEveryJobOnceByItsPositionAmongTheJobs) {
     QTemporaryDir dir;
     // Blank lines are no jobs: they neither count as positions nor become paths.
-    const QString list = writeFile(dir, QStringLiteral("list"),
-                                   "a.job\r\n\n  \t\nb c.job\n/abs/d.job\r\n\r\ne.job\n\xe6\x9c\x88.job");
-    const std::vector<std::pair<qint64, QString>> all{{0, QStringLiteral("a.job")},  {1, QStringLiteral("b c.job")},
-                                                      {2, QStringLiteral("/abs/d.job")}, {3, QStringLiteral("e.job")},
+    const QString list =
+        writeFile(dir, QStringLiteral("list"), "a.job\r\n\n  \t\nb c.job\n/abs/d.job\r\n\r\ne.job\n\xe6\x9c\x88.job");
+    const std::vector<std::pair<qint64, QString>> all{{0, QStringLiteral("a.job")},
+                                                      {1, QStringLiteral("b c.job")},
+                                                      {2, QStringLiteral("/abs/d.job")},
+                                                      {3, QStringLiteral("e.job")},
                                                       {4, QStringLiteral("月.job")}};
     EXPECT_EQ(listed(list, {0, 1}), all);
 
@@ -97,11 +99,17 @@ TEST(JobList, TakesALineOfTheLongestPathAndRefusesWhatIsNoList) {
     for (const auto& [bytes, message] : cases) {
         SCOPED_TRACE(message);
         const QString file = writeFile(dir, QStringLiteral("bad"), bytes);
-        EXPECT_NE(usageMessage([&] { readJobList(file, {0, 1}); }).find(message), std::string::npos)
-            << usageMessage([&] { readJobList(file, {0, 1}); });
+        EXPECT_NE(usageMessage([&] {
+                      readJobList(file, {0, 1});
+                  }).find(message),
+                  std::string::npos)
+            << usageMessage([&] {
+                   readJobList(file, {0, 1});
+               });
     }
-    EXPECT_NE(usageMessage([&] { readJobList(QDir(dir.path()).filePath(QStringLiteral("none")), {0, 1}); })
-                  .find("cannot open the job list"),
+    EXPECT_NE(usageMessage([&] {
+                  readJobList(QDir(dir.path()).filePath(QStringLiteral("none")), {0, 1});
+              }).find("cannot open the job list"),
               std::string::npos);
     EXPECT_NE(usageMessage([&] { readJobList(dir.path(), {0, 1}); }).find("the job list"), std::string::npos);
 }
@@ -113,10 +121,30 @@ JobRecord doneRecord(qint64 position, const QString& job, const QString& output)
 TEST(RunReport, RecordsReadBackAsWritten) {
     const JobRecord records[] = {
         doneRecord(7, QStringLiteral("in/月.job"), QStringLiteral("out/月.pdf")),
-        {3, QStringLiteral("in/b.job"), JobStatus::Skipped, {{QStringLiteral("out/b.pdf"), 99, QString(64, QLatin1Char('0'))}}, -1, 0.001, {}},
-        {0, QStringLiteral("in/c.job"), JobStatus::Failed, {}, -1, 0.5, QStringLiteral("'AB' is not a valid integer value")},
+        {3,
+         QStringLiteral("in/b.job"),
+         JobStatus::Skipped,
+         {{QStringLiteral("out/b.pdf"), 99, QString(64, QLatin1Char('0'))}},
+         -1,
+         0.001,
+         {}},
+        {0,
+         QStringLiteral("in/c.job"),
+         JobStatus::Failed,
+         {},
+         -1,
+         0.5,
+         QStringLiteral("'AB' is not a valid integer value")},
         {4, QStringLiteral("in/d.job"), JobStatus::Failed, {}, -1, 0.5, QStringLiteral("bad date"), 2, Shard{0, 4}},
-        {8, QStringLiteral("in/e.job"), JobStatus::GivenUp, {}, -1, 0, QStringLiteral("bad date"), 3, Shard{0, 4},
+        {8,
+         QStringLiteral("in/e.job"),
+         JobStatus::GivenUp,
+         {},
+         -1,
+         0,
+         QStringLiteral("bad date"),
+         3,
+         Shard{0, 4},
          {{QStringLiteral("bad date"), 0.5}, {QStringLiteral("worker died"), 1.25}}},
     };
     for (const JobRecord& record : records) {
@@ -156,14 +184,16 @@ TEST(RunReport, RecordsReadBackAsWritten) {
     EXPECT_TRUE(recordLine(records[3]).contains("\"attempts\":2"));
     EXPECT_TRUE(recordLine(records[3]).contains("\"shard\":\"0/4\""));
     EXPECT_TRUE(recordLine(records[4]).contains("\"status\":\"given-up\""));
-    EXPECT_TRUE(recordLine(records[4]).contains(
-        "\"earlier_failures\":[{\"message\":\"bad date\",\"seconds\":0.5},{\"message\":\"worker died\",\"seconds\":1.25}]"));
+    EXPECT_TRUE(recordLine(records[4])
+                    .contains("\"earlier_failures\":[{\"message\":\"bad date\",\"seconds\":0.5},{\"message\":\"worker "
+                              "died\",\"seconds\":1.25}]"));
 }
 
 // Lines as the versions before attempts and shards wrote them.
 TEST(RunReport, ReadsReportsOfOlderVersions) {
-    const QByteArray done = R"({"job":"in/a.job","message":"","outputs":[{"bytes":41234,"path":"out/a.pdf","sha256":")" +
-                            QByteArray(64, 'c') + R"("}],"pages":2,"position":17,"seconds":0.012,"status":"done"})";
+    const QByteArray done =
+        R"({"job":"in/a.job","message":"","outputs":[{"bytes":41234,"path":"out/a.pdf","sha256":")" +
+        QByteArray(64, 'c') + R"("}],"pages":2,"position":17,"seconds":0.012,"status":"done"})";
     const QByteArray failed =
         R"({"job":"in/b.job","message":"bad date","outputs":[],"pages":null,"position":3,"seconds":0.5,"status":"failed"})";
     for (const QByteArray& line : {done, failed}) {
@@ -185,8 +215,9 @@ TEST(RunReport, ReadsReportsOfOlderVersions) {
 // The key of a line found without parsing it is the parser's, or none.
 TEST(RunReport, ScansTheKeyOfLinesAsWrittenAndLeavesOthersToTheParser) {
     JobRecord escaped = doneRecord(5, QStringLiteral("in/\"quoted\".job"), QStringLiteral("out/q.pdf"));
-    JobRecord sharded{9, QStringLiteral("in/月.job"), JobStatus::GivenUp, {}, -1, 0, QStringLiteral("\"position\":1"), 3,
-                      Shard{1, 4}};
+    JobRecord sharded{
+        9,          QStringLiteral("in/月.job"), JobStatus::GivenUp, {}, -1, 0, QStringLiteral("\"position\":1"), 3,
+        Shard{1, 4}};
     const QByteArray written = recordLine(doneRecord(12, QStringLiteral("in/a.job"), QStringLiteral("out/a.pdf")));
     const std::pair<QByteArray, bool> cases[] = {
         {written, true},
@@ -237,9 +268,9 @@ TEST(RunReport, RefusesLinesThatAreNoRecords) {
         {QByteArray(good).replace("\"pages\":2", "\"pages\":2,\"shard\":3"), "\"shard\""},
         {QByteArray(good).replace("\"pages\":2", "\"pages\":2,\"earlier_failures\":[{\"seconds\":1}]"),
          "an earlier failure lacks its message"},
-        {QByteArray(good).replace(
-             "\"pages\":2", "\"pages\":2,\"earlier_failures\":[" +
-                                 QByteArray("{\"message\":\"x\"},").repeated(MaxEarlierFailures) + "{\"message\":\"x\"}]"),
+        {QByteArray(good).replace("\"pages\":2", "\"pages\":2,\"earlier_failures\":[" +
+                                                     QByteArray("{\"message\":\"x\"},").repeated(MaxEarlierFailures) +
+                                                     "{\"message\":\"x\"}]"),
          "more than 10 \"earlier_failures\""},
     };
     for (const auto& [line, message] : cases) {
@@ -291,7 +322,8 @@ protected:
     QTemporaryDir dir;
     QString path = QDir(dir.path()).filePath(QStringLiteral("shard-1.jsonl"));
     const Shard shard{1, 2};
-    std::vector<ListedJob> jobs{{1, QStringLiteral("j1.job")}, {3, QStringLiteral("j3.job")}, {5, QStringLiteral("j5.job")}};
+    std::vector<ListedJob> jobs{
+        {1, QStringLiteral("j1.job")}, {3, QStringLiteral("j3.job")}, {5, QStringLiteral("j5.job")}};
 
     // One run that writes `records`.
     void run(const std::vector<JobRecord>& records) {
@@ -311,7 +343,13 @@ protected:
 };
 
 TEST_F(ReportFile, KeepsTheRecordsOfEveryRunAndCountsEachJobsFailures) {
-    const JobRecord done{5, QStringLiteral("j5.job"), JobStatus::Done, {{QStringLiteral("j5.pdf"), 100, QString(64, QLatin1Char('b'))}}, 1, 0, {}};
+    const JobRecord done{5,
+                         QStringLiteral("j5.job"),
+                         JobStatus::Done,
+                         {{QStringLiteral("j5.pdf"), 100, QString(64, QLatin1Char('b'))}},
+                         1,
+                         0,
+                         {}};
     run({failedRecord(1, QStringLiteral("bad date")), failedRecord(3, QStringLiteral("bad date")), done});
     run({failedRecord(1, QStringLiteral("worker died"))});
 
@@ -379,7 +417,8 @@ TEST_F(ReportFile, RefusesTheReportOfAnotherShardOrList) {
     const std::pair<JobRecord, const char*> cases[] = {
         {failedRecord(2, {}), "position 2, which is not in the shard 1/2 of this call"},
         {failedRecord(7, {}), "position 7, beyond the jobs of this call"},
-        {{3, QStringLiteral("other.job"), JobStatus::Failed, {}, -1, 0, {}}, "is about \"other.job\", but the job at position 3 is \"j3.job\""},
+        {{3, QStringLiteral("other.job"), JobStatus::Failed, {}, -1, 0, {}},
+         "is about \"other.job\", but the job at position 3 is \"j3.job\""},
     };
     for (const auto& [record, message] : cases) {
         SCOPED_TRACE(message);
@@ -397,8 +436,15 @@ TEST_F(ReportFile, RefusesTheReportOfAnotherShardOrList) {
 }
 
 TEST_F(ReportFile, GivesUpAJobWhoseLatestRecordsAreKFailures) {
-    const JobRecord done{3, QStringLiteral("j3.job"), JobStatus::Done, {{QStringLiteral("j3.pdf"), 100, QString(64, QLatin1Char('b'))}}, 1, 0, {}};
-    run({failedRecord(1, QStringLiteral("first")), failedRecord(3, QStringLiteral("first")), failedRecord(5, QStringLiteral("first"))});
+    const JobRecord done{3,
+                         QStringLiteral("j3.job"),
+                         JobStatus::Done,
+                         {{QStringLiteral("j3.pdf"), 100, QString(64, QLatin1Char('b'))}},
+                         1,
+                         0,
+                         {}};
+    run({failedRecord(1, QStringLiteral("first")), failedRecord(3, QStringLiteral("first")),
+         failedRecord(5, QStringLiteral("first"))});
     run({failedRecord(1, QStringLiteral("second")), failedRecord(3, QStringLiteral("second")), done});
 
     struct Case {
@@ -446,7 +492,8 @@ protected:
         return bytes;
     }
     static JobRecord done(qint64 position) {
-        return doneRecord(position, QStringLiteral("j%1.job").arg(position), QStringLiteral("out/j%1.pdf").arg(position));
+        return doneRecord(position, QStringLiteral("j%1.job").arg(position),
+                          QStringLiteral("out/j%1.pdf").arg(position));
     }
     // Shard 0/2 holds 0, 2, 4; shard 1/2 holds 1, 3.
     QString shard0 = writeFile(dir, QStringLiteral("shard-0"), lines({done(0), done(2), done(4)}));
@@ -508,18 +555,22 @@ TEST_F(MergeReports, NamesEveryGapDuplicateAndStrangerInTheReports) {
     }
 
     const MergeResult cut = merge(lines({done(1)}) + truncated + '\n' + lines({done(3)}));
-    EXPECT_TRUE(cut.complete()) << "a line a killed run left is no problem: " << cut.problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(cut.complete()) << "a line a killed run left is no problem: "
+                                << cut.problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(cut.cutShortLines, 1);
     EXPECT_TRUE(cut.firstCutShort.endsWith(QLatin1String("shard-1, line 2"))) << cut.firstCutShort.toStdString();
 
-    const MergeResult noShard1 = mergeReports(list, {shard0, QDir(dir.path()).filePath(QStringLiteral("none"))}, nullptr);
+    const MergeResult noShard1 =
+        mergeReports(list, {shard0, QDir(dir.path()).filePath(QStringLiteral("none"))}, nullptr);
     EXPECT_EQ(noShard1.problemCount, 3) << "the unreadable report and the two jobs it would hold";
     EXPECT_TRUE(noShard1.problems.front().startsWith(QLatin1String("cannot open the report")));
 }
 
 TEST_F(MergeReports, TakesEachJobsLatestRecordWithTheFailuresBeforeIt) {
-    std::vector<JobRecord> shard1{failedRecord(1, QStringLiteral("bad date")), failedRecord(3, QStringLiteral("first"))};
-    for (int i = 2; i <= MaxEarlierFailures + 2; ++i) shard1.push_back(failedRecord(3, QStringLiteral("failure %1").arg(i)));
+    std::vector<JobRecord> shard1{failedRecord(1, QStringLiteral("bad date")),
+                                  failedRecord(3, QStringLiteral("first"))};
+    for (int i = 2; i <= MaxEarlierFailures + 2; ++i)
+        shard1.push_back(failedRecord(3, QStringLiteral("failure %1").arg(i)));
     shard1.push_back(done(1));
     shard1.push_back(done(3));
     QBuffer merged;
@@ -531,7 +582,9 @@ TEST_F(MergeReports, TakesEachJobsLatestRecordWithTheFailuresBeforeIt) {
 
     std::map<qint64, JobRecord> byPosition;
     for (const QByteArray& line : merged.data().split('\n'))
-        if (!line.isEmpty()) byPosition[parseRecordLine(line, QStringLiteral("merged")).position] = parseRecordLine(line, QStringLiteral("merged"));
+        if (!line.isEmpty())
+            byPosition[parseRecordLine(line, QStringLiteral("merged")).position] =
+                parseRecordLine(line, QStringLiteral("merged"));
     ASSERT_EQ(byPosition.size(), 5u) << "one record a job";
     EXPECT_EQ(byPosition[1].status, JobStatus::Done);
     ASSERT_EQ(byPosition[1].earlierFailures.size(), 1u);
@@ -556,14 +609,16 @@ TEST(MergeReportsInParallel, TakesEveryRecordInTheReportsOrder) {
     QTemporaryDir dir;
     constexpr qint64 Jobs = 3000;
     QByteArray list;
-    for (qint64 position = 0; position < Jobs; ++position) list += QByteArray("j") + QByteArray::number(position) + ".job\n";
+    for (qint64 position = 0; position < Jobs; ++position)
+        list += QByteArray("j") + QByteArray::number(position) + ".job\n";
     QByteArray shards[2];
     QByteArray expected[2];
     for (qint64 position = 0; position < Jobs; ++position) {
         // Every 7th job failed first and was done on the rerun; its record
         // carries the failure.
         const QString job = QStringLiteral("j%1.job").arg(position);
-        const QByteArray done = recordLine(doneRecord(position, job, QStringLiteral("out/j%1.pdf").arg(position))) + '\n';
+        const QByteArray done =
+            recordLine(doneRecord(position, job, QStringLiteral("out/j%1.pdf").arg(position))) + '\n';
         QByteArray& shard = shards[position % 2];
         if (position % 7 == 0) shard += recordLine(failedRecord(position, QStringLiteral("bad date"))) + '\n';
         shard += done;
@@ -572,7 +627,8 @@ TEST(MergeReportsInParallel, TakesEveryRecordInTheReportsOrder) {
                                 writeFile(dir, QStringLiteral("shard-1"), shards[1])};
     QBuffer merged;
     merged.open(QIODevice::WriteOnly);
-    const MergeResult result = mergeReports(writeFile(dir, QStringLiteral("list"), list), {reports[0], reports[1]}, &merged);
+    const MergeResult result =
+        mergeReports(writeFile(dir, QStringLiteral("list"), list), {reports[0], reports[1]}, &merged);
     EXPECT_TRUE(result.complete()) << result.problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(result.totals.done, Jobs);
 
@@ -636,8 +692,8 @@ TEST_F(MergeReports, NamesRecordsOfAnotherShardCount) {
     other.shard = Shard{1, 3};
     JobRecord misplaced = done(3);
     misplaced.shard = Shard{0, 2};
-    const MergeResult result = mergeReports(list, {shard0, writeFile(dir, QStringLiteral("shard-1"), lines({other, misplaced}))},
-                                            nullptr, {2, false});
+    const MergeResult result = mergeReports(
+        list, {shard0, writeFile(dir, QStringLiteral("shard-1"), lines({other, misplaced}))}, nullptr, {2, false});
     const QString problems = result.problems.join(QLatin1Char('\n'));
     EXPECT_TRUE(problems.contains(QLatin1String("line 1: written by the shard 1/3, but the run has 2 shards")))
         << problems.toStdString();
@@ -649,7 +705,7 @@ TEST_F(MergeReports, StatusCountsEachShardWhileReportsAreStillBeingWritten) {
     JobRecord failed = failedRecord(3, QStringLiteral("bad date"));
     failed.shard = Shard{1, 2};
     const QString shard1 = writeFile(dir, QStringLiteral("shard-1"), lines({failed}) + recordLine(done(1)).chopped(20));
-    const QString shard2 = QDir(dir.path()).filePath(QStringLiteral("shard-2"));   // not started yet
+    const QString shard2 = QDir(dir.path()).filePath(QStringLiteral("shard-2")); // not started yet
     const MergeResult status = mergeReports(list, {shard0, shard1, shard2}, nullptr, {0, true});
     EXPECT_EQ(status.problemCount, 0) << status.problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(status.complete());

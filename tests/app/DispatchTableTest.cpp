@@ -1,12 +1,12 @@
 // The dispatch table: which line 1 selects which document, and which picture
 // files show as its banner and its seal.
 
+#include "jobrun/DispatchTable.h"
 #include "documents/untSlipforgeGMYEZM.h"
 #include "documents/untSlipforgeGRZHQRS.h"
 #include "documents/untSlipforgeJGZHQRS.h"
 #include "documents/untSlipforgeJJJYDZD.h"
 #include "documents/untSlipforgeZHYEZM.h"
-#include "jobrun/DispatchTable.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ struct Row {
     const char* typeCode;
     std::type_index document;
     const char* banner;
-    const char* seal;                 // nullptr: none
+    const char* seal; // nullptr: none
 };
 
 std::ostream& operator<<(std::ostream& out, const Row& row) { return out << "type code " << row.typeCode; }
@@ -50,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(DispatchTable, DispatchRow, ::testing::ValuesIn(Rows));
 TEST(DispatchTable, HoldsExactlyTheFiveDocuments) { EXPECT_EQ(dispatchTable().size(), 5u); }
 
 TEST(DispatchTable, ComparesLineOneExactly) {
-    for (const char* line : {"", "0 ", " 0", "00", "0\t", "5", "a", "\xEF\xBB\xBF" "0", "1.0"})
+    for (const char* line : {"", "0 ", " 0", "00", "0\t", "5", "a",
+                             "\xEF\xBB\xBF"
+                             "0",
+                             "1.0"})
         EXPECT_EQ(findDocument(line), nullptr) << '"' << line << '"';
 }
 

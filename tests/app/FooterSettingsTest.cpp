@@ -10,7 +10,7 @@ namespace {
 
 struct SettingsCase {
     const char* name;
-    const char* content;   // UTF-8 bytes of the file; nullptr: no file
+    const char* content; // UTF-8 bytes of the file; nullptr: no file
     const char* hotline;
     const char* website;
 };
@@ -21,7 +21,8 @@ const SettingsCase SettingsCases[] = {
     {"no file", nullptr, "", ""},
     {"both keys", "[footer]\nhotline=400-888-6666\nwebsite=www.chengchuan-fund.example\n", "400-888-6666",
      "www.chengchuan-fund.example"},
-    {"UTF-8 text, CR LF, blanks around", "[footer]\r\nhotline = 400-888-6666（工作日 9:00-17:00） \r\nwebsite=\t澄川.example\r\n",
+    {"UTF-8 text, CR LF, blanks around",
+     "[footer]\r\nhotline = 400-888-6666（工作日 9:00-17:00） \r\nwebsite=\t澄川.example\r\n",
      "400-888-6666（工作日 9:00-17:00）", "澄川.example"},
     {"byte-order mark and comments", "\xEF\xBB\xBF; contacts\n# printed in every footer\n[footer]\nhotline=95500\n",
      "95500", ""},

@@ -2,8 +2,8 @@
 // found, their defaults, and what happens to characters that records cannot
 // be split on.
 
-#include "job/JobError.h"
 #include "jobrun/JobArguments.h"
+#include "job/JobError.h"
 
 #include <gtest/gtest.h>
 

@@ -32,8 +32,8 @@ protected:
                       options + QStringList{jobFile});
     }
 
-    QString writeFile(const QString& name, const QByteArray& bytes, QFileDevice::Permissions permissions =
-                                                                        QFileDevice::ReadOwner | QFileDevice::WriteOwner) {
+    QString writeFile(const QString& name, const QByteArray& bytes,
+                      QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner) {
         QFile file(path(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         EXPECT_EQ(file.write(bytes), bytes.size());
@@ -50,17 +50,18 @@ protected:
     // Whether each reader opens the PDF with `password` ("" for none): the
     // three must agree, so one answer is returned and any disagreement fails.
     bool opensWith(const QString& pdf, const QString& password) {
-        const bool qpdf = run(QStringLiteral("qpdf"), {QStringLiteral("--password=") + password,
-                                                       QStringLiteral("--check"), pdf})
-                              .exitCode == 0;
-        const bool mupdf = run(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"),
-                                                          QStringLiteral("-p"), password, QStringLiteral("-F"),
-                                                          QStringLiteral("txt"), QStringLiteral("-o"),
-                                                          path(QStringLiteral("mutool.txt")), pdf, QStringLiteral("1")})
-                               .exitCode == 0;
+        const bool qpdf =
+            run(QStringLiteral("qpdf"), {QStringLiteral("--password=") + password, QStringLiteral("--check"), pdf})
+                .exitCode == 0;
+        const bool mupdf =
+            run(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-p"), password,
+                                           QStringLiteral("-F"), QStringLiteral("txt"), QStringLiteral("-o"),
+                                           path(QStringLiteral("mutool.txt")), pdf, QStringLiteral("1")})
+                .exitCode == 0;
         // poppler's own tools cut a password at 32 bytes; its library does not.
-        const ProcessResult poppler = run(QStringLiteral("/usr/bin/python3"),
-                                          {QStringLiteral(SLIPFORGE_SOURCE_DIR "/tests/app/poppler-open.py"), pdf, password});
+        const ProcessResult poppler =
+            run(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral(SLIPFORGE_SOURCE_DIR "/tests/app/poppler-open.py"), pdf, password});
         const bool popplerOpened = poppler.exitCode == 0;
         EXPECT_EQ(qpdf, mupdf) << "qpdf and MuPDF disagree on \"" << password.toStdString() << "\"";
         EXPECT_EQ(qpdf, popplerOpened) << "qpdf and poppler disagree on \"" << password.toStdString() << "\"";
@@ -81,17 +82,27 @@ TEST_F(PdfPassword, OwnerPasswordFileMustHoldOneUsablePasswordInUtf8) {
         const char* name;
         std::function<QString()> file;
         int exitCode;
-        const char* message;   // refused: part of the message; accepted: the owner password
+        const char* message; // refused: part of the message; accepted: the owner password
     };
     const std::vector<Case> cases{
         {"NUL byte first", [&] { return writeFile("nul", QByteArray("\0secret\n", 8)); }, 2, "NUL byte"},
         {"/dev/zero", [] { return QStringLiteral("/dev/zero"); }, 2, "device"},
         {"UTF-16LE with its mark", [&] { return writeFile("bom16", "\xFF\xFE" + utf16); }, 2, "NUL byte"},
         {"UTF-16 big-endian mark only", [&] { return writeFile("be", "\xFE\xFF"); }, 2, "not UTF-8"},
-        {"Latin-1 text", [&] { return writeFile("latin1", "Gr\xFC\xDF" "e\n"); }, 2, "not UTF-8"},
+        {"Latin-1 text",
+         [&] {
+             return writeFile("latin1", "Gr\xFC\xDF"
+                                        "e\n");
+         },
+         2, "not UTF-8"},
         {"a UTF-8 character cut at the end", [&] { return writeFile("cut", "secret\xC3"); }, 2, "not UTF-8"},
         {"a FIFO without writer", [&] { return fifo("fifo"); }, 2, "pipe (FIFO)"},
-        {"a folder", [&] { QDir(work.path()).mkdir("folder"); return path("folder"); }, 2, "folder"},
+        {"a folder",
+         [&] {
+             QDir(work.path()).mkdir("folder");
+             return path("folder");
+         },
+         2, "folder"},
         {"empty", [&] { return writeFile("empty", ""); }, 2, "first line holds no password"},
         {"password on the second line", [&] { return writeFile("second", " \t\r\nsecret\n"); }, 2,
          "first line holds no password"},
@@ -104,13 +115,13 @@ TEST_F(PdfPassword, OwnerPasswordFileMustHoldOneUsablePasswordInUtf8) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(path("c.pdf"));
-        const ProcessResult result =
-            renderConfirmation({QStringLiteral("--password"), QStringLiteral("14"),
-                                QStringLiteral("--owner-password-file"), c.file()});
+        const ProcessResult result = renderConfirmation(
+            {QStringLiteral("--password"), QStringLiteral("14"), QStringLiteral("--owner-password-file"), c.file()});
         ASSERT_TRUE(result.finished) << "the call waited";
         EXPECT_EQ(result.exitCode, c.exitCode) << result.standardError.toStdString();
         if (c.exitCode != 0) {
-            EXPECT_TRUE(result.standardError.contains(QString::fromUtf8(c.message))) << result.standardError.toStdString();
+            EXPECT_TRUE(result.standardError.contains(QString::fromUtf8(c.message)))
+                << result.standardError.toStdString();
             EXPECT_TRUE(result.standardError.contains(QLatin1String("owner password file")));
             EXPECT_FALSE(QFile::exists(path("c.pdf")));
             continue;
@@ -125,31 +136,34 @@ TEST_F(PdfPassword, OwnerPasswordFileMustHoldOneUsablePasswordInUtf8) {
 }
 
 TEST_F(PdfPassword, AnOwnerPasswordFileOthersMayReadIsUsedWithAWarning) {
-    const QString owner = writeFile("owner", "owner-secret\n",
-                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    const QString owner =
+        writeFile("owner", "owner-secret\n", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     const ProcessResult result = renderConfirmation(
         {QStringLiteral("--password"), QStringLiteral("14"), QStringLiteral("--owner-password-file"), owner});
     EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
-    EXPECT_TRUE(result.standardError.contains(QLatin1String("can be read by other users"))) << result.standardError.toStdString();
+    EXPECT_TRUE(result.standardError.contains(QLatin1String("can be read by other users")))
+        << result.standardError.toStdString();
     EXPECT_FALSE(result.standardError.contains(QLatin1String("owner-secret")));
     EXPECT_TRUE(opensWith(path("c.pdf"), QStringLiteral("owner-secret")));
 }
 
 TEST_F(PdfPassword, AnOpenPasswordLongerThanAPdfAllowsFailsItsJob) {
     const QString digits130 = QString(130, QLatin1Char('7')).replace(0, 3, QStringLiteral("123"));
-    const QString chinese42 = QString(42, QChar(0x8D26));   // 账: 3 bytes in UTF-8
+    const QString chinese42 = QString(42, QChar(0x8D26)); // 账: 3 bytes in UTF-8
     struct Case {
         const char* name;
         QString field;
         QString rule;
-        QString password;   // empty: the job fails
+        QString password; // empty: the job fails
     };
     const Case cases[] = {
         {"130 digits", digits130, QStringLiteral("14"), {}},
         {"43 Chinese characters, 129 bytes", chinese42 + QChar(0x6237), QStringLiteral("14"), {}},
         {"42 Chinese characters, 126 bytes", chinese42, QStringLiteral("14"), chinese42},
         {"the last 127 of 130 digits", digits130, QStringLiteral("14:127"), digits130.right(127)},
-        {"the last 43 Chinese characters of 44", QChar(0x4E00) + chinese42 + QChar(0x6237), QStringLiteral("14:43"),
+        {"the last 43 Chinese characters of 44",
+         QChar(0x4E00) + chinese42 + QChar(0x6237),
+         QStringLiteral("14:43"),
          {}},
     };
     for (const Case& c : cases) {
@@ -185,13 +199,16 @@ TEST_F(PdfPassword, NoFileMakesTheCallWaitForAnotherProcess) {
     };
     const Case cases[] = {
         {"--list", {QStringLiteral("--list"), fifo("list.fifo"), QStringLiteral("-o"), path("out")}, 2},
-        {"--report", {QStringLiteral("--report"), fifo("report.fifo"), QStringLiteral("-o"), path("a.pdf"), jobPath}, 2},
+        {"--report",
+         {QStringLiteral("--report"), fifo("report.fifo"), QStringLiteral("-o"), path("a.pdf"), jobPath},
+         2},
         {"--owner-password-file",
-         {QStringLiteral("--password"), QStringLiteral("14"), QStringLiteral("--owner-password-file"), fifo("owner.fifo"),
-          QStringLiteral("-o"), path("a.pdf"), jobPath},
+         {QStringLiteral("--password"), QStringLiteral("14"), QStringLiteral("--owner-password-file"),
+          fifo("owner.fifo"), QStringLiteral("-o"), path("a.pdf"), jobPath},
          2},
         {"a report to merge",
-         {QStringLiteral("--merge-reports"), QStringLiteral("--list"), list, fifo("merge.fifo")}, 1},
+         {QStringLiteral("--merge-reports"), QStringLiteral("--list"), list, fifo("merge.fifo")},
+         1},
         {"the merged report",
          {QStringLiteral("--merge-reports"), QStringLiteral("--list"), list, QStringLiteral("-o"), fifo("merged.fifo"),
           report},

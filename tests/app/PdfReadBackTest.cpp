@@ -43,10 +43,10 @@ public:
 
     // Renders a job; returns the output's path, or empty after a failure.
     QString render(const QString& job, const QString& output, const QStringList& options = {}) {
-        const ProcessResult result = run(Renderer, QStringList{QStringLiteral("--jobs"), QStringLiteral("1"),
-                                                               QStringLiteral("--pictures"), Examples + "/pic",
-                                                               QStringLiteral("-o"), path(output)} +
-                                                       options + QStringList{job});
+        const ProcessResult result =
+            run(Renderer, QStringList{QStringLiteral("--jobs"), QStringLiteral("1"), QStringLiteral("--pictures"),
+                                      Examples + "/pic", QStringLiteral("-o"), path(output)} +
+                              options + QStringList{job});
         EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
         return result.exitCode == 0 ? path(output) : QString();
     }
@@ -68,7 +68,7 @@ QString withoutBlanks(QString text) {
 // One page's text as each reader gives it.
 struct Reader {
     const char* name;
-    std::function<QStringList(int page, const QString& pdf)> command;   // program and arguments
+    std::function<QStringList(int page, const QString& pdf)> command; // program and arguments
 };
 
 const std::vector<Reader> Readers{
@@ -76,10 +76,12 @@ const std::vector<Reader> Readers{
      [](int page, const QString& pdf) {
          return QStringList{"pdftotext", "-raw", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"};
      }},
-    {"mutool draw", [](int page, const QString& pdf) {
+    {"mutool draw",
+     [](int page, const QString& pdf) {
          return QStringList{"mutool", "draw", "-q", "-F", "txt", pdf, QString::number(page)};
      }},
-    {"pdf2txt", [](int page, const QString& pdf) {
+    {"pdf2txt",
+     [](int page, const QString& pdf) {
          return QStringList{"pdf2txt", pdf, "--page-numbers", QString::number(page)};
      }},
 };
@@ -101,8 +103,7 @@ void expectEveryLineOnce(PdfReadBack& test, const QString& pdf, const QJsonArray
                     if (!withoutBlanks(line.toObject().value("text").toString()).isEmpty())
                         printed << withoutBlanks(line.toObject().value("text").toString());
             const QString all = printed.join(QChar(u'\x1f'));
-            for (const QString& line : printed)
-                EXPECT_EQ(text.count(line), all.count(line)) << line.toStdString();
+            for (const QString& line : printed) EXPECT_EQ(text.count(line), all.count(line)) << line.toStdString();
         }
     }
 }
@@ -124,19 +125,20 @@ TEST_P(ExamplePdf, EveryLineOnceForEveryReaderAndTheDocumentNamed) {
     expectEveryLineOnce(*this, pdf, jsonPages(json));
 
     const QString info = tool("pdfinfo", {pdf});
-    for (const auto& [key, value] : {std::pair{"Title", GetParam().title}, {"Author", GetParam().author},
-                                     {"Subject", GetParam().subject}, {"Creator", "Slipforge " SLIPFORGE_VERSION}}) {
+    for (const auto& [key, value] : {std::pair{"Title", GetParam().title},
+                                     {"Author", GetParam().author},
+                                     {"Subject", GetParam().subject},
+                                     {"Creator", "Slipforge " SLIPFORGE_VERSION}}) {
         const QRegularExpression line(QStringLiteral("^%1:\\s+(.*)$").arg(QLatin1String(key)),
                                       QRegularExpression::MultilineOption);
         EXPECT_TRUE(line.match(info).captured(1).startsWith(QString::fromUtf8(value))) << key;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ExamplePdf, ::testing::ValuesIn(ExampleJobs),
-                         [](const auto& info) {
-                             QString name = QString::fromLatin1(info.param.file);
-                             return name.remove(QLatin1Char('-')).toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Examples, ExamplePdf, ::testing::ValuesIn(ExampleJobs), [](const auto& info) {
+    QString name = QString::fromLatin1(info.param.file);
+    return name.remove(QLatin1Char('-')).toStdString();
+});
 
 TEST_F(PdfReadBack, LongStatementEveryLineOnceForEveryReader) {
     const QString job = path("long.job");
@@ -185,7 +187,8 @@ TEST_F(PdfReadBack, PdfAHasItsStructure) {
     const QString pdf = render(Examples + "/transaction-statement.job", "archive.pdf", {"--pdfa"});
     ASSERT_FALSE(pdf.isEmpty());
     tool("qpdf", {"--check", pdf});
-    const ProcessResult check = run(DebianPython, {QStringLiteral(SLIPFORGE_SOURCE_DIR "/tests/app/check-pdfa.py"), pdf});
+    const ProcessResult check =
+        run(DebianPython, {QStringLiteral(SLIPFORGE_SOURCE_DIR "/tests/app/check-pdfa.py"), pdf});
     EXPECT_EQ(check.exitCode, 0) << check.standardOutput.toStdString() << check.standardError.toStdString();
     // The same checks tell an ordinary PDF apart.
     const QString plain = render(Examples + "/transaction-statement.job", "plain.pdf");
@@ -216,15 +219,14 @@ TEST_F(PdfReadBack, PasswordOpensTheStatementAndNothingElseDoes) {
 
 TEST_F(PdfReadBack, BlankPasswordFieldOrPdfAWithPasswordIsRefused) {
     const QString job = Examples + "/personal-confirmation.job";
-    const ProcessResult blank =
-        run(Renderer, {"--jobs", "1", "--password", "4", "-o", path("blank.pdf"), job});
+    const ProcessResult blank = run(Renderer, {"--jobs", "1", "--password", "4", "-o", path("blank.pdf"), job});
     EXPECT_EQ(blank.exitCode, 1);
     EXPECT_TRUE(blank.standardError.contains("header field 4")) << blank.standardError.toStdString();
     EXPECT_FALSE(QFile::exists(path("blank.pdf")));
 
-    for (const QStringList& options : {QStringList{"--pdfa", "--password", "14"},
-                                       QStringList{"--password", "14", "--format", "json"},
-                                       QStringList{"--owner-password-file", job}}) {
+    for (const QStringList& options :
+         {QStringList{"--pdfa", "--password", "14"}, QStringList{"--password", "14", "--format", "json"},
+          QStringList{"--owner-password-file", job}}) {
         const ProcessResult refused = run(Renderer, options + QStringList{"-o", path("refused.pdf"), job});
         EXPECT_EQ(refused.exitCode, 2) << options.join(' ').toStdString();
         EXPECT_FALSE(QFile::exists(path("refused.pdf")));

@@ -2,10 +2,10 @@
 // come from their files when the files are there, a seal is decoded once for
 // every seal element, and a damaged file stops the job.
 
+#include "jobrun/PictureRule.h"
 #include "docframe/EngineError.h"
 #include "docframe/Generator.h"
 #include "jobrun/JobRun.h"
-#include "jobrun/PictureRule.h"
 #include "tests/app/AppFixtures.h"
 #include "tests/support/DocumentHarness.h"
 
@@ -90,9 +90,8 @@ TEST_F(PictureRule, FailsOnAFileThatIsNoValidBitmap) {
             loadPictures(findDocument("3")->pictures, QDir(own.path()));
             ADD_FAILURE() << "a broken bitmap was accepted";
         } catch (const docframe::EngineError& error) {
-            EXPECT_EQ(QString::fromUtf8(error.what()),
-                      QStringLiteral("Bitmap image is not valid (picture file \"%1\")")
-                          .arg(QDir(own.path()).filePath(QLatin1String(name))));
+            EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Bitmap image is not valid (picture file \"%1\")")
+                                                           .arg(QDir(own.path()).filePath(QLatin1String(name))));
         }
     }
 }

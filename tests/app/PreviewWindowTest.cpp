@@ -17,17 +17,17 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QFile>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QSettings>
-#include <QMessageBox>
-#include <QProgressDialog>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,8 +86,9 @@ std::map<QString, QRect> buttonPlaces(PreviewWindow& window) {
 void wheel(PreviewWindow& window, int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* viewport = window.pageView().viewport();
     const QPointF middle = QRectF(viewport->rect()).center();
-    QWheelEvent event(middle, viewport->mapToGlobal(middle), QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
-                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QWheelEvent event(middle, viewport->mapToGlobal(middle), QPoint(),
+                      QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &event);
 }
 
@@ -113,10 +114,18 @@ protected:
 };
 
 // One thing a clerk does to move through the pages.
-struct Click { const char* action; };
-struct Key { Qt::Key key; };
-struct Wheel { int notches; };
-struct Bar { QAbstractSlider::SliderAction move; };
+struct Click {
+    const char* action;
+};
+struct Key {
+    Qt::Key key;
+};
+struct Wheel {
+    int notches;
+};
+struct Bar {
+    QAbstractSlider::SliderAction move;
+};
 using Step = std::variant<Click, Key, Wheel, Bar>;
 
 void perform(PreviewWindow& window, const Step& step) {
@@ -156,7 +165,9 @@ TEST_F(PreviewWindowTest, PageLabelAndButtonsFollowEveryWayOfMoving) {
         {"wheel to the end and back", {Wheel{-200}, Wheel{200}}, 1},
         {"scroll bar a screen down", {Bar{QAbstractSlider::SliderPageStepAdd}}, 2},
         {"scroll bar to the end", {Bar{QAbstractSlider::SliderToMaximum}}, last},
-        {"scroll bar back to the start", {Bar{QAbstractSlider::SliderToMaximum}, Bar{QAbstractSlider::SliderToMinimum}}, 1},
+        {"scroll bar back to the start",
+         {Bar{QAbstractSlider::SliderToMaximum}, Bar{QAbstractSlider::SliderToMinimum}},
+         1},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -194,7 +205,8 @@ TEST_F(PreviewWindowTest, ZoomKeysAndCtrlWheelZoomAndTheChoiceIsKeptForNextTime)
         double ratio;
     };
     const auto key = [](Qt::Key pressed) {
-        return [pressed](PreviewWindow& window) { QTest::keyClick(window.focusWidget(), pressed, Qt::ControlModifier); };
+        return
+            [pressed](PreviewWindow& window) { QTest::keyClick(window.focusWidget(), pressed, Qt::ControlModifier); };
     };
     const Case cases[] = {
         {"Ctrl+plus", key(Qt::Key_Plus), 1.25},
@@ -257,7 +269,7 @@ TEST_F(PreviewWindowTest, CtrlGGoesToTheTypedPage) {
     struct Case {
         const char* what;
         QString typed;
-        bool enter;   // else the clerk clicks on the pages instead
+        bool enter; // else the clerk clicks on the pages instead
         int page;
     };
     const Case cases[] = {
@@ -294,23 +306,31 @@ TEST_F(PreviewWindowTest, ZoomReadoutFollowsTheZoom) {
     struct Case {
         const char* what;
         std::function<void(PreviewWindow&)> act;
-        const char* shown;   // empty: whatever the screen's size makes it
+        const char* shown; // empty: whatever the screen's size makes it
     };
-    const auto trigger = [](const char* name) { return [name](PreviewWindow& window) { action(window, name)->trigger(); }; };
+    const auto trigger = [](const char* name) {
+        return [name](PreviewWindow& window) { action(window, name)->trigger(); };
+    };
     const Case cases[] = {
         {"real size", trigger("zoomTo100"), "100%"},
-        {"real size, zoomed in", [](PreviewWindow& window) {
+        {"real size, zoomed in",
+         [](PreviewWindow& window) {
              action(window, "zoomTo100")->trigger();
              QTest::keyClick(window.focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
-         }, "125%"},
-        {"real size, zoomed out", [](PreviewWindow& window) {
+         },
+         "125%"},
+        {"real size, zoomed out",
+         [](PreviewWindow& window) {
              action(window, "zoomTo100")->trigger();
              action(window, "zoomOut")->trigger();
-         }, "80%"},
-        {"Ctrl+wheel", [](PreviewWindow& window) {
+         },
+         "80%"},
+        {"Ctrl+wheel",
+         [](PreviewWindow& window) {
              action(window, "zoomTo100")->trigger();
              wheel(window, -2, Qt::ControlModifier);
-         }, "64%"},
+         },
+         "64%"},
         {"whole page", trigger("zoomToFit"), ""},
         {"page width", trigger("zoomToWidth"), ""},
         {"as opened", [](PreviewWindow&) {}, ""},
@@ -330,7 +350,8 @@ TEST_F(PreviewWindowTest, ZoomReadoutFollowsTheZoom) {
     window->showNormal();
     window->resize(window->width() / 2, window->height() / 2);
     QCoreApplication::processEvents();
-    EXPECT_EQ(part(*window, "zoomReadout")->text(), QStringLiteral("%1%").arg(qRound(window->pageView().zoomFactor() * 100)));
+    EXPECT_EQ(part(*window, "zoomReadout")->text(),
+              QStringLiteral("%1%").arg(qRound(window->pageView().zoomFactor() * 100)));
 }
 
 // Printing from the preview knows the total from the start: the bar measures,
@@ -440,8 +461,9 @@ TEST_F(PreviewWindowTest, CtrlSSavesThePdfTheRendererWritesIntoTheFolderChosenLa
 
     EXPECT_EQ(offeredFolder, QDir(lastFolder.path()).absolutePath());
     EXPECT_EQ(offeredName, QStringLiteral("test job.pdf"));
-    EXPECT_EQ(QSettings(QStringLiteral("slipforge"), QStringLiteral("slipforge")).value(QStringLiteral("preview/pdfFolder")),
-              QDir(chosenFolder.path()).absolutePath());
+    EXPECT_EQ(
+        QSettings(QStringLiteral("slipforge"), QStringLiteral("slipforge")).value(QStringLiteral("preview/pdfFolder")),
+        QDir(chosenFolder.path()).absolutePath());
     EXPECT_EQ(QDir(chosenFolder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("copy.pdf")})
         << "a temporary file was left";
     EXPECT_EQ(report_.generations, 1) << "the shown pages are saved, not generated again";
@@ -576,7 +598,8 @@ TEST_F(PreviewWindowTest, ShowsTheFirstPageWhileTheRestAreGenerated) {
 }
 
 TEST_F(PreviewWindowTest, AGenerationThatFailsClosesTheWindowAndIsReported) {
-    report_.band(QStringLiteral("SubDetail"))->BeforePrint = [rows = 0](const docframe::Band&, const docframe::Fill&, bool&) mutable {
+    report_.band(QStringLiteral("SubDetail"))->BeforePrint = [rows = 0](const docframe::Band&, const docframe::Fill&,
+                                                                        bool&) mutable {
         if (++rows == 60) throw job::JobError("mdtTemp2: Field 'c_col41' not found");
     };
     // A failure that comes before the window is made is thrown from its
@@ -594,7 +617,9 @@ TEST_F(PreviewWindowTest, AGenerationThatFailsClosesTheWindowAndIsReported) {
     }
 
     CountingReport failsAtOnce(10);
-    failsAtOnce.BeforePrint = [](docframe::Fill&, bool&) { throw job::JobError("'2014-1' is not a valid integer value"); };
+    failsAtOnce.BeforePrint = [](docframe::Fill&, bool&) {
+        throw job::JobError("'2014-1' is not a valid integer value");
+    };
     EXPECT_THROW((PreviewWindow{failsAtOnce, QStringLiteral("test job")}), job::JobError);
 }
 

@@ -8,8 +8,8 @@
 #include "app/ProgramEntry.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 

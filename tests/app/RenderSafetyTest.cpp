@@ -45,9 +45,7 @@ protected:
         return {QStringLiteral("--format"), QLatin1String(format), QStringLiteral("--dpi"), QStringLiteral("36")};
     }
 
-    static QString outputName(const char* format) {
-        return QStringLiteral("out.%1").arg(QLatin1String(format));
-    }
+    static QString outputName(const char* format) { return QStringLiteral("out.%1").arg(QLatin1String(format)); }
 };
 
 // Runs slipforge-render, waits until it has a temporary output file in
@@ -62,8 +60,8 @@ Interrupted interruptWhileWriting(QProcess& process, const QString& folder, int 
     Interrupted result;
     QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired() && process.state() == QProcess::Running) {
-        const QStringList hidden = QDir(folder).entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden |
-                                                                                       QDir::NoDotAndDotDot);
+        const QStringList hidden =
+            QDir(folder).entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         if (!hidden.isEmpty()) {
             result.sawTemporary = true;
             break;
@@ -88,8 +86,8 @@ TEST_F(RenderSafety, AFileSystemThatCannotTakeTheOutputLeavesNothingAndSaysWhy) 
     };
     const Case places[] = {{"size=48k", "No space left on device"}, {"size=1m,ro", "Read-only file system"}};
     for (const Case& place : places) {
-        const QString folder = mountTmpfs(QString::fromLatin1(place.mountOptions).replace(QLatin1Char(','), QLatin1Char('-')),
-                                          place.mountOptions);
+        const QString folder = mountTmpfs(
+            QString::fromLatin1(place.mountOptions).replace(QLatin1Char(','), QLatin1Char('-')), place.mountOptions);
         if (folder.isEmpty()) GTEST_SKIP() << "mounting a tmpfs is not permitted here; run the tests as root";
         for (const char* format : {"pdf", "json", "png"}) {
             SCOPED_TRACE(std::string(place.mountOptions) + " " + format);
@@ -98,10 +96,11 @@ TEST_F(RenderSafety, AFileSystemThatCannotTakeTheOutputLeavesNothingAndSaysWhy) 
                 render(formatArguments(format) + QStringList{QStringLiteral("-o"), output, certificate});
             ASSERT_TRUE(result.finished);
             EXPECT_EQ(result.exitCode, 1);
-            EXPECT_TRUE(result.standardError.contains(QLatin1String(place.reason))) << result.standardError.toStdString();
+            EXPECT_TRUE(result.standardError.contains(QLatin1String(place.reason)))
+                << result.standardError.toStdString();
             // PNG: the page that did not fit, whichever it was.
-            const QString named = QString(format) == QLatin1String("png") ? QDir(folder).filePath(QStringLiteral("out-"))
-                                                                         : output;
+            const QString named =
+                QString(format) == QLatin1String("png") ? QDir(folder).filePath(QStringLiteral("out-")) : output;
             EXPECT_TRUE(result.standardError.contains(named)) << result.standardError.toStdString();
             EXPECT_EQ(entries(folder), QStringList()) << "no output and no temporary file stays";
         }
@@ -114,9 +113,10 @@ TEST_F(RenderSafety, OneJobThatDoesNotFitFailsAloneAmongOthers) {
     const QStringList jobs{job(QStringLiteral("a.job"), confirmationJob(QStringLiteral("0"))),
                            job(QStringLiteral("big.job"), certificateJob(400)),
                            job(QStringLiteral("b.job"), confirmationJob(QStringLiteral("4")))};
-    const ProcessResult result = render(QStringList{QStringLiteral("--jobs"), QStringLiteral("1"),
-                                                    QStringLiteral("--format"), QStringLiteral("json"),
-                                                    QStringLiteral("-o"), folder} + jobs);
+    const ProcessResult result =
+        render(QStringList{QStringLiteral("--jobs"), QStringLiteral("1"), QStringLiteral("--format"),
+                           QStringLiteral("json"), QStringLiteral("-o"), folder} +
+               jobs);
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.standardError.count(QLatin1Char('\n')), 1) << result.standardError.toStdString();
@@ -161,7 +161,8 @@ TEST_P(RenderWorkersInterrupted, WorkersEndWithTheMainProcess) {
     ASSERT_TRUE(QDir().mkpath(out));
     QProcess process;
     process.setProcessEnvironment(headlessEnvironment(runtime.path()));
-    process.start(Renderer, QStringList{QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("-o"), out} + jobs);
+    process.start(Renderer,
+                  QStringList{QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("-o"), out} + jobs);
     ASSERT_TRUE(process.waitForStarted(10000));
     const Interrupted result = interruptWhileWriting(process, out, signal);
     EXPECT_TRUE(result.sawTemporary);
@@ -199,8 +200,10 @@ TEST_F(RenderSafety, RefusesAnOutputThatIsAnInputOrNoRegularFile) {
     const Case cases[] = {
         {"-o names a job file of the call", {QStringLiteral("-o"), jobNamedPdf, jobNamedPdf}, "is the job file"},
         {"-o names another job of the call through a link",
-         {QStringLiteral("-o"), path(QStringLiteral("link.pdf")), jobNamedPdf}, "is the job file"},
-        {"a job inside the output folder", {QStringLiteral("-o"), path(QStringLiteral("out")), inOutputFolder, other},
+         {QStringLiteral("-o"), path(QStringLiteral("link.pdf")), jobNamedPdf},
+         "is the job file"},
+        {"a job inside the output folder",
+         {QStringLiteral("-o"), path(QStringLiteral("out")), inOutputFolder, other},
          "is the job file"},
         {"-o names a FIFO", {QStringLiteral("-o"), fifo, other}, "is not a regular file"},
         {"-o names a device", {QStringLiteral("-o"), QStringLiteral("/dev/null"), other}, "is a system file"},
@@ -232,7 +235,7 @@ TEST_F(RenderSafety, NoWrittenFileReplacesAnotherFileOfTheCall) {
     const QStringList confirmation = confirmationJob(QStringLiteral("0"));
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("out"))));
     const QString first = job(QStringLiteral("j1.job"), confirmation);
-    const QString jobInOutputFolder = job(QStringLiteral("out/j1.pdf"), confirmation);   // a job, named like an output
+    const QString jobInOutputFolder = job(QStringLiteral("out/j1.pdf"), confirmation); // a job, named like an output
     const QString second = job(QStringLiteral("j2.job"), confirmation);
     const auto writeText = [&](const QString& name, const QByteArray& text) {
         QFile file(path(name));
@@ -252,10 +255,14 @@ TEST_F(RenderSafety, NoWrittenFileReplacesAnotherFileOfTheCall) {
         const char* message;
     };
     const Case cases[] = {
-        {"--report names a job file", {QStringLiteral("--report"), second, o, path("out2/"), second}, "is the job file"},
-        {"--report names the list", {QStringLiteral("--report"), shortList, QStringLiteral("--list"), shortList, o, path("out2")},
+        {"--report names a job file",
+         {QStringLiteral("--report"), second, o, path("out2/"), second},
+         "is the job file"},
+        {"--report names the list",
+         {QStringLiteral("--report"), shortList, QStringLiteral("--list"), shortList, o, path("out2")},
          "is the job list"},
-        {"--report names an output", {QStringLiteral("--report"), path("out2/j2.pdf"), o, path("out2/"), second},
+        {"--report names an output",
+         {QStringLiteral("--report"), path("out2/j2.pdf"), o, path("out2/"), second},
          "is the output \""},
         {"--report names a job of another shard",
          {QStringLiteral("--report"), jobInOutputFolder, QStringLiteral("--shard"), QStringLiteral("0/2"),
@@ -265,12 +272,15 @@ TEST_F(RenderSafety, NoWrittenFileReplacesAnotherFileOfTheCall) {
          {QStringLiteral("--shard"), QStringLiteral("0/2"), QStringLiteral("--list"), list, o, path("out/")},
          "would replace the job file"},
         {"the merged report names the list",
-         {QStringLiteral("--merge-reports"), QStringLiteral("--list"), shortList, o, shortList, oldReport}, "the job list"},
+         {QStringLiteral("--merge-reports"), QStringLiteral("--list"), shortList, o, shortList, oldReport},
+         "the job list"},
         {"the merged report names a report it reads",
-         {QStringLiteral("--merge-reports"), QStringLiteral("--list"), shortList, o, oldReport, oldReport}, "the report"},
+         {QStringLiteral("--merge-reports"), QStringLiteral("--list"), shortList, o, oldReport, oldReport},
+         "the report"},
         {"-o is a link to standard output", {o, path("stdout-link.pdf"), second}, "is a system file"},
         {"-o is /dev/stdout", {o, QStringLiteral("/dev/stdout"), second}, "is a system file"},
-        {"--report is /dev/stdout", {QStringLiteral("--report"), QStringLiteral("/dev/stdout"), o, path("out2/"), second},
+        {"--report is /dev/stdout",
+         {QStringLiteral("--report"), QStringLiteral("/dev/stdout"), o, path("out2/"), second},
          "is a system file"},
     };
     for (const Case& c : cases) {
@@ -294,7 +304,7 @@ TEST_F(RenderSafety, NoWrittenFileReplacesAnotherFileOfTheCall) {
 
 TEST_F(RenderSafety, APageSetReplacesTheWholeEarlierSet) {
     const QString longer = job(QStringLiteral("longer.job"), certificateJob(60));
-    const QString shorter = job(QStringLiteral("shorter.job"), confirmationJob(QStringLiteral("0")));   // one page
+    const QString shorter = job(QStringLiteral("shorter.job"), confirmationJob(QStringLiteral("0"))); // one page
     const QString stem = path(QStringLiteral("pages"));
     ASSERT_EQ(render(formatArguments("png") + QStringList{QStringLiteral("-o"), stem, longer}).exitCode, 0);
     ASSERT_GT(QDir(work.path()).entryList({QStringLiteral("pages-*.png")}).size(), 1);
@@ -312,7 +322,7 @@ TEST_F(RenderSafety, OnlyARegularJobFileWithinTheLimitIsRead) {
     {
         QFile file(huge);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize((qint64(256) << 20) + 1));   // sparse: costs no disk
+        ASSERT_TRUE(file.resize((qint64(256) << 20) + 1)); // sparse: costs no disk
     }
     const std::pair<QString, QString> cases[] = {
         {fifo, QStringLiteral("it is a pipe (FIFO), not a job file")},
@@ -358,8 +368,8 @@ TEST_F(RenderSafety, TheSettingsFileMustBeASmallRegularFile) {
         const ProcessResult result = render({QStringLiteral("--format=json"), confirmation}, copy);
         ASSERT_TRUE(result.finished);
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_TRUE(result.standardError.startsWith(QStringLiteral("slipforge-render: Cannot open file %1: %2\n")
-                                                        .arg(settings, reason)))
+        EXPECT_TRUE(result.standardError.startsWith(
+            QStringLiteral("slipforge-render: Cannot open file %1: %2\n").arg(settings, reason)))
             << result.standardError.toStdString();
     }
 }
@@ -367,7 +377,8 @@ TEST_F(RenderSafety, TheSettingsFileMustBeASmallRegularFile) {
 // ---------------------------------------------------------------- messages
 
 TEST_F(RenderSafety, MessagesNameTheFileTheLineAndTheReason) {
-    const QStringList badDate = confirmationJob(QStringLiteral("0"), QStringLiteral("2"), {{43, QStringLiteral("201412")}});
+    const QStringList badDate =
+        confirmationJob(QStringLiteral("0"), QStringLiteral("2"), {{43, QStringLiteral("201412")}});
     QStringList tooManyFields = certificateJob(2);
     tooManyFields << record('2', 41);
     const QString brokenPictures = path(QStringLiteral("broken-pictures"));
@@ -385,21 +396,34 @@ TEST_F(RenderSafety, MessagesNameTheFileTheLineAndTheReason) {
     const QString badDateJob = job(QStringLiteral("bad-date.job"), badDate);
     const QString wideJob = job(QStringLiteral("wide.job"), tooManyFields);
     const Case cases[] = {
-        {"an empty day piece", {badDateJob}, 1,
+        {"an empty day piece",
+         {badDateJob},
+         1,
          badDateJob + QStringLiteral(": '' is not a valid integer value (job line 5, header record field 43: the "
                                      "date, which must be written YYYYMMDD)\n")},
-        {"a detail record of 41 fields", {wideJob}, 1,
+        {"a detail record of 41 fields",
+         {wideJob},
+         1,
          wideJob + QStringLiteral(": mdtTemp2: Field 'c_col41' not found (job line 8 has more than 40 fields)\n")},
-        {"a broken bitmap", {QStringLiteral("--pictures"), brokenPictures, personal}, 1,
+        {"a broken bitmap",
+         {QStringLiteral("--pictures"), brokenPictures, personal},
+         1,
          personal + QStringLiteral(": Bitmap image is not valid (picture file \"%1\")\n")
                         .arg(QDir(brokenPictures).filePath(QStringLiteral("GRZHQRSPH.bmp")))},
-        {"a picture folder that is a file", {QStringLiteral("--pictures"), plainFile, personal}, 2,
+        {"a picture folder that is a file",
+         {QStringLiteral("--pictures"), plainFile, personal},
+         2,
          QStringLiteral("slipforge-render: the picture folder \"%1\" is a file, not a folder").arg(plainFile)},
-        {"an output folder that is a file", {QStringLiteral("-o"), plainFile + QLatin1Char('/'), personal}, 2,
+        {"an output folder that is a file",
+         {QStringLiteral("-o"), plainFile + QLatin1Char('/'), personal},
+         2,
          QStringLiteral("slipforge-render: cannot create the output folder \"%1/\": a file of that name exists")
              .arg(plainFile)},
-        {"a missing job file", {path(QStringLiteral("missing.job"))}, 1,
-         QStringLiteral("%1: Cannot open file %1: No such file or directory\n").arg(path(QStringLiteral("missing.job")))},
+        {"a missing job file",
+         {path(QStringLiteral("missing.job"))},
+         1,
+         QStringLiteral("%1: Cannot open file %1: No such file or directory\n")
+             .arg(path(QStringLiteral("missing.job")))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -71,13 +71,15 @@ TEST_F(RenderTool, FormatsAgreeOnThePagesAndLeaveTheJobInPlace) {
 
 TEST_F(RenderTool, RendersPreviewJobsAndFillsInLikeSlipforge) {
     // Output mode "1" (preview) is ignored; the fields land where slipforge puts them.
-    const QString confirmation = job(QStringLiteral("personal.job"), confirmationJob(QStringLiteral("0"), QStringLiteral("1")));
+    const QString confirmation =
+        job(QStringLiteral("personal.job"), confirmationJob(QStringLiteral("0"), QStringLiteral("1")));
     const ProcessResult result = render({QStringLiteral("--format"), QStringLiteral("json"), confirmation});
     ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
 
     const QJsonArray pages = jsonPages(path(QStringLiteral("personal.json")));
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_EQ(item(pages, 0, QStringLiteral("lblCustNameValue")).value(QStringLiteral("text")).toString(), CustomerName);
+    EXPECT_EQ(item(pages, 0, QStringLiteral("lblCustNameValue")).value(QStringLiteral("text")).toString(),
+              CustomerName);
     EXPECT_EQ(item(pages, 0, QStringLiteral("lblPrintDateValue")).value(QStringLiteral("text")).toString(),
               QStringLiteral("2014/12/31"));
 }
@@ -86,12 +88,13 @@ TEST_F(RenderTool, TakesTheRecordSettingsFromItsOptions) {
     const QString confirmation = job(QStringLiteral("semicolons.job"),
                                      confirmationJob(QStringLiteral("4"), QStringLiteral("2"), {}, {';', '\''}));
 
-    const ProcessResult result = render({QStringLiteral("--format=json"), QStringLiteral("--delimiter"),
-                                         QStringLiteral(";"), QStringLiteral("--quote"), QStringLiteral("'"),
-                                         confirmation});
+    const ProcessResult result =
+        render({QStringLiteral("--format=json"), QStringLiteral("--delimiter"), QStringLiteral(";"),
+                QStringLiteral("--quote"), QStringLiteral("'"), confirmation});
     ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
     const QJsonArray pages = jsonPages(path(QStringLiteral("semicolons.json")));
-    EXPECT_EQ(item(pages, 0, QStringLiteral("lblCustNameValue")).value(QStringLiteral("text")).toString(), CustomerName);
+    EXPECT_EQ(item(pages, 0, QStringLiteral("lblCustNameValue")).value(QStringLiteral("text")).toString(),
+              CustomerName);
 }
 
 TEST_F(RenderTool, PicturesComeFromTheFolderGiven) {
@@ -107,7 +110,12 @@ TEST_F(RenderTool, PicturesComeFromTheFolderGiven) {
 
     const QJsonArray pages = jsonPages(path(QStringLiteral("certificate.json")));
     ASSERT_FALSE(pages.isEmpty());
-    EXPECT_EQ(item(pages, 0, QStringLiteral("QRImage3")).value(QStringLiteral("image")).toObject().value(QStringLiteral("width")).toInt(), 756);
+    EXPECT_EQ(item(pages, 0, QStringLiteral("QRImage3"))
+                  .value(QStringLiteral("image"))
+                  .toObject()
+                  .value(QStringLiteral("width"))
+                  .toInt(),
+              756);
     int seals = 0;
     for (int page = 0; page < pages.size(); ++page)
         for (const char* name : {"QRImage1", "QRImage2"})
@@ -137,7 +145,8 @@ TEST_F(RenderTool, ReadsTheFooterContactsBesideItself) {
 class RenderToolProcesses : public RenderTool, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RenderToolProcesses, NamesEveryFailingJobAndStillRendersTheOthers) {
-    const QStringList bad = confirmationJob(QStringLiteral("0"), QStringLiteral("2"), {{43, QStringLiteral("2014AB31")}});
+    const QStringList bad =
+        confirmationJob(QStringLiteral("0"), QStringLiteral("2"), {{43, QStringLiteral("2014AB31")}});
     const QStringList jobs{
         job(QStringLiteral("personal.job"), confirmationJob(QStringLiteral("0"))),
         job(QStringLiteral("unknown.job"), {QStringLiteral("7")}),
@@ -180,14 +189,15 @@ TEST_F(RenderTool, DrawsAProgressBarOnATerminalOnly) {
     const QStringList jobs{job(QStringLiteral("a.job"), confirmationJob(QStringLiteral("0"))),
                            job(QStringLiteral("b.job"), {QStringLiteral("7")})};
     // script(1) gives the program a terminal and copies what it writes there.
-    const QString command = QStringLiteral("%1 --jobs 1 -o %2 %3 %4")
-                                .arg(Renderer, path(QStringLiteral("out")), jobs[0], jobs[1]);
-    const ProcessResult result = runProcess(QStringLiteral("script"),
-                                            {QStringLiteral("-qefc"), command, QStringLiteral("/dev/null")},
-                                            work.path(), headlessEnvironment(runtime.path()));
+    const QString command =
+        QStringLiteral("%1 --jobs 1 -o %2 %3 %4").arg(Renderer, path(QStringLiteral("out")), jobs[0], jobs[1]);
+    const ProcessResult result =
+        runProcess(QStringLiteral("script"), {QStringLiteral("-qefc"), command, QStringLiteral("/dev/null")},
+                   work.path(), headlessEnvironment(runtime.path()));
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.standardOutput.contains(QLatin1String("] 2/2 (1 failed)"))) << result.standardOutput.toStdString();
+    EXPECT_TRUE(result.standardOutput.contains(QLatin1String("] 2/2 (1 failed)")))
+        << result.standardOutput.toStdString();
     EXPECT_TRUE(result.standardOutput.contains(jobs[1] + QLatin1String(": no document for type code")));
 }
 
@@ -275,8 +285,8 @@ TEST_F(RenderTool, RendersAListInShardsResumesAndReconciles) {
     const ProcessResult first1 = shard(1);
     EXPECT_EQ(first0.exitCode, 1) << first0.standardError.toStdString();
     EXPECT_EQ(first1.exitCode, 0) << first1.standardError.toStdString();
-    EXPECT_TRUE(first0.standardError.contains(
-        QStringLiteral("\nslipforge-render: 3 jobs: 2 done (2 rendered, 0 already there), 1 failed; 2 pages rendered, ")))
+    EXPECT_TRUE(first0.standardError.contains(QStringLiteral(
+        "\nslipforge-render: 3 jobs: 2 done (2 rendered, 0 already there), 1 failed; 2 pages rendered, ")))
         << first0.standardError.toStdString();
     EXPECT_TRUE(first0.standardError.contains(paths[2] + QStringLiteral(": no document for type code")));
 
@@ -298,7 +308,8 @@ TEST_F(RenderTool, RendersAListInShardsResumesAndReconciles) {
               QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
     const QJsonObject failed = report[QStringLiteral("job-2")];
     EXPECT_EQ(failed.value(QStringLiteral("status")).toString(), QStringLiteral("failed"));
-    EXPECT_TRUE(failed.value(QStringLiteral("message")).toString().startsWith(QLatin1String("no document for type code")));
+    EXPECT_TRUE(
+        failed.value(QStringLiteral("message")).toString().startsWith(QLatin1String("no document for type code")));
     EXPECT_TRUE(failed.value(QStringLiteral("outputs")).toArray().isEmpty());
     EXPECT_EQ(QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 4);
 
@@ -329,15 +340,17 @@ TEST_F(RenderTool, RendersAListInShardsResumesAndReconciles) {
 
     const ProcessResult gap = render(merge + QStringList{path(QStringLiteral("report-0"))});
     EXPECT_EQ(gap.exitCode, 1);
-    EXPECT_TRUE(gap.standardError.contains(QStringLiteral("job \"%1\" (position 1 of the list) is in no report").arg(paths[1])))
+    EXPECT_TRUE(
+        gap.standardError.contains(QStringLiteral("job \"%1\" (position 1 of the list) is in no report").arg(paths[1])))
         << gap.standardError.toStdString();
 
     // The list from standard input: the same jobs, the same shard.
-    const ProcessResult piped = runProcess(
-        QStringLiteral("sh"),
-        {QStringLiteral("-c"), QStringLiteral("\"$0\" --list - --shard 1/2 --skip-done -o \"$1\" --report \"$2\" < \"$3\""),
-         Renderer, out, path(QStringLiteral("report-piped")), list},
-        work.path(), headlessEnvironment(runtime.path()));
+    const ProcessResult piped =
+        runProcess(QStringLiteral("sh"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("\"$0\" --list - --shard 1/2 --skip-done -o \"$1\" --report \"$2\" < \"$3\""),
+                    Renderer, out, path(QStringLiteral("report-piped")), list},
+                   work.path(), headlessEnvironment(runtime.path()));
     EXPECT_EQ(piped.exitCode, 0) << piped.standardError.toStdString();
     EXPECT_TRUE(piped.standardError.contains(QLatin1String("2 jobs: 2 done (0 rendered, 2 already there)")))
         << piped.standardError.toStdString();

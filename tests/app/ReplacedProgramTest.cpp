@@ -72,7 +72,8 @@ ProcessResult runStoppedAtStart(const QString& program, const QStringList& argum
     for (std::string& s : strings) argv.push_back(s.data());
     argv.push_back(nullptr);
     std::vector<std::string> variables;
-    for (const QString& variable : environment.toStringList()) variables.push_back(variable.toLocal8Bit().toStdString());
+    for (const QString& variable : environment.toStringList())
+        variables.push_back(variable.toLocal8Bit().toStdString());
     std::vector<char*> envp;
     for (std::string& s : variables) envp.push_back(s.data());
     envp.push_back(nullptr);
@@ -81,13 +82,16 @@ ProcessResult runStoppedAtStart(const QString& program, const QStringList& argum
     if (child == 0) {
         const int outFd = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int errFd = ::open(err.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 || ::chdir(directory.constData()) != 0)
+        if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
+            ::chdir(directory.constData()) != 0)
             ::_exit(127);
         ::close(outFd);
         ::close(errFd);
         if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(TracingRefused);
-        if (programFile >= 0) ::fexecve(programFile, argv.data(), envp.data());
-        else ::execve(argv[0], argv.data(), envp.data());
+        if (programFile >= 0)
+            ::fexecve(programFile, argv.data(), envp.data());
+        else
+            ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ProcessResult result;
@@ -164,7 +168,8 @@ protected:
         const int readOnly = ::open(("/proc/self/fd/" + std::to_string(memory)).c_str(), O_RDONLY | O_CLOEXEC);
         ::close(memory);
         EXPECT_GE(readOnly, 0);
-        const ProcessResult result = run(QLatin1String(programPath), arguments, [] {}, readOnly);
+        const ProcessResult result = run(
+            QLatin1String(programPath), arguments, [] {}, readOnly);
         ::close(readOnly);
         return result;
     }
@@ -250,7 +255,8 @@ TEST_F(ReplacedProgram, RenderingPrintsTheFooterOfTheFolderItWasStartedFrom) {
         ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
         QFile json(output);
         ASSERT_TRUE(json.open(QIODevice::ReadOnly));
-        const QJsonArray pages = QJsonDocument::fromJson(json.readAll()).object().value(QStringLiteral("pages")).toArray();
+        const QJsonArray pages =
+            QJsonDocument::fromJson(json.readAll()).object().value(QStringLiteral("pages")).toArray();
         ASSERT_FALSE(pages.isEmpty());
         QString hotline;
         for (const QJsonValue& item : pages[0].toObject().value(QStringLiteral("items")).toArray())
@@ -291,8 +297,9 @@ TEST_F(ReplacedProgram, StartedFromMemoryItStopsInsteadOfUsingTheCurrentFolder) 
         << rendering.standardError.toStdString();
     EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("job.json"))));
 
-    EXPECT_EQ(QDir(current.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(QLatin1Char(' ')).toStdString(),
-              "slipforge.ini");
+    EXPECT_EQ(
+        QDir(current.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(QLatin1Char(' ')).toStdString(),
+        "slipforge.ini");
 }
 
 } // namespace

@@ -26,8 +26,9 @@ protected:
         // Shard 0/2 holds positions 0 and 2, shard 1/2 position 1; the job at 2 fails.
         QByteArray list;
         for (int i = 0; i < 3; ++i)
-            list += QFile::encodeName(job(QStringLiteral("j%1.job").arg(i),
-                                          i == 2 ? QStringList{QStringLiteral("7")} : confirmationJob(QStringLiteral("0")))) +
+            list += QFile::encodeName(
+                        job(QStringLiteral("j%1.job").arg(i),
+                            i == 2 ? QStringList{QStringLiteral("7")} : confirmationJob(QStringLiteral("0")))) +
                     '\n';
         QFile out(listFile);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -74,10 +75,12 @@ TEST_F(ReportRerun, GivesUpAJobAfterKFailuresAndEndsCompleteWithStatus3) {
     EXPECT_EQ(shard(0, twice).exitCode, 1) << "a second failure, not yet given up";
     const ProcessResult third = shard(0, twice);
     EXPECT_EQ(third.exitCode, 3) << third.standardError.toStdString();
-    EXPECT_TRUE(third.standardError.contains(
-        QStringLiteral("%1: given up after 2 failed attempts: no document for type code").arg(path(QStringLiteral("j2.job")))))
+    EXPECT_TRUE(
+        third.standardError.contains(QStringLiteral("%1: given up after 2 failed attempts: no document for type code")
+                                         .arg(path(QStringLiteral("j2.job")))))
         << third.standardError.toStdString();
-    EXPECT_TRUE(third.standardError.contains(QLatin1String("2 jobs: 1 done (0 rendered, 1 already there), 0 failed, 1 given up;")))
+    EXPECT_TRUE(third.standardError.contains(
+        QLatin1String("2 jobs: 1 done (0 rendered, 1 already there), 0 failed, 1 given up;")))
         << third.standardError.toStdString();
 
     // Every run's records are there, in the order the runs wrote them.
@@ -89,7 +92,8 @@ TEST_F(ReportRerun, GivesUpAJobAfterKFailuresAndEndsCompleteWithStatus3) {
         statuses.push_back(record.value(QStringLiteral("status")).toString());
         attempts.push_back(record.value(QStringLiteral("attempts")).toInt());
     }
-    EXPECT_EQ(statuses, (std::vector<QString>{QStringLiteral("failed"), QStringLiteral("failed"), QStringLiteral("given-up")}));
+    EXPECT_EQ(statuses,
+              (std::vector<QString>{QStringLiteral("failed"), QStringLiteral("failed"), QStringLiteral("given-up")}));
     EXPECT_EQ(attempts, (std::vector<int>{1, 2, 2}));
     EXPECT_EQ(records(0).size(), 6u);
 
@@ -97,7 +101,8 @@ TEST_F(ReportRerun, GivesUpAJobAfterKFailuresAndEndsCompleteWithStatus3) {
     const ProcessResult complete = merge({QStringLiteral("-o"), mergedFile});
     EXPECT_EQ(complete.exitCode, 3) << complete.standardError.toStdString();
     EXPECT_FALSE(complete.standardOutput.contains(QLatin1String("shards to run again")));
-    EXPECT_TRUE(complete.standardOutput.startsWith(QLatin1String("3 jobs: 2 done (1 rendered, 1 already there), 0 failed, 1 given up;")))
+    EXPECT_TRUE(complete.standardOutput.startsWith(
+        QLatin1String("3 jobs: 2 done (1 rendered, 1 already there), 0 failed, 1 given up;")))
         << complete.standardOutput.toStdString();
     QFile merged(mergedFile);
     ASSERT_TRUE(merged.open(QIODevice::ReadOnly));
@@ -157,7 +162,8 @@ TEST_F(ReportRerun, StatusShowsEachShardWhileTheRunGoesOnAndWritesNothing) {
 
     const ProcessResult merged = merge();
     EXPECT_EQ(merged.exitCode, 1);
-    EXPECT_TRUE(merged.standardError.contains(QLatin1String("cannot open the report"))) << merged.standardError.toStdString();
+    EXPECT_TRUE(merged.standardError.contains(QLatin1String("cannot open the report")))
+        << merged.standardError.toStdString();
     EXPECT_TRUE(merged.standardOutput.endsWith(QLatin1String("shards to run again: 0\n")))
         << merged.standardOutput.toStdString();
 }

@@ -20,7 +20,7 @@ namespace {
 
 const QString Job = QStringLiteral(SLIPFORGE_EXAMPLES_DIR "/personal-confirmation.job");
 const QString DebianPython = QStringLiteral("/usr/bin/python3");
-const QString Password = QStringLiteral("154321");   // the last six characters of header field 14
+const QString Password = QStringLiteral("154321"); // the last six characters of header field 14
 
 // 1700000000 seconds after 1970 began, in UTC.
 const QByteArray Epoch = "1700000000";
@@ -32,7 +32,7 @@ enum class Kind { Plain, PdfA, Encrypted };
 struct Case {
     const char* name;
     Kind kind;
-    std::optional<QByteArray> epoch;   // SOURCE_DATE_EPOCH, or unset
+    std::optional<QByteArray> epoch; // SOURCE_DATE_EPOCH, or unset
 
     QStringList options() const {
         switch (kind) {
@@ -136,7 +136,8 @@ TEST_P(ReproducibleCase, RenderedTwiceTheSameBytesAndTheDateForEveryReader) {
         EXPECT_EQ(a.size(), b.size());
         EXPECT_EQ(ids.join(' ').toStdString(), documentIds(b).join(' ').toStdString()) << "the ID, in clear";
         for (const QString& name : {QStringLiteral("first"), QStringLiteral("second")})
-            read("qpdf", {"--password=" + Password, "--decrypt", "--static-id", path(name + ".pdf"), path(name + "-open.pdf")});
+            read("qpdf",
+                 {"--password=" + Password, "--decrypt", "--static-id", path(name + ".pdf"), path(name + "-open.pdf")});
         const QByteArray openA = bytes("first-open.pdf");
         ASSERT_FALSE(openA.isEmpty());
         const QByteArray openB = bytes("second-open.pdf");
@@ -148,19 +149,22 @@ TEST_P(ReproducibleCase, RenderedTwiceTheSameBytesAndTheDateForEveryReader) {
         EXPECT_EQ(a.contains("xmp:CreateDate"), c.epoch.has_value());
     }
     if (c.kind == Kind::PdfA) {
-        const ProcessResult check = runProcess(DebianPython, {SLIPFORGE_SOURCE_DIR "/tests/app/check-pdfa.py", path("first.pdf")},
-                                               work.path(), environment(std::nullopt, "UTC"));
+        const ProcessResult check =
+            runProcess(DebianPython, {SLIPFORGE_SOURCE_DIR "/tests/app/check-pdfa.py", path("first.pdf")}, work.path(),
+                       environment(std::nullopt, "UTC"));
         EXPECT_EQ(check.exitCode, 0) << check.standardOutput.toStdString() << check.standardError.toStdString();
     }
 
     const QString pdf = path("second.pdf");
     const QString password = c.kind == Kind::Encrypted ? Password : QString();
-    static const QRegularExpression infoDate(QStringLiteral("^CreationDate:\\s+(.*)$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression infoDate(QStringLiteral("^CreationDate:\\s+(.*)$"),
+                                             QRegularExpression::MultilineOption);
     const QString poppler = infoDate.match(read("pdfinfo", {"-isodates", "-upw", password, pdf})).captured(1);
     const QString mupdf = read("mutool", {"show", "-p", password, pdf, "trailer/Info/CreationDate"});
     const QString pdfminer = read(DebianPython, {"-c", PdfminerDates, pdf, password});
     EXPECT_EQ(poppler.toStdString(), (c.epoch ? EpochIsoDate : QString()).toStdString()) << "pdfinfo";
-    EXPECT_EQ(mupdf.toStdString(), (c.epoch ? "(" + EpochPdfDate + ")" : QStringLiteral("null")).toStdString()) << "mutool";
+    EXPECT_EQ(mupdf.toStdString(), (c.epoch ? "(" + EpochPdfDate + ")" : QStringLiteral("null")).toStdString())
+        << "mutool";
     EXPECT_EQ(pdfminer.toStdString(), (c.epoch ? EpochPdfDate : QStringLiteral("None")).toStdString()) << "pdfminer";
 }
 
@@ -171,13 +175,15 @@ INSTANTIATE_TEST_SUITE_P(Modes, ReproducibleCase, ::testing::ValuesIn(Cases),
 // taken for unset or for some other date: the call is refused before its
 // first job, and no PDF is left.
 TEST_F(ReproduciblePdf, MalformedEpochIsRefused) {
-    for (const char* value : {"yesterday", "1700000000.5", "-1", "+1700000000", " 1700000000", "", "17e8",
-                              "253402300800"}) {
+    for (const char* value :
+         {"yesterday", "1700000000.5", "-1", "+1700000000", " 1700000000", "", "17e8", "253402300800"}) {
         for (const QStringList& options : {QStringList{}, QStringList{"--password", "14:6"}}) {
-            SCOPED_TRACE(::testing::Message() << "SOURCE_DATE_EPOCH=\"" << value << "\" " << options.join(' ').toStdString());
+            SCOPED_TRACE(::testing::Message()
+                         << "SOURCE_DATE_EPOCH=\"" << value << "\" " << options.join(' ').toStdString());
             const ProcessResult result = renderIn(environment(QByteArray(value), "UTC"), "refused.pdf", options);
             EXPECT_EQ(result.exitCode, 2) << "refused before any job";
-            EXPECT_TRUE(result.standardError.contains(QStringLiteral("SOURCE_DATE_EPOCH is \"%1\"").arg(QLatin1String(value))))
+            EXPECT_TRUE(
+                result.standardError.contains(QStringLiteral("SOURCE_DATE_EPOCH is \"%1\"").arg(QLatin1String(value))))
                 << result.standardError.toStdString();
             EXPECT_FALSE(QFile::exists(path("refused.pdf")));
         }

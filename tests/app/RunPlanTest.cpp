@@ -59,12 +59,15 @@ TEST_F(RunPlan, NamesEachOutputSoThatJobsOfOneNameNeverShareIt) {
         const char* name;
         const char* folder;
         QStringList options;
-        QStringList outputs;   // below the folder, records and manifest left out
+        QStringList outputs; // below the folder, records and manifest left out
     };
     const Case cases[] = {
-        {"--root mirrors the jobs' folders", "mirrored", {QStringLiteral("--root"), path(QStringLiteral("in"))},
+        {"--root mirrors the jobs' folders",
+         "mirrored",
+         {QStringLiteral("--root"), path(QStringLiteral("in"))},
          {QStringLiteral("a/k1.pdf"), QStringLiteral("b/k1.pdf")}},
-        {"--root and --hash-folders", "hashed",
+        {"--root and --hash-folders",
+         "hashed",
          {QStringLiteral("--root"), path(QStringLiteral("in")), QStringLiteral("--hash-folders")},
          {hashFolder(QStringLiteral("a/k1.pdf")) + QStringLiteral("/a/k1.pdf"),
           hashFolder(QStringLiteral("b/k1.pdf")) + QStringLiteral("/b/k1.pdf")}},
@@ -99,16 +102,20 @@ TEST_F(RunPlan, RefusesJobsThatWouldShareAnOutputBeforeRenderingAnyInAnyShard) {
     };
     const Case cases[] = {
         {"both in one call", {QStringLiteral("--list"), list}, {a, b, QStringLiteral("--root")}},
-        {"shard 0 of 2", {QStringLiteral("--list"), list, QStringLiteral("--shard"), QStringLiteral("0/2")},
+        {"shard 0 of 2",
+         {QStringLiteral("--list"), list, QStringLiteral("--shard"), QStringLiteral("0/2")},
          {a, b, QStringLiteral("positions 0 and 1 of the list")}},
-        {"shard 1 of 2", {QStringLiteral("--list"), list, QStringLiteral("--shard"), QStringLiteral("1/2")},
+        {"shard 1 of 2",
+         {QStringLiteral("--list"), list, QStringLiteral("--shard"), QStringLiteral("1/2")},
          {a, b, QStringLiteral("positions 0 and 1 of the list")}},
-        {"shard 0 of 2 of the command line's jobs", {QStringLiteral("--shard"), QStringLiteral("0/2"), a, b},
+        {"shard 0 of 2 of the command line's jobs",
+         {QStringLiteral("--shard"), QStringLiteral("0/2"), a, b},
          {a, b, QStringLiteral("positions 0 and 1")}},
         {"a job outside --root",
          {QStringLiteral("--root"), path(QStringLiteral("in")), a, other},
          {other, QStringLiteral("is not in the folder")}},
-        {"an output named like the run's own files", {QStringLiteral("--root"), path(QStringLiteral("in")), ownName},
+        {"an output named like the run's own files",
+         {QStringLiteral("--root"), path(QStringLiteral("in")), ownName},
          {ownName, QStringLiteral("named like the files")}},
     };
     for (const Case& c : cases) {
@@ -127,8 +134,8 @@ TEST_F(RunPlan, EveryCallIntoAFolderMustMatchTheRunManifestOfItsFirst) {
     for (int i = 0; i < 4; ++i) jobs << confirmation(QStringLiteral("in/j%1.job").arg(i));
     const QString list = writeList(QStringLiteral("list"), jobs);
     const QString out = path(QStringLiteral("out"));
-    const QStringList run{QStringLiteral("--list"), list, QStringLiteral("-o"), out, QStringLiteral("--pictures"),
-                          pictures, QStringLiteral("--shard"), QStringLiteral("0/2")};
+    const QStringList run{QStringLiteral("--list"),     list,     QStringLiteral("-o"),      out,
+                          QStringLiteral("--pictures"), pictures, QStringLiteral("--shard"), QStringLiteral("0/2")};
 
     const ProcessResult first = render(run);
     ASSERT_EQ(first.exitCode, 0) << first.standardError.toStdString();
@@ -161,8 +168,8 @@ TEST_F(RunPlan, EveryCallIntoAFolderMustMatchTheRunManifestOfItsFirst) {
         {"another shard count", QStringList(run.mid(0, 6)) << QStringLiteral("--shard") << QStringLiteral("1/3"),
          "the shard count"},
         {"another option", QStringList(run) << QStringLiteral("--hash-folders"), "--hash-folders"},
-        {"a dry run that differs", QStringList(run) << QStringLiteral("--format") << QStringLiteral("json")
-                                                    << QStringLiteral("--dry-run"),
+        {"a dry run that differs",
+         QStringList(run) << QStringLiteral("--format") << QStringLiteral("json") << QStringLiteral("--dry-run"),
          "--format"},
     };
     for (const Case& c : cases) {
@@ -172,7 +179,8 @@ TEST_F(RunPlan, EveryCallIntoAFolderMustMatchTheRunManifestOfItsFirst) {
         EXPECT_TRUE(result.standardError.contains(QLatin1String(c.difference))) << result.standardError.toStdString();
         EXPECT_TRUE(result.standardError.contains(QLatin1String(".slipforge-run.json")));
     }
-    const ProcessResult second = render(QStringList(run.mid(0, 6)) << QStringLiteral("--shard") << QStringLiteral("1/2"));
+    const ProcessResult second =
+        render(QStringList(run.mid(0, 6)) << QStringLiteral("--shard") << QStringLiteral("1/2"));
     EXPECT_EQ(second.exitCode, 0) << second.standardError.toStdString();
     EXPECT_EQ(filesBelow(out).filter(QRegularExpression(QStringLiteral("^j\\d\\.pdf$"))).size(), 4);
 
@@ -182,7 +190,8 @@ TEST_F(RunPlan, EveryCallIntoAFolderMustMatchTheRunManifestOfItsFirst) {
                                             QStringLiteral("--manifest"), manifestPath, QStringLiteral("-o"),
                                             path(QStringLiteral("merged.jsonl")), path(QStringLiteral("none.jsonl"))});
     EXPECT_EQ(otherList.exitCode, 2) << otherList.standardError.toStdString();
-    EXPECT_TRUE(otherList.standardError.contains(QLatin1String("is not the one the run manifest"))) << otherList.standardError.toStdString();
+    EXPECT_TRUE(otherList.standardError.contains(QLatin1String("is not the one the run manifest")))
+        << otherList.standardError.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("merged.jsonl")))) << "nothing written for another list";
 }
 
@@ -233,7 +242,8 @@ TEST_F(RunPlan, RefusesARootOrManifestThatIsNoUsableFile) {
         const char* message;
     };
     const QString root = QStringLiteral("--root");
-    const QStringList merge{QStringLiteral("--merge-reports"), QStringLiteral("--list"), list, QStringLiteral("--manifest")};
+    const QStringList merge{QStringLiteral("--merge-reports"), QStringLiteral("--list"), list,
+                            QStringLiteral("--manifest")};
     const Case cases[] = {
         {"--root is a FIFO", {root, fifo, QStringLiteral("-o"), out, jobFile}, "is no folder"},
         {"--root is a device", {root, QStringLiteral("/dev/null"), QStringLiteral("-o"), out, jobFile}, "is no folder"},
@@ -259,14 +269,15 @@ TEST_F(RunPlan, ADryRunSaysWhatEachJobWouldGetAndWritesNothing) {
     const QString fresh = confirmation(QStringLiteral("in/fresh.job"));
     const QString out = path(QStringLiteral("out"));
     const QString report = path(QStringLiteral("report.jsonl"));
-    ASSERT_EQ(render({QStringLiteral("-o"), out + QLatin1Char('/'), QStringLiteral("--pictures"), pictures, done})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        render({QStringLiteral("-o"), out + QLatin1Char('/'), QStringLiteral("--pictures"), pictures, done}).exitCode,
+        0);
     const QStringList before = filesBelow(out);
 
     const QString list = writeList(QStringLiteral("list"), {done, fresh});
-    const QStringList dry{QStringLiteral("--list"), list, QStringLiteral("-o"), out, QStringLiteral("--pictures"),
-                          pictures, QStringLiteral("--report"), report, QStringLiteral("--dry-run")};
+    const QStringList dry{QStringLiteral("--list"),     list,     QStringLiteral("-o"),       out,
+                          QStringLiteral("--pictures"), pictures, QStringLiteral("--report"), report,
+                          QStringLiteral("--dry-run")};
     const ProcessResult plain = render(dry);
     EXPECT_EQ(plain.exitCode, 0) << plain.standardError.toStdString();
     EXPECT_TRUE(plain.standardOutput.contains(QStringLiteral("render %1 -> ").arg(done)));
@@ -275,7 +286,8 @@ TEST_F(RunPlan, ADryRunSaysWhatEachJobWouldGetAndWritesNothing) {
 
     const ProcessResult resumed = render(QStringList(dry) << QStringLiteral("--skip-done"));
     EXPECT_EQ(resumed.exitCode, 0) << resumed.standardError.toStdString();
-    EXPECT_TRUE(resumed.standardOutput.contains(QStringLiteral("skip %1 (").arg(done))) << resumed.standardOutput.toStdString();
+    EXPECT_TRUE(resumed.standardOutput.contains(QStringLiteral("skip %1 (").arg(done)))
+        << resumed.standardOutput.toStdString();
     EXPECT_TRUE(resumed.standardOutput.contains(QStringLiteral("render %1 -> ").arg(fresh)));
     EXPECT_TRUE(resumed.standardOutput.contains(QStringLiteral("2 jobs: 1 to render, 1 already done, 0 to give up")))
         << resumed.standardOutput.toStdString();
@@ -287,18 +299,27 @@ TEST_F(RunPlan, ADryRunSaysWhatEachJobWouldGetAndWritesNothing) {
         render({QStringLiteral("--dry-run"), QStringLiteral("-o"), path(QStringLiteral("never/")), done});
     EXPECT_EQ(newFolder.exitCode, 0) << newFolder.standardError.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("never")))) << "a dry run creates no folder";
-    const ProcessResult blocked = render({QStringLiteral("--dry-run"), QStringLiteral("-o"), done + QStringLiteral("/sub/"), done});
+    const ProcessResult blocked =
+        render({QStringLiteral("--dry-run"), QStringLiteral("-o"), done + QStringLiteral("/sub/"), done});
     EXPECT_EQ(blocked.exitCode, 2) << "a dry run says what the run would refuse";
-    EXPECT_TRUE(blocked.standardError.contains(QLatin1String("stands in its way"))) << blocked.standardError.toStdString();
+    EXPECT_TRUE(blocked.standardError.contains(QLatin1String("stands in its way")))
+        << blocked.standardError.toStdString();
 }
 
 TEST_F(RunPlan, ADryRunNamesTheJobsItWouldGiveUpAndLeavesTheReportAlone) {
     const QString bad = job(QStringLiteral("bad.job"), {QStringLiteral("7")});
     const QString good = confirmation(QStringLiteral("good.job"));
     const QString report = path(QStringLiteral("report.jsonl"));
-    const QStringList call{QStringLiteral("-o"), path(QStringLiteral("out/")), QStringLiteral("--pictures"), pictures,
-                           QStringLiteral("--report"), report, QStringLiteral("--max-attempts"), QStringLiteral("2"),
-                           bad, good};
+    const QStringList call{QStringLiteral("-o"),
+                           path(QStringLiteral("out/")),
+                           QStringLiteral("--pictures"),
+                           pictures,
+                           QStringLiteral("--report"),
+                           report,
+                           QStringLiteral("--max-attempts"),
+                           QStringLiteral("2"),
+                           bad,
+                           good};
     for (int attempt = 1; attempt <= 2; ++attempt) EXPECT_EQ(render(call).exitCode, 1) << "attempt " << attempt;
     QFile in(report);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
@@ -307,7 +328,8 @@ TEST_F(RunPlan, ADryRunNamesTheJobsItWouldGiveUpAndLeavesTheReportAlone) {
 
     const ProcessResult dry = render(QStringList(call) << QStringLiteral("--dry-run") << QStringLiteral("--skip-done"));
     EXPECT_EQ(dry.exitCode, 0) << dry.standardError.toStdString();
-    EXPECT_TRUE(dry.standardOutput.contains(QStringLiteral("give up %1 (failed 2 times: no document for type code").arg(bad)))
+    EXPECT_TRUE(
+        dry.standardOutput.contains(QStringLiteral("give up %1 (failed 2 times: no document for type code").arg(bad)))
         << dry.standardOutput.toStdString();
     EXPECT_TRUE(dry.standardOutput.contains(QStringLiteral("skip %1").arg(good))) << dry.standardOutput.toStdString();
     EXPECT_TRUE(dry.standardOutput.contains(QStringLiteral("2 jobs: 0 to render, 1 already done, 1 to give up")))
@@ -321,9 +343,11 @@ TEST_F(RunPlan, AListFromStandardInputIsReadTwiceLikeAFile) {
     const QString b = confirmation(QStringLiteral("in/b/k1.job"));
     const QString c = confirmation(QStringLiteral("in/c/k2.job"));
     const auto piped = [&](const QStringList& jobs, const QString& shard) {
-        const QString command = QStringLiteral("printf '%s\\n' \"$@\" | \"%1\" --list - --shard %2 -o out/ --pictures \"%3\"")
-                                    .arg(Renderer, shard, pictures);
-        return render(QStringList{QStringLiteral("-c"), command, QStringLiteral("sh")} + jobs, QStringLiteral("/bin/sh"));
+        const QString command =
+            QStringLiteral("printf '%s\\n' \"$@\" | \"%1\" --list - --shard %2 -o out/ --pictures \"%3\"")
+                .arg(Renderer, shard, pictures);
+        return render(QStringList{QStringLiteral("-c"), command, QStringLiteral("sh")} + jobs,
+                      QStringLiteral("/bin/sh"));
     };
     // Shard 0 holds a and c; b, in shard 1, would share a's output.
     const ProcessResult clash = piped({a, b, c}, QStringLiteral("0/2"));

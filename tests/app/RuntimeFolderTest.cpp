@@ -24,14 +24,18 @@ public:
     Variables(std::initializer_list<std::pair<const char*, const char*>> values) {
         for (const auto& [name, value] : values) {
             saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
-            if (value) qputenv(name, value);
-            else qunsetenv(name);
+            if (value)
+                qputenv(name, value);
+            else
+                qunsetenv(name);
         }
     }
     ~Variables() {
         for (const Saved& variable : saved_) {
-            if (variable.set) qputenv(variable.name, variable.value);
-            else qunsetenv(variable.name);
+            if (variable.set)
+                qputenv(variable.name, variable.value);
+            else
+                qunsetenv(variable.name);
         }
     }
 
@@ -58,7 +62,10 @@ TEST(RuntimeFolder, ARelativeTemporaryFolderIsNotTakenFromTheCurrentFolder) {
         if (!folder.isEmpty()) {
             EXPECT_EQ(folder.toStdString(), "/tmp/runtime-" + std::to_string(::getuid()));
         }
-        EXPECT_EQ(QDir(current.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(QLatin1Char(' ')).toStdString(),
+        EXPECT_EQ(QDir(current.path())
+                      .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                      .join(QLatin1Char(' '))
+                      .toStdString(),
                   "tmp");
         EXPECT_TRUE(QDir(QDir(current.path()).filePath(QStringLiteral("tmp"))).isEmpty());
     }

@@ -2,8 +2,8 @@
 // contacts are only the examples' placeholders.
 
 #include "jobrun/SettingsFolder.h"
-#include "jobrun/SetupCheck.h"
 #include "job/JobError.h"
+#include "jobrun/SetupCheck.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +28,8 @@ TEST(SettingsFolder, InstalledProgramsUseTheirRootsEtcFolderOthersTheirOwn) {
         {"/usr/bin/slipforge-1.0", "/usr/bin/slipforge-1.0"},
     };
     for (const auto& [executableFolder, expected] : cases)
-        EXPECT_EQ(settingsFolderFor(QString::fromUtf8(executableFolder)), QString::fromUtf8(expected)) << executableFolder;
+        EXPECT_EQ(settingsFolderFor(QString::fromUtf8(executableFolder)), QString::fromUtf8(expected))
+            << executableFolder;
 }
 
 // What readlink gives for /proc/self/exe, and the settings folder it leads to
@@ -74,9 +75,9 @@ TEST(SettingsFolder, OfTheRunningProgramIsItsOwnFolder) {
 
 TEST(ExampleContacts, PlaceholdersAreToldFromTheCompanysOwn) {
     const std::pair<const char*, bool> websites[] = {
-        {"www.example.com", true},   {"example.org", true},          {"https://portal.example.net/fund", true},
-        {"澄川.example", true},      {"WWW.EXAMPLE.COM", true},      {"www.chengchuan-fund.cn", false},
-        {"www.example.com.cn", false}, {"myexample.com", false},     {"", false},
+        {"www.example.com", true},     {"example.org", true},     {"https://portal.example.net/fund", true},
+        {"澄川.example", true},        {"WWW.EXAMPLE.COM", true}, {"www.chengchuan-fund.cn", false},
+        {"www.example.com.cn", false}, {"myexample.com", false},  {"", false},
     };
     for (const auto& [website, example] : websites)
         EXPECT_EQ(isExampleWebsite(QString::fromUtf8(website)), example) << website;

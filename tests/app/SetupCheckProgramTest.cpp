@@ -21,8 +21,8 @@ const QString Programs[] = {QStringLiteral(SLIPFORGE_PROGRAM), QStringLiteral(SL
 
 // Every picture the layouts use, with the size of the company's own.
 const std::pair<const char*, QSize> CompanyPictures[] = {
-    {"GRZHQRSPH.bmp", {756, 64}}, {"JJJYPH.bmp", {756, 64}}, {"JJJYDZD.bmp", {130, 130}},
-    {"GMYEZMPH.bmp", {756, 64}},  {"GMYEZM.bmp", {130, 130}}, {"ZHYEZMPH.bmp", {756, 64}},
+    {"GRZHQRSPH.bmp", {756, 64}}, {"JJJYPH.bmp", {756, 64}},    {"JJJYDZD.bmp", {130, 130}},
+    {"GMYEZMPH.bmp", {756, 64}},  {"GMYEZM.bmp", {130, 130}},   {"ZHYEZMPH.bmp", {756, 64}},
     {"ZHYEZM.bmp", {130, 130}},   {"JGZHQRSPH.bmp", {756, 64}},
 };
 
@@ -45,13 +45,13 @@ QByteArray headerOnlyBitmap() {
     const auto put16 = [&](int offset, quint16 value) { qToLittleEndian(value, bytes.data() + offset); };
     bytes[0] = 'B';
     bytes[1] = 'M';
-    put32(2, 54);    // file size
-    put32(10, 54);   // pixel data offset
-    put32(14, 40);   // information header size
+    put32(2, 54);  // file size
+    put32(10, 54); // pixel data offset
+    put32(14, 40); // information header size
     put32(18, 756);
     put32(22, 64);
-    put16(26, 1);    // planes
-    put16(28, 24);   // bits a pixel
+    put16(26, 1);  // planes
+    put16(28, 24); // bits a pixel
     return bytes;
 }
 
@@ -90,10 +90,10 @@ protected:
 
 struct CheckCase {
     const char* name;
-    std::function<void(const QDir& bin)> change;   // from the ready settings
+    std::function<void(const QDir& bin)> change; // from the ready settings
     const char* locale;
-    int renderStatus;   // slipforge's is always 1: the tests' print service does not exist
-    const char* line;   // %1: the settings folder
+    int renderStatus; // slipforge's is always 1: the tests' print service does not exist
+    const char* line; // %1: the settings folder
 };
 
 TEST_F(SetupCheckProgram, ReportsWhatAJobWouldRefuseAndNeverAborts) {
@@ -156,7 +156,9 @@ TEST_F(SetupCheckProgram, ReportsWhatAJobWouldRefuseAndNeverAborts) {
             // A crash (abort: 134) reads as -1.
             EXPECT_EQ(result.exitCode, rendering ? test.renderStatus : 1) << result.standardError.toStdString();
             EXPECT_TRUE(result.standardOutput.split(QLatin1Char('\n')).contains(line))
-                << "expected the line\n" << line.toStdString() << "\nin\n" << result.standardOutput.toStdString();
+                << "expected the line\n"
+                << line.toStdString() << "\nin\n"
+                << result.standardOutput.toStdString();
             EXPECT_EQ(result.standardError, QString());
         }
     }

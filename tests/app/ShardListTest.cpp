@@ -26,8 +26,9 @@ protected:
         QDir(work.path()).mkpath(QStringLiteral("in/a"));
         QDir(work.path()).mkpath(QStringLiteral("in/b"));
         for (int i = 0; i < Jobs; ++i)
-            jobs << job(QStringLiteral("in/%1/k%2.job").arg(i % 2 ? QStringLiteral("b") : QStringLiteral("a")).arg(i / 2),
-                        confirmationJob(QStringLiteral("0")));
+            jobs << job(
+                QStringLiteral("in/%1/k%2.job").arg(i % 2 ? QStringLiteral("b") : QStringLiteral("a")).arg(i / 2),
+                confirmationJob(QStringLiteral("0")));
         writeList(jobs);
     }
 
@@ -38,13 +39,15 @@ protected:
     }
 
     QStringList runOptions() const {
-        return {QStringLiteral("-o"), out, QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--root"),
-                path(QStringLiteral("in")), QStringLiteral("--pictures"), QStringLiteral(SLIPFORGE_EXAMPLES_DIR "/pic")};
+        return {QStringLiteral("-o"),         out,
+                QStringLiteral("--format"),   QStringLiteral("json"),
+                QStringLiteral("--root"),     path(QStringLiteral("in")),
+                QStringLiteral("--pictures"), QStringLiteral(SLIPFORGE_EXAMPLES_DIR "/pic")};
     }
 
     ProcessResult split(int shards = Shards, const QStringList& extra = {}) {
-        return render(QStringList{QStringLiteral("--list"), listFile, QStringLiteral("--shards"), QString::number(shards),
-                                  QStringLiteral("--split-list"), lists} +
+        return render(QStringList{QStringLiteral("--list"), listFile, QStringLiteral("--shards"),
+                                  QString::number(shards), QStringLiteral("--split-list"), lists} +
                       runOptions() + extra);
     }
 
@@ -102,12 +105,15 @@ TEST_F(ShardLists, EachShardRendersItsOwnJobsFromItsListAndTheMergeFindsThemAll)
         reports << path(QStringLiteral("report-%1").arg(shard));
     }
     QStringList expected;
-    for (const QString& job : jobs) expected << QDir(path(QStringLiteral("in"))).relativeFilePath(job).replace(QLatin1String(".job"), QLatin1String(".json"));
+    for (const QString& job : jobs)
+        expected << QDir(path(QStringLiteral("in")))
+                        .relativeFilePath(job)
+                        .replace(QLatin1String(".job"), QLatin1String(".json"));
     expected.sort();
     EXPECT_EQ(outputs(), expected);
     const ProcessResult merged =
-        render(QStringList{QStringLiteral("--merge-reports"), QStringLiteral("--list"), listFile, QStringLiteral("--manifest"),
-                           QDir(out).filePath(QStringLiteral(".slipforge-run.json"))} +
+        render(QStringList{QStringLiteral("--merge-reports"), QStringLiteral("--list"), listFile,
+                           QStringLiteral("--manifest"), QDir(out).filePath(QStringLiteral(".slipforge-run.json"))} +
                reports);
     EXPECT_EQ(merged.exitCode, 0) << merged.standardOutput.toStdString() << merged.standardError.toStdString();
 
@@ -129,11 +135,14 @@ TEST_F(ShardLists, ASplitThatIsRefusedLeavesTheRunsListsAlone) {
     };
     const QString twin = path(QStringLiteral("in/b/k0.job"));
     const Case cases[] = {
-        {"other options", [] {}, {QStringLiteral("--dpi"), QStringLiteral("300"), QStringLiteral("--format"), QStringLiteral("png")},
+        {"other options",
+         [] {},
+         {QStringLiteral("--dpi"), QStringLiteral("300"), QStringLiteral("--format"), QStringLiteral("png")},
          "it differs in"},
         {"a re-sorted list", [&] { writeList(QStringList(jobs.rbegin(), jobs.rend())); }, {}, "the job list"},
         {"a job named like a shard list",
-         [&] { writeList(jobs + QStringList{QDir(lists).filePath(QStringLiteral("shard-9.list"))}); }, {},
+         [&] { writeList(jobs + QStringList{QDir(lists).filePath(QStringLiteral("shard-9.list"))}); },
+         {},
          "lies where a shard list will be written"},
     };
     for (const Case& c : cases) {
@@ -151,20 +160,23 @@ TEST_F(ShardLists, ASplitThatIsRefusedLeavesTheRunsListsAlone) {
 
     // Two jobs of one output are refused before any list is written.
     writeList({jobs[0], jobs[0]});
-    const ProcessResult clash = render(QStringList{QStringLiteral("--list"), listFile, QStringLiteral("--shards"), QStringLiteral("2"),
-                                                   QStringLiteral("--split-list"), path(QStringLiteral("other"))} +
-                                       QStringList{QStringLiteral("-o"), path(QStringLiteral("out2")), QStringLiteral("--format"),
-                                                   QStringLiteral("json")});
+    const ProcessResult clash =
+        render(QStringList{QStringLiteral("--list"), listFile, QStringLiteral("--shards"), QStringLiteral("2"),
+                           QStringLiteral("--split-list"), path(QStringLiteral("other"))} +
+               QStringList{QStringLiteral("-o"), path(QStringLiteral("out2")), QStringLiteral("--format"),
+                           QStringLiteral("json")});
     EXPECT_EQ(clash.exitCode, 2);
-    EXPECT_TRUE(clash.standardError.contains(QLatin1String("would both be written to"))) << clash.standardError.toStdString();
+    EXPECT_TRUE(clash.standardError.contains(QLatin1String("would both be written to")))
+        << clash.standardError.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("other/shard-0.list"))));
 }
 
 TEST_F(ShardLists, OneSplitAtATimeAndWhatAStoppedOneHidRemoved) {
     QDir(lists).mkpath(QStringLiteral(".slipforge-split-stopped"));
     write(QDir(lists).filePath(QStringLiteral(".slipforge-split-stopped/shard-0.list")), "half");
-    const int lock = ::open(QFile::encodeName(QDir(lists).filePath(QStringLiteral(".slipforge-split.lock"))).constData(),
-                            O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int lock =
+        ::open(QFile::encodeName(QDir(lists).filePath(QStringLiteral(".slipforge-split.lock"))).constData(),
+               O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
     const ProcessResult blocked = split();
@@ -172,7 +184,7 @@ TEST_F(ShardLists, OneSplitAtATimeAndWhatAStoppedOneHidRemoved) {
     EXPECT_TRUE(blocked.standardError.contains(QLatin1String("another call is writing the shard lists")))
         << blocked.standardError.toStdString();
     ::close(lock);
-    const ProcessResult result = split(Jobs + 2);   // more shards than jobs: some lists are empty
+    const ProcessResult result = split(Jobs + 2); // more shards than jobs: some lists are empty
     ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir(lists).filePath(QStringLiteral(".slipforge-split-stopped"))));
     EXPECT_EQ(QDir(lists).entryList({QStringLiteral("shard-*.list")}, QDir::Files).size(), Jobs + 2);
@@ -189,7 +201,7 @@ TEST_F(ShardLists, RefusesAShardListThatIsNotWholeOrNotOfThisRun) {
     const qsizetype headerEnd = good.indexOf('\n') + 1;
     const QByteArray header = good.left(headerEnd);
     const QByteArray body = good.mid(headerEnd);
-    QByteArray otherSha = header;   // the SHA-256 of another list
+    QByteArray otherSha = header; // the SHA-256 of another list
     const qsizetype sha = header.indexOf('\t', header.indexOf('\t', header.indexOf('\t') + 1) + 1) + 1;
     otherSha[sha] = otherSha[sha] == 'f' ? 'e' : 'f';
     QByteArray nul = good;
@@ -214,7 +226,8 @@ TEST_F(ShardLists, RefusesAShardListThatIsNotWholeOrNotOfThisRun) {
         EXPECT_TRUE(result.standardError.contains(QLatin1String(message))) << result.standardError.toStdString();
     }
     ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0600), 0);
-    const ProcessResult fifo = render(QStringList{QStringLiteral("--shard-list"), path(QStringLiteral("fifo"))} + runOptions());
+    const ProcessResult fifo =
+        render(QStringList{QStringLiteral("--shard-list"), path(QStringLiteral("fifo"))} + runOptions());
     EXPECT_EQ(fifo.exitCode, 2);
     EXPECT_TRUE(fifo.standardError.contains(QLatin1String("shard list"))) << fifo.standardError.toStdString();
 
@@ -223,7 +236,8 @@ TEST_F(ShardLists, RefusesAShardListThatIsNotWholeOrNotOfThisRun) {
         render({QStringLiteral("--shard-list"), shardList(1), QStringLiteral("-o"), path(QStringLiteral("elsewhere")),
                 QStringLiteral("--format"), QStringLiteral("json")});
     EXPECT_EQ(elsewhere.exitCode, 2);
-    EXPECT_TRUE(elsewhere.standardError.contains(QLatin1String("holds no run manifest"))) << elsewhere.standardError.toStdString();
+    EXPECT_TRUE(elsewhere.standardError.contains(QLatin1String("holds no run manifest")))
+        << elsewhere.standardError.toStdString();
     EXPECT_TRUE(outputs().isEmpty());
 }
 
@@ -232,11 +246,12 @@ TEST_F(ShardLists, RefusesOptionsThatDoNotGoWithASplit) {
         {{QStringLiteral("--list"), listFile, QStringLiteral("--split-list"), lists}, "--shards goes with"},
         {{QStringLiteral("--shards"), QStringLiteral("2"), QStringLiteral("--split-list"), lists, jobs[0]},
          "--split-list takes --list LIST and --shards N"},
-        {{QStringLiteral("--list"), listFile, QStringLiteral("--shards"), QStringLiteral("2"), QStringLiteral("--split-list"), lists,
-          QStringLiteral("--shard"), QStringLiteral("1/2")},
+        {{QStringLiteral("--list"), listFile, QStringLiteral("--shards"), QStringLiteral("2"),
+          QStringLiteral("--split-list"), lists, QStringLiteral("--shard"), QStringLiteral("1/2")},
          "--split-list renders nothing"},
         {{QStringLiteral("--list"), listFile, QStringLiteral("--shards"), QStringLiteral("2")}, "--shards goes with"},
-        {{QStringLiteral("--shard-list"), shardList(0), QStringLiteral("--list"), listFile}, "--shard-list names a shard's jobs"},
+        {{QStringLiteral("--shard-list"), shardList(0), QStringLiteral("--list"), listFile},
+         "--shard-list names a shard's jobs"},
         {{QStringLiteral("--shard-list"), shardList(0), jobs[0]}, "--shard-list names a shard's jobs"},
     };
     for (const auto& [arguments, message] : cases) {

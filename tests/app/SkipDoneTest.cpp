@@ -71,12 +71,12 @@ protected:
     // One run over the job into the folder "out", with the record it added to the report.
     QJsonObject run(const QStringList& options) {
         const QString report = path(QStringLiteral("report"));
-        const ProcessResult result = render(QStringList{QStringLiteral("--jobs"), QStringLiteral("1"),
-                                                        QStringLiteral("--pictures"), path(QStringLiteral("pic")),
-                                                        QStringLiteral("--report"), report, QStringLiteral("-o"),
-                                                        path(QStringLiteral("out/"))} +
-                                            options + QStringList{jobFile},
-                                            program);
+        const ProcessResult result =
+            render(QStringList{QStringLiteral("--jobs"), QStringLiteral("1"), QStringLiteral("--pictures"),
+                               path(QStringLiteral("pic")), QStringLiteral("--report"), report, QStringLiteral("-o"),
+                               path(QStringLiteral("out/"))} +
+                       options + QStringList{jobFile},
+                   program);
         exitCode = result.exitCode;
         errors = result.standardError;
         EXPECT_TRUE(result.finished);
@@ -109,18 +109,18 @@ protected:
     const QString program = path(QStringLiteral("bin/slipforge-render"));
     QString jobFile;
     int exitCode = -1;
-    QString errors;   // of the last run
+    QString errors; // of the last run
 };
 
 // What lies at the output's name when the job is run again with --skip-done.
 struct SkipCase {
     const char* name;
-    bool madeBefore;              // whether an earlier run made the output
-    QStringList earlierOptions;   // the options of that run
+    bool madeBefore;            // whether an earlier run made the output
+    QStringList earlierOptions; // the options of that run
     std::function<void(SkipDone&)> between;
-    QStringList options;          // of the run again, besides --skip-done
+    QStringList options; // of the run again, besides --skip-done
     const char* status;
-    const char* reason;           // part of the message; nothing for a skipped job
+    const char* reason; // part of the message; nothing for a skipped job
     bool encrypted;
 
     friend void PrintTo(const SkipCase& row, std::ostream* out) { *out << row.name; }
@@ -142,52 +142,112 @@ const std::vector<SkipCase> SkipCases{
     {"good earlier output", true, {}, nullptr, {}, "skipped", "", false},
     {"good encrypted output, same password rule", true, PasswordOption, nullptr, PasswordOption, "skipped", "", true},
     {"zero-byte file", false, {}, SkipDoneCases::replacedBy({}), {}, "done", "has no record of how it was made", false},
-    {"eight bytes of text", false, {}, SkipDoneCases::replacedBy("garbage\n"), {}, "done",
-     "has no record of how it was made", false},
-    {"truncated PDF", true, {},
+    {"eight bytes of text",
+     false,
+     {},
+     SkipDoneCases::replacedBy("garbage\n"),
+     {},
+     "done",
+     "has no record of how it was made",
+     false},
+    {"truncated PDF",
+     true,
+     {},
      [](SkipDone& test) {
          QFile file(test.output());
          ASSERT_TRUE(file.resize(1000));
      },
-     {}, "done", "has changed since it was made", false},
-    {"symbolic link to a copy of the output", true, {},
+     {},
+     "done",
+     "has changed since it was made",
+     false},
+    {"symbolic link to a copy of the output",
+     true,
+     {},
      [](SkipDone& test) {
          const QString copy = test.path(QStringLiteral("copy.pdf"));
          ASSERT_TRUE(QFile::rename(test.output(), copy));
          ASSERT_TRUE(QFile::link(copy, test.output()));
      },
-     {}, "done", "is a symbolic link, not an output", false},
-    {"record whose output was replaced by another job's", true, {},
+     {},
+     "done",
+     "is a symbolic link, not an output",
+     false},
+    {"record whose output was replaced by another job's",
+     true,
+     {},
      [](SkipDone& test) {
          const QString other = test.job(QStringLiteral("other.job"), confirmationJob(QStringLiteral("4")));
          ASSERT_EQ(test.render({QStringLiteral("-o"), test.path(QStringLiteral("other.pdf")), other}).exitCode, 0);
          ASSERT_TRUE(QFile::remove(test.output()));
          ASSERT_TRUE(QFile::copy(test.path(QStringLiteral("other.pdf")), test.output()));
      },
-     {}, "done", "has changed since it was made", false},
-    {"record that is no record", true, {},
+     {},
+     "done",
+     "has changed since it was made",
+     false},
+    {"record that is no record",
+     true,
+     {},
      [](SkipDone& test) { writeFile(test.path(QStringLiteral("out/.slipforge-done/b1.pdf.json")), "{\"sha256\": 1}"); },
-     {}, "done", "out/.slipforge-done/b1.pdf.json\" cannot be read", false},
-    {"unencrypted PDF, now with --password", true, {}, nullptr, PasswordOption, "done",
-     "was made with other settings (--password)", true},
-    {"encrypted PDF, now without --password", true, PasswordOption, nullptr, {}, "done",
-     "was made with other settings (--password)", false},
+     {},
+     "done",
+     "out/.slipforge-done/b1.pdf.json\" cannot be read",
+     false},
+    {"unencrypted PDF, now with --password",
+     true,
+     {},
+     nullptr,
+     PasswordOption,
+     "done",
+     "was made with other settings (--password)",
+     true},
+    {"encrypted PDF, now without --password",
+     true,
+     PasswordOption,
+     nullptr,
+     {},
+     "done",
+     "was made with other settings (--password)",
+     false},
     {"owner password file given before, not now", true,
      PasswordOption + QStringList{QStringLiteral("--owner-password-file"), QStringLiteral("owner")}, nullptr,
      PasswordOption, "done", "was made with other settings (--owner-password-file)", true},
-    {"PDF/A before, not now", true, {QStringLiteral("--pdfa")}, nullptr, {}, "done",
-     "was made with other settings (--pdfa)", false},
-    {"job file changed since", true, {},
+    {"PDF/A before, not now",
+     true,
+     {QStringLiteral("--pdfa")},
+     nullptr,
+     {},
+     "done",
+     "was made with other settings (--pdfa)",
+     false},
+    {"job file changed since",
+     true,
+     {},
      [](SkipDone& test) {
          test.job(QStringLiteral("b1.job"),
                   confirmationJob(QStringLiteral("0"), QStringLiteral("2"), {{43, QStringLiteral("20150131")}}));
      },
-     {}, "done", "the job file has changed since", false},
-    {"other pictures", true, {},
+     {},
+     "done",
+     "the job file has changed since",
+     false},
+    {"other pictures",
+     true,
+     {},
      [](SkipDone& test) { writeBitmap(test.path(QStringLiteral("pic/GRZHQRSPH.bmp")), 756, 64, Qt::blue); },
-     {}, "done", "was made with other settings (the pictures)", false},
-    {"other footer contacts", true, {}, [](SkipDone& test) { test.writeFooter("400-000-0000"); }, {}, "done",
-     "was made with other settings (the footer contacts)", false},
+     {},
+     "done",
+     "was made with other settings (the pictures)",
+     false},
+    {"other footer contacts",
+     true,
+     {},
+     [](SkipDone& test) { test.writeFooter("400-000-0000"); },
+     {},
+     "done",
+     "was made with other settings (the footer contacts)",
+     false},
 };
 
 TEST_P(SkipDoneCases, SkipsOnlyTheOutputThisCallWouldWrite) {
@@ -290,14 +350,13 @@ TEST_F(SkipDone, ShardsWritingIntoOneFolderAtOnceLeaveRecordsForEveryOutput) {
         for (int shard = 0; shard < 3; ++shard) {
             running.push_back(std::make_unique<QProcess>());
             running.back()->setProcessEnvironment(headlessEnvironment(runtime.path()));
-            running.back()->start(program, QStringList{QStringLiteral("--list"), path(QStringLiteral("list")),
-                                                       QStringLiteral("--shard"), QStringLiteral("%1/3").arg(shard),
-                                                       QStringLiteral("--jobs"), QStringLiteral("2"),
-                                                       QStringLiteral("--pictures"), path(QStringLiteral("pic")),
-                                                       QStringLiteral("-o"), path(QStringLiteral("out")),
-                                                       QStringLiteral("--report"),
-                                                       path(QStringLiteral("report-%1").arg(shard))} +
-                                                options);
+            running.back()->start(
+                program, QStringList{QStringLiteral("--list"), path(QStringLiteral("list")), QStringLiteral("--shard"),
+                                     QStringLiteral("%1/3").arg(shard), QStringLiteral("--jobs"), QStringLiteral("2"),
+                                     QStringLiteral("--pictures"), path(QStringLiteral("pic")), QStringLiteral("-o"),
+                                     path(QStringLiteral("out")), QStringLiteral("--report"),
+                                     path(QStringLiteral("report-%1").arg(shard))} +
+                             options);
         }
         for (const auto& process : running) {
             EXPECT_TRUE(process->waitForFinished(120000));
@@ -306,16 +365,19 @@ TEST_F(SkipDone, ShardsWritingIntoOneFolderAtOnceLeaveRecordsForEveryOutput) {
     };
     shards({});
     std::vector<qsizetype> firstRun;
-    for (int shard = 0; shard < 3; ++shard) firstRun.push_back(contents(path(QStringLiteral("report-%1").arg(shard))).size());
+    for (int shard = 0; shard < 3; ++shard)
+        firstRun.push_back(contents(path(QStringLiteral("report-%1").arg(shard))).size());
     shards({QStringLiteral("--skip-done")});
     int skipped = 0;
     for (int shard = 0; shard < 3; ++shard) {
         // The records the run again added to the shard's report.
-        const QByteArray added = contents(path(QStringLiteral("report-%1").arg(shard))).mid(firstRun[std::size_t(shard)]);
+        const QByteArray added =
+            contents(path(QStringLiteral("report-%1").arg(shard))).mid(firstRun[std::size_t(shard)]);
         for (const QByteArray& line : added.split('\n')) {
             if (line.isEmpty()) continue;
             const QJsonObject record = QJsonDocument::fromJson(line).object();
-            EXPECT_EQ(record.value(QStringLiteral("status")).toString(), QStringLiteral("skipped")) << line.toStdString();
+            EXPECT_EQ(record.value(QStringLiteral("status")).toString(), QStringLiteral("skipped"))
+                << line.toStdString();
             EXPECT_EQ(record.value(QStringLiteral("pages")).toInt(), 1) << line.toStdString();
             ++skipped;
         }

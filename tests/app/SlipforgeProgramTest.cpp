@@ -14,12 +14,13 @@ namespace slipforge::testing {
 namespace {
 
 const QString Program = QStringLiteral(SLIPFORGE_PROGRAM);
-const QString Delimiters = QStringLiteral("/delimiter:,,,,,");   // 16th character ","
-const QString Quotes = QStringLiteral("/quotechar:@@@@@");        // 15th character "@"
+const QString Delimiters = QStringLiteral("/delimiter:,,,,,"); // 16th character ","
+const QString Quotes = QStringLiteral("/quotechar:@@@@@");     // 15th character "@"
 // headlessEnvironment's print server, which does not exist.
 const QString NoPrintService = QStringLiteral(
     "The print service is not running, so nothing can be printed. Call the administrator, then send the job again.\n"
-    "No connection to the print service (CUPS) at \"/nonexistent/slipforge-test.sock\". Start it: systemctl start cups.");
+    "No connection to the print service (CUPS) at \"/nonexistent/slipforge-test.sock\". Start it: systemctl start "
+    "cups.");
 
 class SlipforgeProgram : public ::testing::Test {
 protected:
@@ -80,7 +81,7 @@ TEST_F(SlipforgeProgram, JobLineOneSelectingNoDocumentDeletesTheJobQuietly) {
 
 TEST_F(SlipforgeProgram, LoadsFromTheTrimmedPathAndDeletesOnlyTheFileItRead) {
     writeJob(path(QStringLiteral("job.txt")), {QStringLiteral("9")});
-    writeJob(path(QStringLiteral(" job.txt")), {QStringLiteral("0")});   // would print if it were loaded
+    writeJob(path(QStringLiteral(" job.txt")), {QStringLiteral("0")}); // would print if it were loaded
 
     const ProcessResult result = run({QStringLiteral(" job.txt"), Delimiters, Quotes});
 
@@ -140,7 +141,7 @@ TEST_F(SlipforgeProgram, CreatesThePictureFolderBesideItself) {
 TEST_F(SlipforgeProgram, PictureFolderThatCannotBeCreatedFailsOnlyJobsThatPrintPictures) {
     const QString program = programCopy();
     const QString pictures = QDir(QFileInfo(program).path()).filePath(QStringLiteral("pic"));
-    QFile blocker(pictures);   // a file where the folder belongs
+    QFile blocker(pictures); // a file where the folder belongs
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const QString job = path(QStringLiteral("job.txt"));
@@ -150,7 +151,8 @@ TEST_F(SlipforgeProgram, PictureFolderThatCannotBeCreatedFailsOnlyJobsThatPrintP
     expectFailure(run({job, Delimiters, Quotes}, program),
                   QStringLiteral("Cannot create the picture folder \"%1\": something that is not a folder has that "
                                  "name; remove it or rename it.")
-                      .arg(pictures), job);
+                      .arg(pictures),
+                  job);
 
     // A job that selects no document prints no picture: it ends as usual.
     writeJob(job, {QStringLiteral("none")});
@@ -182,7 +184,7 @@ TEST_F(SlipforgeProgram, HelpAndVersionTouchNoFileAndNeedNoDisplay) {
     struct Case {
         const char* option;
         const char* locale;
-        QStringList expectedLines;   // whole lines of the output, in order
+        QStringList expectedLines; // whole lines of the output, in order
     };
     const Case cases[] = {
         {"--version", "zh_CN.UTF-8", {QStringLiteral("slipforge " SLIPFORGE_VERSION)}},

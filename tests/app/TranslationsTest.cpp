@@ -33,7 +33,7 @@ private:
 TEST(Translations, TheFirstLocaleVariableSetDecides) {
     using L = Language;
     struct Case {
-        std::array<const char*, 4> values;   // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+        std::array<const char*, 4> values; // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
         Language language;
     };
     const Case cases[] = {

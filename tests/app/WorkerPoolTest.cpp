@@ -102,13 +102,16 @@ private:
 
 struct PoolCase {
     int processes;
-    int dying;    // -1: none
-    int deaths;    // of the dying job's workers: 1 (it is rendered on its second try) or 2
-    int workers;   // started in all: a worker that dies during a job is replaced while jobs are left
+    int dying;   // -1: none
+    int deaths;  // of the dying job's workers: 1 (it is rendered on its second try) or 2
+    int workers; // started in all: a worker that dies during a job is replaced while jobs are left
 };
 
 std::string caseName(const PoolCase& c) {
-    return std::to_string(c.processes) + "Processes" + (c.dying < 0 ? "" : c.deaths == 1 ? "OneDyingOnce" : "OneDyingTwice");
+    return std::to_string(c.processes) + "Processes" +
+           (c.dying < 0     ? ""
+            : c.deaths == 1 ? "OneDyingOnce"
+                            : "OneDyingTwice");
 }
 
 std::ostream& operator<<(std::ostream& out, const PoolCase& c) { return out << caseName(c); }

@@ -13,14 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <utility>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace slipforge::docframe {
 namespace {
 
-constexpr double Song = 1.0;                      // Song faces: line = 1 em
+constexpr double Song = 1.0; // Song faces: line = 1 em
 constexpr double TimesLine = 2268.0 / 2048.0;
 constexpr double Tolerance = 1e-9;
 
@@ -44,13 +44,12 @@ TEST_P(FontMappingTest, LayoutFacesAreDrawnWithTheShippedFonts) {
     EXPECT_DOUBLE_EQ(font.pointSizeF(), 12);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faces, FontMappingTest,
-                         ::testing::Values(FaceCase{QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN")},
-                                           FaceCase{QStringLiteral("新宋体"), QStringLiteral("AR PL UMing CN")},
-                                           FaceCase{QStringLiteral("Times New Roman"),
-                                                    QStringLiteral("Liberation Serif")},
-                                           FaceCase{QStringLiteral("MS Sans Serif"),
-                                                    QStringLiteral("Liberation Sans")}));
+INSTANTIATE_TEST_SUITE_P(
+    Faces, FontMappingTest,
+    ::testing::Values(FaceCase{QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN")},
+                      FaceCase{QStringLiteral("新宋体"), QStringLiteral("AR PL UMing CN")},
+                      FaceCase{QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
+                      FaceCase{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")}));
 
 TEST(Fonts, SongFacesFallBackToNotoSerifForCharactersUmingLacks) {
     EXPECT_EQ(Fonts::families(QStringLiteral("新宋体")),
@@ -108,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faces, LineMetricsTest,
     ::testing::Values(LineCase{song(9), Song, 220.0 / 256}, LineCase{song(16, true), Song, 220.0 / 256},
                       LineCase{{QStringLiteral("新宋体"), 12, false}, Song, 220.0 / 256},
-                      LineCase{times(12), TimesLine, 1825.0 / 2048}, LineCase{times(16, true), TimesLine, 1825.0 / 2048},
+                      LineCase{times(12), TimesLine, 1825.0 / 2048},
+                      LineCase{times(16, true), TimesLine, 1825.0 / 2048},
                       LineCase{{QStringLiteral("MS Sans Serif"), 8, false}, 2288.0 / 2048, 1854.0 / 2048}));
 
 // A font as a test's name: the face in ASCII, the size, the weight.
@@ -157,13 +157,12 @@ INSTANTIATE_TEST_SUITE_P(Faces, BoldStrokeTest,
 // How a line of text prints at 300 dpi in a PNG page.
 struct PrintedLine {
     int darkPixels = 0;
-    int left = 0;    // the first and last columns with a dark pixel
+    int left = 0; // the first and last columns with a dark pixel
     int right = 0;
 };
 
 constexpr int InkDpi = 300;
 constexpr double LineX = 20;
-
 
 PrintedLine printedLine(const QImage& image, const FontSpec& font, double baseline) {
     PrintedLine printed{0, image.width(), -1};
@@ -189,7 +188,8 @@ std::pair<PrintedLine, PrintedLine> printRegularAndBold(const FontSpec& bold, co
     QTemporaryDir dir;
     PngSink sink(dir.filePath(QStringLiteral("lines")), InkDpi);
     sink.addPage(Page{1,
-                      {testing::textItem(text, regular, LineX, RegularBaseline), testing::textItem(text, bold, LineX, BoldBaseline)}});
+                      {testing::textItem(text, regular, LineX, RegularBaseline),
+                       testing::textItem(text, bold, LineX, BoldBaseline)}});
     sink.finish();
     const QImage image(sink.files().value(0));
     EXPECT_FALSE(image.isNull());
@@ -232,15 +232,15 @@ TEST_P(StrokedBoldInkTest, HeavierThanRegularAtTheSameAdvances) {
 // The bold Song sizes the documents print, with digits, Latin letters and
 // full-width punctuation beside the Chinese, and a character only the
 // fallback face has.
-INSTANTIATE_TEST_SUITE_P(
-    DocumentSizes, StrokedBoldInkTest,
-    ::testing::Values(InkCase{song(9, true), QStringLiteral("确认份额当日净值②第1页")},
-                      InkCase{song(11, true), QStringLiteral("基金名称：澄川成长精选混合A")},
-                      InkCase{song(14, true), QStringLiteral("基金账户信息确认书")},
-                      InkCase{song(16, true), QStringLiteral("基金账户余额证明（2014年）")},
-                      InkCase{song(18, true), QStringLiteral("交易对账单刏")},
-                      InkCase{{QStringLiteral("新宋体"), 12, true}, QStringLiteral("客户名称：张三AV")}),
-    [](const auto& info) { return caseName(info.param.bold); });
+INSTANTIATE_TEST_SUITE_P(DocumentSizes, StrokedBoldInkTest,
+                         ::testing::Values(InkCase{song(9, true), QStringLiteral("确认份额当日净值②第1页")},
+                                           InkCase{song(11, true), QStringLiteral("基金名称：澄川成长精选混合A")},
+                                           InkCase{song(14, true), QStringLiteral("基金账户信息确认书")},
+                                           InkCase{song(16, true), QStringLiteral("基金账户余额证明（2014年）")},
+                                           InkCase{song(18, true), QStringLiteral("交易对账单刏")},
+                                           InkCase{{QStringLiteral("新宋体"), 12, true},
+                                                   QStringLiteral("客户名称：张三AV")}),
+                         [](const auto& info) { return caseName(info.param.bold); });
 
 } // namespace
 } // namespace slipforge::docframe

@@ -4,10 +4,10 @@
 // bands landed: "1: ph@10 row@30 pf@260 | 2: ..." lists each page's bands
 // by name and top (mm from the paper's top edge), in printing order.
 
+#include "NumberedRows.h"
 #include "docframe/Generator.h"
 #include "docframe/Page.h"
 #include "docframe/Report.h"
-#include "NumberedRows.h"
 
 #include <QString>
 #include <QStringList>

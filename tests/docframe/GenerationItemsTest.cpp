@@ -32,8 +32,9 @@ TEST(GenerationItems, BandBackgroundThenEnabledElementsInLayoutOrderAtBandRelati
     FramedReport r;
     Band* title = r.report.addBand(BandKind::Title, QStringLiteral("title"), 40);
     title->addShape(QStringLiteral("cell"), {8.47, -0.26, 53.18, 6.88}, QColor(195, 203, 225));
-    title->addLabel(QStringLiteral("hidden"), {0, 0, 10, 5}, {QStringLiteral("宋体"), 11, false}, Align::Left,
-                    Sizing::Fixed, QStringLiteral("x"))
+    title
+        ->addLabel(QStringLiteral("hidden"), {0, 0, 10, 5}, {QStringLiteral("宋体"), 11, false}, Align::Left,
+                   Sizing::Fixed, QStringLiteral("x"))
         ->enabled = false;
     title->addLabel(QStringLiteral("caption"), {9.53, 1.59, 51.06, 4.23}, {QStringLiteral("宋体"), 11, true},
                     Align::Left, Sizing::Fixed, QStringLiteral("基金名称"), QColor(195, 203, 225));
@@ -85,8 +86,8 @@ TEST(GenerationItems, AutoSizedLabelIsPrintedInItsGrownBox) {
 struct PictureCase {
     const char* what;
     PictureFit fit;
-    QSize pixels;        // empty: no picture loaded
-    RectMm imageRect;    // on the page; the element's box is 45,40 50x20 there
+    QSize pixels;     // empty: no picture loaded
+    RectMm imageRect; // on the page; the element's box is 45,40 50x20 there
 };
 
 class PicturePlacementTest : public ::testing::TestWithParam<PictureCase> {};
@@ -113,12 +114,14 @@ TEST_P(PicturePlacementTest, PictureIsPlacedAsItsFitSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fits, PicturePlacementTest,
-    ::testing::Values(PictureCase{"stretched fills the box", PictureFit::Stretch, {7, 300}, {45, 40, 50, 20}},
-                      PictureCase{"natural size at 96 dpi, centred", PictureFit::CentreNatural, {96, 48},
-                                  {57.3, 43.65, 25.4, 12.7}},
-                      PictureCase{"larger than the box: centred, overhanging (the painter clips)",
-                                  PictureFit::CentreNatural, {384, 96}, {19.2, 37.3, 101.6, 25.4}},
-                      PictureCase{"empty: item without image", PictureFit::CentreNatural, {}, {}}));
+    ::testing::Values(
+        PictureCase{"stretched fills the box", PictureFit::Stretch, {7, 300}, {45, 40, 50, 20}},
+        PictureCase{"natural size at 96 dpi, centred", PictureFit::CentreNatural, {96, 48}, {57.3, 43.65, 25.4, 12.7}},
+        PictureCase{"larger than the box: centred, overhanging (the painter clips)",
+                    PictureFit::CentreNatural,
+                    {384, 96},
+                    {19.2, 37.3, 101.6, 25.4}},
+        PictureCase{"empty: item without image", PictureFit::CentreNatural, {}, {}}));
 
 // What a tagged PDF needs rides on the items: the element's structure, the
 // band printing they come from, counted through the pages, and the band's language.
@@ -141,9 +144,8 @@ TEST(GenerationItems, ItemsCarryTheirStructureTheirBandPrintingAndTheirBandsLang
         for (const PageItem& item : page.items) {
             SCOPED_TRACE(item.name.toStdString());
             EXPECT_EQ(item.language, item.name == QLatin1String("gh") ? QStringLiteral("en") : QString());
-            const Structure expected = item.name == QLatin1String("value")
-                                           ? Structure::cell(StructureRole::TableCell, 1, 0)
-                                           : Structure{};
+            const Structure expected =
+                item.name == QLatin1String("value") ? Structure::cell(StructureRole::TableCell, 1, 0) : Structure{};
             EXPECT_EQ(item.structure, expected);
         }
     }

@@ -1,6 +1,5 @@
 #include "GenerationFixtures.h"
 
-
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -40,21 +39,20 @@ TEST_P(PaginationTest, BandsGoWhereTheRoomLeftAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sections, PaginationTest,
-    ::testing::Values(
-        PaginationCase{"rows exactly as tall as the room left still fit", 50, 4, 0,
-                       "1: ph@10 gh@30 row@60 row@110 row@160 row@210 pf@260"},
-        PaginationCase{"a row a hair too tall goes to the next page", 50.01, 4, 0,
-                       "1: ph@10 gh@30 row@60 row@110.01 row@160.02 pf@260 | 2: ph@10 row@30 pf@260"},
-        PaginationCase{"the section footer follows the last row onto a new page", 50, 4, 1,
-                       "1: ph@10 gh@30 row@60 row@110 row@160 row@210 pf@260 | 2: ph@10 gf@30 pf@260"},
-        PaginationCase{"the section header is not repeated; the footer prints on every page", 100, 5, 10,
-                       "1: ph@10 gh@30 row@60 row@160 pf@260 | 2: ph@10 row@30 row@130 pf@260 | "
-                       "3: ph@10 row@30 gf@130 pf@260"},
-        PaginationCase{"an empty table prints one row between header and footer", 50, 0, 10,
-                       "1: ph@10 gh@30 row@60 gf@110 pf@260"},
-        PaginationCase{"a band taller than a page prints on a page of its own", 300, 2, 10,
-                       "1: ph@10 gh@30 pf@260 | 2: ph@10 row@30 pf@260 | 3: ph@10 row@30 pf@260 | "
-                       "4: ph@10 gf@30 pf@260"}));
+    ::testing::Values(PaginationCase{"rows exactly as tall as the room left still fit", 50, 4, 0,
+                                     "1: ph@10 gh@30 row@60 row@110 row@160 row@210 pf@260"},
+                      PaginationCase{"a row a hair too tall goes to the next page", 50.01, 4, 0,
+                                     "1: ph@10 gh@30 row@60 row@110.01 row@160.02 pf@260 | 2: ph@10 row@30 pf@260"},
+                      PaginationCase{"the section footer follows the last row onto a new page", 50, 4, 1,
+                                     "1: ph@10 gh@30 row@60 row@110 row@160 row@210 pf@260 | 2: ph@10 gf@30 pf@260"},
+                      PaginationCase{"the section header is not repeated; the footer prints on every page", 100, 5, 10,
+                                     "1: ph@10 gh@30 row@60 row@160 pf@260 | 2: ph@10 row@30 row@130 pf@260 | "
+                                     "3: ph@10 row@30 gf@130 pf@260"},
+                      PaginationCase{"an empty table prints one row between header and footer", 50, 0, 10,
+                                     "1: ph@10 gh@30 row@60 gf@110 pf@260"},
+                      PaginationCase{"a band taller than a page prints on a page of its own", 300, 2, 10,
+                                     "1: ph@10 gh@30 pf@260 | 2: ph@10 row@30 pf@260 | 3: ph@10 row@30 pf@260 | "
+                                     "4: ph@10 gf@30 pf@260"}));
 
 TEST(Generation, OnePageReportHasHeaderTitleAndFooterOnly) {
     FramedReport r;
@@ -103,7 +101,7 @@ TEST(Generation, EmptySectionPrintsOneRowWithItsRectanglesAndEmptyDataTexts) {
 TEST(Generation, ForceNewPageStartsAFreshPageEvenWithRoomLeft) {
     FramedReport r;
     Band* title = r.report.addBand(BandKind::Title, QStringLiteral("title"), 20);
-    title->forceNewPage = true;   // never honoured on a title
+    title->forceNewPage = true; // never honoured on a title
     auto first = tableOfRows(1);
     auto second = tableOfRows(1);
     r.addSection(0, 20, 0, first, QStringLiteral("a"));

@@ -52,7 +52,8 @@ public:
         rowsBand->addShape("Cell", {5, 1, 90, 8});
         rowsBand->addDataText("RowText", {10, 2, 80, 6}, song, Align::Left, "c_col1");
         addBand(BandKind::PageFooter, "PageFooter", 12)
-            ->addLabel("lblFooter", {20, 3, 100, 5}, song, Align::Left, Sizing::Auto, QStringLiteral("公司网站：example"));
+            ->addLabel("lblFooter", {20, 3, 100, 5}, song, Align::Left, Sizing::Auto,
+                       QStringLiteral("公司网站：example"));
         BeforePrint = [this, rowsBand](docframe::Fill& fill, bool&) {
             ++generations;
             fill.setRows(*rowsBand, rows_);

@@ -34,7 +34,6 @@ using testing::textItem;
 
 const DocumentInfo NoInfo;
 
-
 PageItem shapeItem(RectMm box, QColor fill = Qt::white) {
     PageItem item;
     item.kind = PageItem::Kind::Shape;
@@ -72,7 +71,8 @@ TEST(PdfOutput, TextsComeBackAtTheirPlacesAndSizes) {
         {"Times 18 pt bold", QStringLiteral("Balance"), {QStringLiteral("Times New Roman"), 18, true}, 5.5, 280},
     };
     Page page{1, {}};
-    for (const PlacedText& placed : texts) page.items.push_back(textItem(placed.text, placed.font, placed.x, placed.baseline));
+    for (const PlacedText& placed : texts)
+        page.items.push_back(textItem(placed.text, placed.font, placed.x, placed.baseline));
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath("placed.pdf");
@@ -90,7 +90,8 @@ TEST(PdfOutput, TextsComeBackAtTheirPlacesAndSizes) {
         EXPECT_NEAR(word->xMax - word->xMin, Fonts::textWidthMm(placed.font, placed.text), toleranceMm);
         EXPECT_LT(word->yMin, placed.baseline);
         EXPECT_GT(word->yMax, placed.baseline);
-        EXPECT_NEAR(word->yMax - word->yMin, placed.font.pointSize * MmPerPoint, placed.font.pointSize * MmPerPoint * 0.25);
+        EXPECT_NEAR(word->yMax - word->yMin, placed.font.pointSize * MmPerPoint,
+                    placed.font.pointSize * MmPerPoint * 0.25);
     }
 }
 
@@ -128,8 +129,7 @@ TEST(PdfOutput, FailedGenerationLeavesNoFileAndFinishedOneDoes) {
         PdfSink sink(failed, NoInfo);
         sink.addPage(Page{1, {textItem("half", {QStringLiteral("宋体"), 9, false}, 10, 10)}});
         throw std::runtime_error("fill-in failed");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_FALSE(QFile::exists(failed));
 
     const QString closedByDestructor = dir.filePath("closed.pdf");
@@ -146,7 +146,8 @@ TEST(OutputFiles, UnwritablePlaceIsAClearError) {
         PdfSink sink(missingFolder + ".pdf", NoInfo);
         FAIL() << "no error";
     } catch (const EngineError& error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("Cannot write the PDF file \"" + missingFolder + ".pdf\""))
+        EXPECT_TRUE(
+            QString::fromUtf8(error.what()).startsWith("Cannot write the PDF file \"" + missingFolder + ".pdf\""))
             << error.what();
     }
     PngSink png(missingFolder, 72);
@@ -154,7 +155,8 @@ TEST(OutputFiles, UnwritablePlaceIsAClearError) {
         png.addPage(Page{1, {}});
         FAIL() << "no error";
     } catch (const EngineError& error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("Cannot write the PNG file \"" + missingFolder + "-1.png\""))
+        EXPECT_TRUE(
+            QString::fromUtf8(error.what()).startsWith("Cannot write the PNG file \"" + missingFolder + "-1.png\""))
             << error.what();
     }
 }
@@ -295,8 +297,9 @@ TEST(PngPictures, StretchedFillsItsBoxAndNaturalSizeIsClippedToIt) {
     const double side = 200 * MmPerDesignPixel;
     const RectMm centredImage{30 - side / 2, 160 - side / 2, side, side};
     QTemporaryDir dir;
-    const QImage image = renderPng(Page{1, {pictureItem(stretchedBox, stretchedBox, Qt::red, {4, 3}),
-                                            pictureItem(centredBox, centredImage, Qt::blue, {200, 200})}},
+    const QImage image = renderPng(Page{1,
+                                        {pictureItem(stretchedBox, stretchedBox, Qt::red, {4, 3}),
+                                         pictureItem(centredBox, centredImage, Qt::blue, {200, 200})}},
                                    dpi, dir);
     for (auto [x, y] : {std::pair{100.5, 100.5}, {139.5, 119.5}, {120.0, 110.0}})
         EXPECT_EQ(image.pixelColor(pixelsFromMm(x, dpi), pixelsFromMm(y, dpi)), QColor(Qt::red)) << x << "," << y;
@@ -335,7 +338,8 @@ TEST(PdfPictures, StoredLosslesslyAndOnce) {
     ASSERT_EQ(extracted.size(), noise->size());
     EXPECT_EQ(extracted, *noise);
     // Both pages show the one stored image.
-    const QRegularExpression objects(QStringLiteral(R"(image\s+\S+\s+\S+\s+\S+\s+\S+\s+\S+\s+\S+\s+\S+\s+\S+\s+(\d+))"));
+    const QRegularExpression objects(
+        QStringLiteral(R"(image\s+\S+\s+\S+\s+\S+\s+\S+\s+\S+\s+\S+\s+\S+\s+\S+\s+(\d+))"));
     QStringList shown;
     for (auto it = objects.globalMatch(list); it.hasNext();) shown << it.next().captured(1);
     EXPECT_EQ(shown.size(), 2) << list.toStdString();
@@ -390,11 +394,13 @@ TEST_P(BoldSong, PrintsHeavierThanRegular) {
     EXPECT_GT(bold, regular * 1.2) << "regular " << regular << ", bold " << bold;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, BoldSong,
-    ::testing::Values(RasterRoute{"Pdf", pdfRasterised},
-                      RasterRoute{"Png", [](const Page& page, QTemporaryDir& dir) { return renderPng(page, 300, dir); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outputs, BoldSong,
+                         ::testing::Values(RasterRoute{"Pdf", pdfRasterised},
+                                           RasterRoute{"Png",
+                                                       [](const Page& page, QTemporaryDir& dir) {
+                                                           return renderPng(page, 300, dir);
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace slipforge::docframe

@@ -42,15 +42,13 @@ TEST(PageJson, DumpsEveryItemWithKindBoxTextLinesFontAndImage) {
     const QJsonObject cell = itemNamed(page, "cell");
     EXPECT_EQ(cell["kind"].toString(), "shape");
     EXPECT_EQ(cell["background"].toString(), "#c3cbe1");
-    EXPECT_EQ(cell["box"].toObject(),
-              (QJsonObject{{"left", 6.23}, {"top", 32.35}, {"width", 10.01}, {"height", 3}}));
+    EXPECT_EQ(cell["box"].toObject(), (QJsonObject{{"left", 6.23}, {"top", 32.35}, {"width", 10.01}, {"height", 3}}));
 
     const QJsonObject caption = itemNamed(page, "caption");
     EXPECT_EQ(caption["kind"].toString(), "label");
     EXPECT_EQ(caption["text"].toString(), "Units");
     EXPECT_EQ(caption["align"].toString(), "centre");
-    EXPECT_EQ(caption["font"].toObject(),
-              (QJsonObject{{"family", "Times New Roman"}, {"size", 12}, {"bold", true}}));
+    EXPECT_EQ(caption["font"].toObject(), (QJsonObject{{"family", "Times New Roman"}, {"size", 12}, {"bold", true}}));
     const QJsonArray lines = caption["lines"].toArray();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0]["text"].toString(), "Units");

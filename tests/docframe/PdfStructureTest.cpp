@@ -56,23 +56,24 @@ Page pageOf(int number, std::initializer_list<ItemRow> rows) {
 
 // A personal confirmation's page: the captions are painted before their
 // values, the footer lines close it.
-const std::vector<Page> ConfirmationPages{pageOf(1, {
-    {Kind::BandBackground, "QRBand2", 5, 10, "", {}, 1},
-    {Kind::Picture, "QRImage3", 5, 10, "", {}, 1},
-    {Kind::BandBackground, "TitleBand1", 5, 26.93, "", {}, 2},
-    {Kind::Label, "lblTitle", 5.79, 42.28, "Account information", role(Role::Heading), 2},
-    {Kind::Label, "lblPrintDate", 129.09, 51.27, "Print date:", role(Role::Paragraph), 2},
-    {Kind::Label, "lblFundAcco", 129.09, 57.89, "Fund account:", role(Role::Paragraph), 2},
-    {Kind::Label, "lblCustName", 21.93, 78.52, "Name:", role(Role::Paragraph), 2},
-    {Kind::Label, "lblCustNameValue", 48.66, 78.52, "ZHANG SAN", role(Role::Paragraph, "lblCustName"), 2},
-    {Kind::Label, "lblPrintDateValue", 148.93, 51.27, "2014/12/31", role(Role::Paragraph, "lblPrintDate"), 2},
-    // An empty value: the caption's paragraph reads alone.
-    {Kind::Label, "lblFundAccoValue", 148.93, 57.89, "", role(Role::Paragraph, "lblFundAcco"), 2},
-    {Kind::BandBackground, "QRBand1", 5, 251.81, "", {}, 3},
-    {Kind::Label, "lbl1", 95.75, 254.72, "Important notice", role(Role::Subheading), 3},
-    {Kind::Label, "lbl2", 9.23, 262.13, "Report any error within 7 days.", role(Role::Paragraph), 3},
-    {Kind::Label, "QRLabel19", 31.19, 280.38, "Hotline: 400-000", role(Role::Artifact), 3},
-})};
+const std::vector<Page> ConfirmationPages{pageOf(
+    1, {
+           {Kind::BandBackground, "QRBand2", 5, 10, "", {}, 1},
+           {Kind::Picture, "QRImage3", 5, 10, "", {}, 1},
+           {Kind::BandBackground, "TitleBand1", 5, 26.93, "", {}, 2},
+           {Kind::Label, "lblTitle", 5.79, 42.28, "Account information", role(Role::Heading), 2},
+           {Kind::Label, "lblPrintDate", 129.09, 51.27, "Print date:", role(Role::Paragraph), 2},
+           {Kind::Label, "lblFundAcco", 129.09, 57.89, "Fund account:", role(Role::Paragraph), 2},
+           {Kind::Label, "lblCustName", 21.93, 78.52, "Name:", role(Role::Paragraph), 2},
+           {Kind::Label, "lblCustNameValue", 48.66, 78.52, "ZHANG SAN", role(Role::Paragraph, "lblCustName"), 2},
+           {Kind::Label, "lblPrintDateValue", 148.93, 51.27, "2014/12/31", role(Role::Paragraph, "lblPrintDate"), 2},
+           // An empty value: the caption's paragraph reads alone.
+           {Kind::Label, "lblFundAccoValue", 148.93, 57.89, "", role(Role::Paragraph, "lblFundAcco"), 2},
+           {Kind::BandBackground, "QRBand1", 5, 251.81, "", {}, 3},
+           {Kind::Label, "lbl1", 95.75, 254.72, "Important notice", role(Role::Subheading), 3},
+           {Kind::Label, "lbl2", 9.23, 262.13, "Report any error within 7 days.", role(Role::Paragraph), 3},
+           {Kind::Label, "QRLabel19", 31.19, 280.38, "Hotline: 400-000", role(Role::Artifact), 3},
+       })};
 
 const char* const ConfirmationOutline = R"outline(Document
   H1 "Account information"
@@ -87,42 +88,44 @@ const char* const ConfirmationOutline = R"outline(Document
 // cell, the heading repeated on page 2 (an artifact), then an English block
 // whose value is painted before its caption.
 const std::vector<Page> StatementPages{
-    pageOf(1, {
-        {Kind::BandBackground, "QRBand5", 5, 10, "", {}, 1},
-        {Kind::Picture, "QRImage3", 5, 10, "", {}, 1},
-        {Kind::BandBackground, "qrbndGroupHeaderBand1", 5, 26.93, "", {}, 2},
-        {Kind::Label, "lblTitle", 5.79, 30.10, "Statement", role(Role::Heading), 2},
-        {Kind::Label, "lblBalance", 8.17, 54.98, "1. Balances", role(Role::Subheading), 2},
-        {Kind::Shape, "QRShape44", 5.79, 61.59, "", {}, 2},
-        {Kind::Label, "QRLabel24", 6.59, 65.03, "Code", cell(Role::TableHeaderCell, 0), 2},
-        {Kind::Shape, "QRShape51", 92.31, 61.59, "", {}, 2},
-        {Kind::Label, "QRLabel38", 93.37, 62.91, "Shares", cell(Role::TableHeaderCell, 1), 2},
-        {Kind::Label, "lblOne", 93.37, 67.15, "(1)", cell(Role::TableHeaderCell, 1), 2},
-        {Kind::BandBackground, "QRSubDetail1", 5, 71.12, "", {}, 3},
-        {Kind::Shape, "QRShape53", 5.79, 70.86, "", {}, 3},
-        {Kind::DataText, "QRDBText1", 6.32, 72.18, "100001", cell(Role::TableCell, 0), 3},
-        {Kind::DataText, "QRDBText5", 93.37, 72.18, "12000.00", cell(Role::TableCell, 1), 3},
-        {Kind::BandBackground, "QRSubDetail1", 5, 76.41, "", {}, 4},
-        {Kind::DataText, "QRDBText1", 6.32, 77.47, "100002", cell(Role::TableCell, 0), 4},
-        {Kind::DataText, "QRDBText5", 93.37, 77.47, "", cell(Role::TableCell, 1), 4},
-        {Kind::BandBackground, "QRBand3", 5, 241.49, "", {}, 5},
-        {Kind::Picture, "QRImage1", 153.70, 242.81, "", {}, 5},
-        {Kind::Label, "QRLabel19", 31.19, 280.12, "Hotline: 400-000", role(Role::Artifact), 5},
-    }),
-    pageOf(2, {
-        {Kind::BandBackground, "QRBand5", 5, 10, "", {}, 6},
-        {Kind::BandBackground, "QRBand4", 5, 26.93, "", {}, 7},
-        {Kind::Label, "QRLabel1", 6.59, 29.84, "Code", role(Role::Artifact), 7},
-        {Kind::BandBackground, "QRSubDetail1", 5, 35.66, "", {}, 8},
-        {Kind::DataText, "QRDBText1", 6.32, 36.72, "100003", cell(Role::TableCell, 0), 8},
-        {Kind::DataText, "QRDBText5", 93.37, 36.72, "30.00", cell(Role::TableCell, 1), 8},
-        {Kind::BandBackground, "QRBand5", 5, 40.95, "", {}, 9, "en"},
-        {Kind::Label, "QRLabel14", 141.26, 89.90, "ZQV Fund", role(Role::Paragraph, "QRLabel17"), 9, "en"},
-        {Kind::Label, "QRLabel17", 177.77, 83.28, "Issued by:", role(Role::Paragraph), 9, "en"},
-        {Kind::Label, "lbl10", 171.16, 96.51, "31 Dec 2014", role(Role::Paragraph), 9, "en"},
-        {Kind::BandBackground, "QRBand3", 5, 241.49, "", {}, 10},
-        {Kind::Label, "QRLabel19", 31.19, 280.12, "Hotline: 400-000", role(Role::Artifact), 10},
-    }),
+    pageOf(1,
+           {
+               {Kind::BandBackground, "QRBand5", 5, 10, "", {}, 1},
+               {Kind::Picture, "QRImage3", 5, 10, "", {}, 1},
+               {Kind::BandBackground, "qrbndGroupHeaderBand1", 5, 26.93, "", {}, 2},
+               {Kind::Label, "lblTitle", 5.79, 30.10, "Statement", role(Role::Heading), 2},
+               {Kind::Label, "lblBalance", 8.17, 54.98, "1. Balances", role(Role::Subheading), 2},
+               {Kind::Shape, "QRShape44", 5.79, 61.59, "", {}, 2},
+               {Kind::Label, "QRLabel24", 6.59, 65.03, "Code", cell(Role::TableHeaderCell, 0), 2},
+               {Kind::Shape, "QRShape51", 92.31, 61.59, "", {}, 2},
+               {Kind::Label, "QRLabel38", 93.37, 62.91, "Shares", cell(Role::TableHeaderCell, 1), 2},
+               {Kind::Label, "lblOne", 93.37, 67.15, "(1)", cell(Role::TableHeaderCell, 1), 2},
+               {Kind::BandBackground, "QRSubDetail1", 5, 71.12, "", {}, 3},
+               {Kind::Shape, "QRShape53", 5.79, 70.86, "", {}, 3},
+               {Kind::DataText, "QRDBText1", 6.32, 72.18, "100001", cell(Role::TableCell, 0), 3},
+               {Kind::DataText, "QRDBText5", 93.37, 72.18, "12000.00", cell(Role::TableCell, 1), 3},
+               {Kind::BandBackground, "QRSubDetail1", 5, 76.41, "", {}, 4},
+               {Kind::DataText, "QRDBText1", 6.32, 77.47, "100002", cell(Role::TableCell, 0), 4},
+               {Kind::DataText, "QRDBText5", 93.37, 77.47, "", cell(Role::TableCell, 1), 4},
+               {Kind::BandBackground, "QRBand3", 5, 241.49, "", {}, 5},
+               {Kind::Picture, "QRImage1", 153.70, 242.81, "", {}, 5},
+               {Kind::Label, "QRLabel19", 31.19, 280.12, "Hotline: 400-000", role(Role::Artifact), 5},
+           }),
+    pageOf(2,
+           {
+               {Kind::BandBackground, "QRBand5", 5, 10, "", {}, 6},
+               {Kind::BandBackground, "QRBand4", 5, 26.93, "", {}, 7},
+               {Kind::Label, "QRLabel1", 6.59, 29.84, "Code", role(Role::Artifact), 7},
+               {Kind::BandBackground, "QRSubDetail1", 5, 35.66, "", {}, 8},
+               {Kind::DataText, "QRDBText1", 6.32, 36.72, "100003", cell(Role::TableCell, 0), 8},
+               {Kind::DataText, "QRDBText5", 93.37, 36.72, "30.00", cell(Role::TableCell, 1), 8},
+               {Kind::BandBackground, "QRBand5", 5, 40.95, "", {}, 9, "en"},
+               {Kind::Label, "QRLabel14", 141.26, 89.90, "ZQV Fund", role(Role::Paragraph, "QRLabel17"), 9, "en"},
+               {Kind::Label, "QRLabel17", 177.77, 83.28, "Issued by:", role(Role::Paragraph), 9, "en"},
+               {Kind::Label, "lbl10", 171.16, 96.51, "31 Dec 2014", role(Role::Paragraph), 9, "en"},
+               {Kind::BandBackground, "QRBand3", 5, 241.49, "", {}, 10},
+               {Kind::Label, "QRLabel19", 31.19, 280.12, "Hotline: 400-000", role(Role::Artifact), 10},
+           }),
 };
 
 const char* const StatementOutline = R"outline(Document
@@ -168,7 +171,8 @@ protected:
 TEST_P(TaggedPdf, QpdfFindsTheFileSound) {
     const Finished check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), path_});
     EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
-    EXPECT_TRUE(check.output.contains(QStringLiteral("No syntax or stream encoding errors"))) << check.output.toStdString();
+    EXPECT_TRUE(check.output.contains(QStringLiteral("No syntax or stream encoding errors")))
+        << check.output.toStdString();
 }
 
 TEST_P(TaggedPdf, PopplerReadsTheTreeInReadingOrder) {
@@ -182,15 +186,15 @@ TEST_P(TaggedPdf, PopplerReadsTheTreeInReadingOrder) {
 
 TEST_P(TaggedPdf, PdfminerReadsTheTreeWithItsTextAndLanguages) {
     const Finished outline = run(QStringLiteral("/usr/bin/python3"),
-                            {QStringLiteral(SLIPFORGE_PDF_STRUCTURE_DIR "/structure-outline.py"), path_});
+                                 {QStringLiteral(SLIPFORGE_PDF_STRUCTURE_DIR "/structure-outline.py"), path_});
     ASSERT_EQ(outline.exitCode, 0) << outline.output.toStdString();
     EXPECT_EQ(outline.output.toStdString(), GetParam().outline);
 }
 
 TEST_P(TaggedPdf, MupdfFindsEveryMarkInTheParentTree) {
-    const Finished outline = run(QStringLiteral("mutool"), {QStringLiteral("run"),
-                                                       QStringLiteral(SLIPFORGE_PDF_STRUCTURE_DIR "/structure-outline.js"),
-                                                       path_});
+    const Finished outline =
+        run(QStringLiteral("mutool"),
+            {QStringLiteral("run"), QStringLiteral(SLIPFORGE_PDF_STRUCTURE_DIR "/structure-outline.js"), path_});
     ASSERT_EQ(outline.exitCode, 0) << outline.output.toStdString();
     EXPECT_EQ(outline.output.toStdString(), typesOnly(QString::fromUtf8(GetParam().outline)).toStdString());
 }
@@ -218,10 +222,9 @@ TEST(PdfStructure, MarksEveryItemAndNumbersEachPagesMarksFromZero) {
     }
     const std::vector<std::string> expected{
         "/Artifact BMC\n", "/Artifact BMC\n", "/Artifact BMC\n", "/H1 <</MCID 0>> BDC\n", "/H2 <</MCID 1>> BDC\n",
-        "/Artifact BMC\n", "/TH <</MCID 2>> BDC\n", "/Artifact BMC\n", "/TH <</MCID 3>> BDC\n",
-        "/TH <</MCID 4>> BDC\n", "/Artifact BMC\n", "/Artifact BMC\n", "/TD <</MCID 5>> BDC\n",
-        "/TD <</MCID 6>> BDC\n", "/Artifact BMC\n", "/TD <</MCID 7>> BDC\n", "/TD <</MCID 8>> BDC\n",
-        "/Artifact BMC\n", "/Artifact BMC\n", "/Artifact BMC\n",
+        "/Artifact BMC\n", "/TH <</MCID 2>> BDC\n", "/Artifact BMC\n", "/TH <</MCID 3>> BDC\n", "/TH <</MCID 4>> BDC\n",
+        "/Artifact BMC\n", "/Artifact BMC\n", "/TD <</MCID 5>> BDC\n", "/TD <</MCID 6>> BDC\n", "/Artifact BMC\n",
+        "/TD <</MCID 7>> BDC\n", "/TD <</MCID 8>> BDC\n", "/Artifact BMC\n", "/Artifact BMC\n", "/Artifact BMC\n",
         // Page 2.
         "/Artifact BMC\n", "/Artifact BMC\n", "/Artifact BMC\n", "/Artifact BMC\n", "/TD <</MCID 0>> BDC\n",
         "/TD <</MCID 1>> BDC\n", "/Artifact BMC\n", "/P <</MCID 2>> BDC\n", "/P <</MCID 3>> BDC\n",

@@ -32,7 +32,6 @@ using testing::textItem;
 
 constexpr double MmPerPt = 25.4 / 72;
 
-
 QByteArray pdfBytes(const std::vector<Page>& pages, const DocumentInfo& info, PdfSettings settings = {}) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -112,7 +111,8 @@ std::vector<ReadGlyph> mupdfGlyphs(const QString& pdf) {
 }
 
 std::vector<ReadGlyph> pdfminerGlyphs(const QString& pdf) {
-    const QString lines = runTool("/usr/bin/python3", {QStringLiteral(SLIPFORGE_TEST_SOURCE_DIR "/pdf-glyphs.py"), pdf});
+    const QString lines =
+        runTool("/usr/bin/python3", {QStringLiteral(SLIPFORGE_TEST_SOURCE_DIR "/pdf-glyphs.py"), pdf});
     std::vector<ReadGlyph> glyphs;
     for (const QString& line : lines.split('\n', Qt::SkipEmptyParts)) {
         const QStringList fields = line.split('\t');
@@ -152,9 +152,10 @@ TEST(PdfGlyphs, EveryGlyphAtTheLayoutsPositionInEveryDocumentFace) {
         for (const auto& reader : readers) {
             SCOPED_TRACE(std::string(DocumentFaces[n].name) + ", read by " + reader.name);
             std::vector<ReadGlyph> onLine;
-            std::copy_if(reader.glyphs.begin(), reader.glyphs.end(), std::back_inserter(onLine), [&](const ReadGlyph& g) {
-                return std::abs(g.baseline - line.baseline) < 0.2 && !g.text.trimmed().isEmpty();
-            });
+            std::copy_if(reader.glyphs.begin(), reader.glyphs.end(), std::back_inserter(onLine),
+                         [&](const ReadGlyph& g) {
+                             return std::abs(g.baseline - line.baseline) < 0.2 && !g.text.trimmed().isEmpty();
+                         });
             std::sort(onLine.begin(), onLine.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
             QString read;
             for (const ReadGlyph& g : onLine) read += g.text;
@@ -200,8 +201,8 @@ TEST(PdfFonts, EachFaceEmbeddedOnceAsASubsetWithUnicode) {
     const QString pdf = saved(dir, "fonts.pdf", pdfBytes({faces, second}, {}));
     const QStringList rows = runTool("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
     ASSERT_GE(rows.size(), 5) << "Song, Noto Serif CJK, Liberation Serif regular and bold, Liberation Sans at least";
-    static const QRegularExpression row(
-        QStringLiteral(R"(^([A-Z]{6})\+(\S+)\s+(CID TrueType|CID Type 0C \(OT\))\s+Identity-H\s+yes\s+yes\s+yes\s+(\d+)\s+0$)"));
+    static const QRegularExpression row(QStringLiteral(
+        R"(^([A-Z]{6})\+(\S+)\s+(CID TrueType|CID Type 0C \(OT\))\s+Identity-H\s+yes\s+yes\s+yes\s+(\d+)\s+0$)"));
     QStringList faceNames;
     for (const QString& line : rows) {
         const QRegularExpressionMatch match = row.match(line);
@@ -220,7 +221,8 @@ TEST(PdfFonts, EachFaceEmbeddedOnceAsASubsetWithUnicode) {
     const QString pdfminer = runTool("/usr/bin/pdf2txt", {"--maxpages", "1", pdf});
     for (const PageItem& item : faces.items)
         for (const QString& reader : {poppler, mupdf, pdfminer})
-            EXPECT_TRUE(QString(reader).remove(' ').contains(QString(item.text).remove(' '))) << item.text.toStdString();
+            EXPECT_TRUE(QString(reader).remove(' ').contains(QString(item.text).remove(' ')))
+                << item.text.toStdString();
 }
 
 // Bold Song is the regular faces stroked, as measured and as PNG pages paint
@@ -229,7 +231,8 @@ TEST(PdfFonts, EachFaceEmbeddedOnceAsASubsetWithUnicode) {
 TEST(PdfFonts, BoldSongIsTheRegularFacesStroked) {
     const FontSpec bold{QStringLiteral("宋体"), 14, true};
     QTemporaryDir dir;
-    const QString pdf = saved(dir, "bold.pdf", pdfBytes({Page{1, {textItem(QStringLiteral("确认书〜"), bold, 20, 30)}}}, {}));
+    const QString pdf =
+        saved(dir, "bold.pdf", pdfBytes({Page{1, {textItem(QStringLiteral("确认书〜"), bold, 20, 30)}}}, {}));
     const QString fonts = runTool("pdffonts", {pdf});
     EXPECT_TRUE(fonts.contains(QLatin1String("NotoSerifCJK"))) << fonts.toStdString();
     EXPECT_FALSE(fonts.contains(QLatin1String("Bold"))) << fonts.toStdString();
@@ -255,7 +258,8 @@ TEST(PdfShapes, FilledAndOutlinedWithAHairline) {
     shape.background = QColor(200, 220, 255);
     QTemporaryDir dir;
     const QString pdf = saved(dir, "shape.pdf", pdfBytes({Page{1, {shape}}}, {}));
-    runTool("pdftoppm", {"-r", "300", "-aa", "no", "-aaVector", "no", "-png", "-singlefile", pdf, dir.filePath("poppler")});
+    runTool("pdftoppm",
+            {"-r", "300", "-aa", "no", "-aaVector", "no", "-png", "-singlefile", pdf, dir.filePath("poppler")});
     runTool("mutool", {"draw", "-q", "-A", "0", "-r", "300", "-o", dir.filePath("mupdf.png"), pdf, "1"});
     for (const char* reader : {"poppler", "mupdf"}) {
         SCOPED_TRACE(reader);
@@ -269,11 +273,12 @@ TEST(PdfShapes, FilledAndOutlinedWithAHairline) {
         const int inside = qGray(image.pixel(int(60 * 300 / 25.4), int(120 * 300 / 25.4)));
         EXPECT_NEAR(inside, qGray(shape.background.rgb()), 8);
     }
-    const QString script = QStringLiteral(
-        "import sys\nfrom pdfminer.high_level import extract_pages\nfrom pdfminer.layout import LTRect\n"
-        "for page in extract_pages(sys.argv[1]):\n"
-        "    for e in page:\n"
-        "        if isinstance(e, LTRect): print(e.linewidth, e.stroke, e.fill, round(e.width, 2), round(e.height, 2))\n");
+    const QString script =
+        QStringLiteral("import sys\nfrom pdfminer.high_level import extract_pages\nfrom pdfminer.layout import LTRect\n"
+                       "for page in extract_pages(sys.argv[1]):\n"
+                       "    for e in page:\n"
+                       "        if isinstance(e, LTRect): print(e.linewidth, e.stroke, e.fill, round(e.width, 2), "
+                       "round(e.height, 2))\n");
     EXPECT_EQ(runTool("/usr/bin/python3", {"-c", script, pdf}).trimmed(), QStringLiteral("0 True True 226.77 113.39"));
 }
 
@@ -347,7 +352,8 @@ TEST(PdfFile, PdfAHasItsIdentificationAndOutputIntent) {
     const QString intent = runTool("mutool", {"show", archive, "trailer/Root/OutputIntents/1"});
     EXPECT_TRUE(intent.contains("/GTS_PDFA1")) << intent.toStdString();
     EXPECT_TRUE(intent.contains("sRGB")) << intent.toStdString();
-    const QString profile = runTool("mutool", {"show", "-b", archive, "trailer/Root/OutputIntents/1/DestOutputProfile"});
+    const QString profile =
+        runTool("mutool", {"show", "-b", archive, "trailer/Root/OutputIntents/1/DestOutputProfile"});
     EXPECT_TRUE(profile.toLatin1().mid(36, 4) == "acsp") << "an ICC profile";
     EXPECT_FALSE(runTool("mutool", {"show", plain, "trailer/Root"}).contains("OutputIntents"));
 

@@ -7,8 +7,8 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QRegularExpression>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -38,7 +38,8 @@ QImage twoColourImage(QImage::Format format) {
 
 QByteArray bitmap24() { return encoded(twoColourImage(QImage::Format_RGB32), "BMP"); }
 
-template <class T> QByteArray patched(QByteArray bytes, int offset, T value) {
+template <class T>
+QByteArray patched(QByteArray bytes, int offset, T value) {
     qToLittleEndian(value, bytes.data() + offset);
     return bytes;
 }
@@ -105,9 +106,12 @@ TEST_P(ValidBitmaps, LoadWithTheirSizeAndPixels) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ValidBitmaps,
     ::testing::Values(PictureFile{"24 bits", bitmap24},
-                      PictureFile{"8-bit palette", [] { return encoded(twoColourImage(QImage::Format_Indexed8), "BMP"); }},
+                      PictureFile{"8-bit palette",
+                                  [] { return encoded(twoColourImage(QImage::Format_Indexed8), "BMP"); }},
                       PictureFile{"rows stored top-down", [] { return patched<qint32>(bitmap24(), 22, -20); }}),
-    [](const auto& info) { return QString(info.param.name).replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString(); });
+    [](const auto& info) {
+        return QString(info.param.name).replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString();
+    });
 
 class InvalidBitmaps : public PictureFiles, public ::testing::WithParamInterface<PictureFile> {};
 
@@ -117,7 +121,8 @@ TEST_P(InvalidBitmaps, AreRefusedWithOneMessage) {
         loadBitmap(path);
         FAIL() << "loaded";
     } catch (const EngineError& error) {
-        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Bitmap image is not valid (picture file \"%1\")").arg(path));
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  QStringLiteral("Bitmap image is not valid (picture file \"%1\")").arg(path));
     }
 }
 
@@ -135,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
         PictureFile{"huge side, compressed", [] { return claimedBitmap(16, 4000000, 8, Rle8, EndOfBitmap); }},
         PictureFile{"too many pixels, compressed", [] { return claimedBitmap(6000, 6000, 8, Rle8, EndOfBitmap); }},
         PictureFile{"negative width", [] { return claimedBitmap(-30, 20, 24, 0, QByteArray(20 * 92, 0)); }}),
-    [](const auto& info) { return QString(info.param.name).replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString(); });
+    [](const auto& info) {
+        return QString(info.param.name).replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString();
+    });
 
 // The hand-made headers above are sound: at a modest size the same file loads.
 TEST_F(PictureFiles, RunLengthBitmapOfModestSizeLoads) {
@@ -155,7 +162,8 @@ TEST_F(PictureFiles, MissingFileNamesTheFile) {
         loadBitmap("/nonexistent-slipforge-folder/pic/GMYEZM.bmp");
         FAIL() << "loaded";
     } catch (const EngineError& error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("Cannot open the picture file \"/nonexistent-slipforge-folder/pic/GMYEZM.bmp\""))
+        EXPECT_TRUE(QString::fromUtf8(error.what())
+                        .startsWith("Cannot open the picture file \"/nonexistent-slipforge-folder/pic/GMYEZM.bmp\""))
             << error.what();
     }
 }

@@ -1,5 +1,5 @@
-#include "docframe/Fonts.h"
 #include "docframe/TextLayout.h"
+#include "docframe/Fonts.h"
 
 #include <gtest/gtest.h>
 

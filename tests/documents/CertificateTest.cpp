@@ -52,8 +52,9 @@ const Certificate Fund{
     "2",
     [](JobContext job) { return std::make_unique<TfrmSlipforgeGMYEZM>(std::move(job)); },
     [](const SentenceValues& v) {
-        return QStringLiteral("　　兹证明截止%1，投资者%2，（身份证号：%3)，持有的澄川基金管理有限公司的基金份额及该等份额的"
-                              "资产总值如下：")
+        return QStringLiteral(
+                   "　　兹证明截止%1，投资者%2，（身份证号：%3)，持有的澄川基金管理有限公司的基金份额及该等份额的"
+                   "资产总值如下：")
             .arg(v.date, v.name, v.id);
     },
     [](const SentenceValues& v) {
@@ -68,8 +69,9 @@ const Certificate Plan{
     "3",
     [](JobContext job) { return std::make_unique<TfrmSlipforgeZHYEZM>(std::move(job)); },
     [](const SentenceValues& v) {
-        return QStringLiteral("　　兹证明截止%1，投资者%2女士/先生，（身份证号：%3），持有的澄川财富资产管理有限公司的资产"
-                              "管理计划份额及该等份额的资产总值如下：")
+        return QStringLiteral(
+                   "　　兹证明截止%1，投资者%2女士/先生，（身份证号：%3），持有的澄川财富资产管理有限公司的资产"
+                   "管理计划份额及该等份额的资产总值如下：")
             .arg(v.date, v.name, v.id);
     },
     [](const SentenceValues& v) {
@@ -115,8 +117,8 @@ QStringList visualLines(const QString& sentence) {
 
 // The shortest name of `word`s joined by blanks (none at its ends: record
 // fields lose them) that breaks the sentence into exactly `lineCount` lines.
-std::optional<QString> nameForLineCount(const std::function<QString(const QString&)>& sentence,
-                                        const QString& word, const QString& separator, int lineCount) {
+std::optional<QString> nameForLineCount(const std::function<QString(const QString&)>& sentence, const QString& word,
+                                        const QString& separator, int lineCount) {
     QStringList words;
     for (int count = 0; count < 400; ++count, words << word)
         if (visualLines(sentence(words.join(separator))).size() == lineCount) return words.join(separator);
@@ -193,7 +195,7 @@ const LineCounts PlacementCases[] = {{2, 2}, {3, 2}, {4, 2}, {6, 3}, {2, 3}, {2,
 // Where one language's salutation and three sentence labels stand in their
 // band, and how many visual lines its sentence has.
 struct SentencePlacement {
-    std::array<double, 4> tops;   // salutation, lines 1-3
+    std::array<double, 4> tops; // salutation, lines 1-3
     bool threeOrMore;
 };
 
@@ -224,10 +226,16 @@ TEST_P(CertificateTest, SentenceLinesAndSalutationStandByEachLanguagesOwnLineCou
         std::optional<QString> englishName;
         for (const QString& candidate : {IdNumber, QString()}) {
             id = candidate;
-            name = nameForLineCount([&](const QString& n) { return c.chineseSentence({ChineseDate, n, id}); },
-                                    QStringLiteral("欧阳"), QString(), counts.chinese);
-            englishName = nameForLineCount([&](const QString& n) { return c.englishSentence({EnglishDate, n, id}); },
-                                           QStringLiteral("Ouyang"), QStringLiteral(" "), counts.english);
+            name = nameForLineCount(
+                [&](const QString& n) {
+                    return c.chineseSentence({ChineseDate, n, id});
+                },
+                QStringLiteral("欧阳"), QString(), counts.chinese);
+            englishName = nameForLineCount(
+                [&](const QString& n) {
+                    return c.englishSentence({EnglishDate, n, id});
+                },
+                QStringLiteral("Ouyang"), QStringLiteral(" "), counts.english);
             if (name && englishName) break;
         }
         ASSERT_TRUE(name && englishName) << "no names give these line counts";
@@ -312,8 +320,8 @@ TEST_P(CertificateTest, EachSectionShowsTheHoldingsColumnsRowByRow) {
                                  holding(QStringLiteral("澄川价值精选混合"), QStringLiteral("12000.00"),
                                          QStringLiteral("1.2345"), QStringLiteral("14814.00")),
                                  record('3', 20, {{3, QStringLiteral("交易记录")}}),
-                                 holding(QStringLiteral("澄川货币A"), QStringLiteral("500.00"), QStringLiteral("1.0000"),
-                                         QStringLiteral("500.00"))});
+                                 holding(QStringLiteral("澄川货币A"), QStringLiteral("500.00"),
+                                         QStringLiteral("1.0000"), QStringLiteral("500.00"))});
     ASSERT_EQ(pages.size(), 2u);
     const std::pair<int, std::array<const char*, 4>> sections[] = {
         {0, {"QRDBText1", "QRDBText2", "QRDBText3", "QRDBText4"}},
@@ -485,8 +493,8 @@ TEST(PlanCertificateTest, EmptyNamesCloseUpInBothSentences) {
 // The holdings table's life
 
 TEST_P(CertificateTest, EveryGenerationBuildsTheTableAgainAndGivesTheSamePages) {
-    const auto first = generate({header(46, QStringLiteral("张三"), QStringLiteral("Zhang San")), holdingNumber(1),
-                                 holdingNumber(2)});
+    const auto first =
+        generate({header(46, QStringLiteral("张三"), QStringLiteral("Zhang San")), holdingNumber(1), holdingNumber(2)});
     docframe::PageCollector again;
     docframe::generate(*document, again);
     EXPECT_EQ(docframe::pagesToJson(again.pages), docframe::pagesToJson(first));

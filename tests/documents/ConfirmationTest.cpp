@@ -14,9 +14,9 @@
 namespace slipforge::documents {
 namespace {
 
+using testing::FieldValues;
 using testing::findItem;
 using testing::generateDocument;
-using testing::FieldValues;
 using testing::loadedJob;
 using testing::printedText;
 using testing::record;
@@ -32,44 +32,46 @@ struct Confirmation {
     const char* name;
     const char* typeCode;
     std::function<std::unique_ptr<SlipDocument>(JobContext)> make;
-    std::vector<ValueRow> values;   // field 43 excluded: it is reformatted
+    std::vector<ValueRow> values; // field 43 excluded: it is reformatted
 };
 
 std::ostream& operator<<(std::ostream& out, const Confirmation& c) { return out << c.name; }
 
-const Confirmation Personal{
-    "personal", "0", [](JobContext job) { return std::make_unique<TfrmSlipforgeGRZHQRS>(std::move(job)); },
-    {
-        {5, "lblAddressValue"},
-        {7, "lblCustNameValue"},
-        {10, "lblFundAccoValue"},
-        {10, "lblFundAccoExValue"},
-        {11, "lblAgencyNoValue"},
-        {13, "lblIDTypeValue"},
-        {14, "lblIDNoValue"},
-        {15, "lblPhoneValue"},
-        {24, "lblBankAccoValue"},
-        {29, "lblFaxNoValue"},
-        {45, "lblNetNoValue"},
-    }};
+const Confirmation Personal{"personal",
+                            "0",
+                            [](JobContext job) { return std::make_unique<TfrmSlipforgeGRZHQRS>(std::move(job)); },
+                            {
+                                {5, "lblAddressValue"},
+                                {7, "lblCustNameValue"},
+                                {10, "lblFundAccoValue"},
+                                {10, "lblFundAccoExValue"},
+                                {11, "lblAgencyNoValue"},
+                                {13, "lblIDTypeValue"},
+                                {14, "lblIDNoValue"},
+                                {15, "lblPhoneValue"},
+                                {24, "lblBankAccoValue"},
+                                {29, "lblFaxNoValue"},
+                                {45, "lblNetNoValue"},
+                            }};
 
-const Confirmation Institutional{
-    "institutional", "4", [](JobContext job) { return std::make_unique<TfrmSlipforgeJGZHQRS>(std::move(job)); },
-    {
-        {4, "lblReceiverValue"},
-        {5, "lblAddressValue"},
-        {7, "lblCustNameValue"},
-        {10, "lblFundAccoValue"},
-        {10, "lblFundAccoExValue"},
-        {13, "lblIDTypeValue"},
-        {14, "lblIDNoValue"},
-        {15, "lblPhoneValue"},
-        {23, "lblBankAccoNameValue"},
-        {24, "lblBankAccoValue"},
-        {29, "lblFaxNoValue"},
-        {44, "lblLawNameValue"},
-        {45, "lblNetNoValue"},
-    }};
+const Confirmation Institutional{"institutional",
+                                 "4",
+                                 [](JobContext job) { return std::make_unique<TfrmSlipforgeJGZHQRS>(std::move(job)); },
+                                 {
+                                     {4, "lblReceiverValue"},
+                                     {5, "lblAddressValue"},
+                                     {7, "lblCustNameValue"},
+                                     {10, "lblFundAccoValue"},
+                                     {10, "lblFundAccoExValue"},
+                                     {13, "lblIDTypeValue"},
+                                     {14, "lblIDNoValue"},
+                                     {15, "lblPhoneValue"},
+                                     {23, "lblBankAccoNameValue"},
+                                     {24, "lblBankAccoValue"},
+                                     {29, "lblFaxNoValue"},
+                                     {44, "lblLawNameValue"},
+                                     {45, "lblNetNoValue"},
+                                 }};
 
 // Every header field the confirmations read, with distinct values.
 FieldValues headerValues(const QString& printDate = QStringLiteral("20140405")) {
@@ -127,7 +129,8 @@ TEST_P(ConfirmationTest, PrintsEachHeaderFieldInItsLabel) {
     const auto pages = generateWithHeader(record('1', 46, headerValues()));
 
     ASSERT_EQ(pages.size(), 1u);
-    for (const ValueRow& row : GetParam().values) EXPECT_EQ(textOf(pages[0], row.label), valueOf(row.field)) << row.label;
+    for (const ValueRow& row : GetParam().values)
+        EXPECT_EQ(textOf(pages[0], row.label), valueOf(row.field)) << row.label;
     EXPECT_EQ(textOf(pages[0], "lblPrintDateValue"), QStringLiteral("2014/4/5"));
 }
 
@@ -139,7 +142,8 @@ TEST_P(ConfirmationTest, FooterLinesCarryTheCompanyContactsOrTheirCaptionsAlone)
     };
     const Case cases[] = {
         {{QStringLiteral("400-820-0000"), QStringLiteral("www.chengchuanfund.com")},
-         "澄川基金客户服务热线：400-820-0000", "公司网站：www.chengchuanfund.com"},
+         "澄川基金客户服务热线：400-820-0000",
+         "公司网站：www.chengchuanfund.com"},
         {{QString(), QString()}, "澄川基金客户服务热线：", "公司网站："},
     };
     for (const Case& c : cases) {
@@ -240,8 +244,7 @@ TEST_P(ConfirmationTest, FirstHeaderRecordCountsAndDetailRecordsAreIgnored) {
     other[45] = QStringLiteral("20200101");
     const auto pages = generate({QString::fromLatin1(GetParam().typeCode), QStringLiteral("0"),
                                  QStringLiteral("20140101"), QStringLiteral("20141231"), QStringLiteral("非记录行"),
-                                 record('3', 46, other), record('1', 46, headerValues()),
-                                 record('1', 46, other)});
+                                 record('3', 46, other), record('1', 46, headerValues()), record('1', 46, other)});
 
     ASSERT_EQ(pages.size(), 1u);
     for (const ValueRow& row : GetParam().values) EXPECT_EQ(textOf(pages[0], row.label), valueOf(row.field));

@@ -31,8 +31,8 @@ TEST_P(FixedCaptions, PrintInFullOnEveryPage) {
     const LayoutCase& layout = GetParam();
     // A job with no records: every value label is empty, so what prints are the
     // layout's own captions.
-    const auto lines = testing::loadedJob({QString(QChar(layout.typeCode)), QStringLiteral("0"),
-                                              QStringLiteral("20140101"), QStringLiteral("20140331")});
+    const auto lines = testing::loadedJob(
+        {QString(QChar(layout.typeCode)), QStringLiteral("0"), QStringLiteral("20140101"), QStringLiteral("20140331")});
     const auto document = layout.make(
         testing::jobContext(lines, {QStringLiteral("400-888-6688"), QStringLiteral("www.zqvfund.example")}));
     const auto pages = testing::generateDocument(*document);
@@ -53,12 +53,17 @@ TEST_P(FixedCaptions, PrintInFullOnEveryPage) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllLayouts, FixedCaptions,
-    ::testing::Values(
-        LayoutCase{"personal_confirmation", '0', [](JobContext job) { return std::make_unique<TfrmSlipforgeGRZHQRS>(std::move(job)); }},
-        LayoutCase{"transaction_statement", '1', [](JobContext job) { return std::make_unique<TfrmSlipforgeJJJYDZD>(std::move(job)); }},
-        LayoutCase{"fund_certificate", '2', [](JobContext job) { return std::make_unique<TfrmSlipforgeGMYEZM>(std::move(job)); }},
-        LayoutCase{"plan_certificate", '3', [](JobContext job) { return std::make_unique<TfrmSlipforgeZHYEZM>(std::move(job)); }},
-        LayoutCase{"institutional_confirmation", '4', [](JobContext job) { return std::make_unique<TfrmSlipforgeJGZHQRS>(std::move(job)); }}),
+    ::testing::Values(LayoutCase{"personal_confirmation", '0',
+                                 [](JobContext job) { return std::make_unique<TfrmSlipforgeGRZHQRS>(std::move(job)); }},
+                      LayoutCase{"transaction_statement", '1',
+                                 [](JobContext job) { return std::make_unique<TfrmSlipforgeJJJYDZD>(std::move(job)); }},
+                      LayoutCase{"fund_certificate", '2',
+                                 [](JobContext job) { return std::make_unique<TfrmSlipforgeGMYEZM>(std::move(job)); }},
+                      LayoutCase{"plan_certificate", '3',
+                                 [](JobContext job) { return std::make_unique<TfrmSlipforgeZHYEZM>(std::move(job)); }},
+                      LayoutCase{
+                          "institutional_confirmation", '4',
+                          [](JobContext job) { return std::make_unique<TfrmSlipforgeJGZHQRS>(std::move(job)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -46,14 +46,27 @@ QString transactionAmount(int row) { return QStringLiteral("%1.00").arg(1000 + r
 
 QString balanceRecord(int row, const QString& fundName = QStringLiteral("澄川成长混合")) {
     return record('2', 27,
-                            {{2, balanceCode(row)}, {3, fundName}, {5, "红利再投资"}, {6, "12000.00"}, {10, "1.2345"},
-                             {13, "澄川直销"}, {18, "35.20"}, {26, "14849.20"}, {27, "人民币"}});
+                  {{2, balanceCode(row)},
+                   {3, fundName},
+                   {5, "红利再投资"},
+                   {6, "12000.00"},
+                   {10, "1.2345"},
+                   {13, "澄川直销"},
+                   {18, "35.20"},
+                   {26, "14849.20"},
+                   {27, "人民币"}});
 }
 
 QString transactionRecord(int row) {
     return record('3', 17,
-                            {{2, "20140105"}, {9, "申购"}, {11, "澄川货币A"}, {13, transactionAmount(row)},
-                             {14, "998.50"}, {15, "1.50"}, {16, "1.0000"}, {17, "招商银行"}});
+                  {{2, "20140105"},
+                   {9, "申购"},
+                   {11, "澄川货币A"},
+                   {13, transactionAmount(row)},
+                   {14, "998.50"},
+                   {15, "1.50"},
+                   {16, "1.0000"},
+                   {17, "招商银行"}});
 }
 
 QStringList statementJob(int balances, int transactions, const QString& header = headerRecord(44),
@@ -140,7 +153,7 @@ struct PageFlowCase {
     const char* name;
     int balances;
     int transactions;
-    std::vector<QString> pages;  // band sequence of each page
+    std::vector<QString> pages; // band sequence of each page
 };
 
 void PrintTo(const PageFlowCase& c, std::ostream* os) { *os << c.name; }
@@ -152,30 +165,44 @@ const QString PageOneTop = QStringLiteral("QRBand5 TitleBand1 qrbndGroupHeaderBa
 INSTANTIATE_TEST_SUITE_P(
     Statement, StatementPageFlow,
     ::testing::Values(
-        PageFlowCase{"OnePage", 2, 3,
-                     {PageOneTop + " QRSubDetail1*2 GroupFooterBand1 QRBand1 QRSubDetail2*3 QRBand2 QRBand3"}},
-        PageFlowCase{"NoBalanceRowsPrintOneEmptyRow", 0, 5,
+        PageFlowCase{
+            "OnePage", 2, 3, {PageOneTop + " QRSubDetail1*2 GroupFooterBand1 QRBand1 QRSubDetail2*3 QRBand2 QRBand3"}},
+        PageFlowCase{"NoBalanceRowsPrintOneEmptyRow",
+                     0,
+                     5,
                      {PageOneTop + " QRSubDetail1 GroupFooterBand1 QRBand1 QRSubDetail2*5 QRBand2 QRBand3"}},
-        PageFlowCase{"NoRowsAtAll", 0, 0,
-                     {PageOneTop + " QRSubDetail1 GroupFooterBand1 QRBand1 QRSubDetail2 QRBand2 QRBand3"}},
-        PageFlowCase{"ManyBalancesWithoutTransactionsNeverRepeatTheHeading", 60, 0,
+        PageFlowCase{
+            "NoRowsAtAll", 0, 0, {PageOneTop + " QRSubDetail1 GroupFooterBand1 QRBand1 QRSubDetail2 QRBand2 QRBand3"}},
+        PageFlowCase{"ManyBalancesWithoutTransactionsNeverRepeatTheHeading",
+                     60,
+                     0,
                      {PageOneTop + " QRSubDetail1*23 QRBand3", "QRBand5 QRSubDetail1*37 GroupFooterBand1 QRBand3",
                       "QRBand5 QRBand1 QRSubDetail2 QRBand2 QRBand3"}},
-        PageFlowCase{"ManyBalancesContinueUnderTheTransactionHeading", 60, 3,
+        PageFlowCase{"ManyBalancesContinueUnderTheTransactionHeading",
+                     60,
+                     3,
                      {PageOneTop + " QRSubDetail1*23 QRBand3",
                       "QRBand5 QRBand4 QRSubDetail1*37 GroupFooterBand1 QRBand3",
                       "QRBand5 QRBand4 QRBand1 QRSubDetail2*3 QRBand2 QRBand3"}},
-        PageFlowCase{"BalanceClosingRuleOpensAPage", 23, 5,
+        PageFlowCase{"BalanceClosingRuleOpensAPage",
+                     23,
+                     5,
                      {PageOneTop + " QRSubDetail1*23 QRBand3",
                       "QRBand5 QRBand4 GroupFooterBand1 QRBand1 QRSubDetail2*5 QRBand2 QRBand3"}},
-        PageFlowCase{"SectionTwoStartsAtTheTopOfAPage", 21, 5,
+        PageFlowCase{"SectionTwoStartsAtTheTopOfAPage",
+                     21,
+                     5,
                      {PageOneTop + " QRSubDetail1*21 GroupFooterBand1 QRBand3",
                       "QRBand5 QRBand4 QRBand1 QRSubDetail2*5 QRBand2 QRBand3"}},
-        PageFlowCase{"ManyTransactionsRepeatTheHeading", 3, 100,
+        PageFlowCase{"ManyTransactionsRepeatTheHeading",
+                     3,
+                     100,
                      {PageOneTop + " QRSubDetail1*3 GroupFooterBand1 QRBand1 QRSubDetail2*17 QRBand3",
                       "QRBand5 QRBand4 QRSubDetail2*40 QRBand3", "QRBand5 QRBand4 QRSubDetail2*40 QRBand3",
                       "QRBand5 QRBand4 QRSubDetail2*3 QRBand2 QRBand3"}},
-        PageFlowCase{"LastPageWithOnlyTheClosingRuleHasNoHeading", 9, 11,
+        PageFlowCase{"LastPageWithOnlyTheClosingRuleHasNoHeading",
+                     9,
+                     11,
                      {PageOneTop + " QRSubDetail1*9 GroupFooterBand1 QRBand1 QRSubDetail2*11 QRBand3",
                       "QRBand5 QRBand2 QRBand3"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -267,12 +294,15 @@ TEST(StatementRows, EachColumnShowsItsOwnFieldOfTheRecord) {
     const Page& page = pages.at(0);
 
     const std::vector<std::pair<const char*, QString>> cells{
-        {"QRDBText1", balanceCode(1)}, {"QRDBText2", "澄川成长混合"}, {"QRDBText3", "澄川直销"},
-        {"QRDBText4", "红利再投资"},   {"QRDBText5", "12000.00"},     {"QRDBText6", "1.2345"},
-        {"QRDBText7", "35.20"},        {"QRDBText8", "14849.20"},     {"QRDBText9", "人民币"},
-        {"QRDBText10", "20140105"},    {"QRDBText12", "澄川货币A"},   {"QRDBText13", "招商银行"},
-        {"QRDBText11", "申购"},        {"QRDBText14", "1.0000"},      {"QRDBText15", "998.50"},
-        {"QRDBText16", transactionAmount(1)}, {"QRDBText19", "1.50"}};
+        {"QRDBText1", balanceCode(1)}, {"QRDBText2", "澄川成长混合"},
+        {"QRDBText3", "澄川直销"},     {"QRDBText4", "红利再投资"},
+        {"QRDBText5", "12000.00"},     {"QRDBText6", "1.2345"},
+        {"QRDBText7", "35.20"},        {"QRDBText8", "14849.20"},
+        {"QRDBText9", "人民币"},       {"QRDBText10", "20140105"},
+        {"QRDBText12", "澄川货币A"},   {"QRDBText13", "招商银行"},
+        {"QRDBText11", "申购"},        {"QRDBText14", "1.0000"},
+        {"QRDBText15", "998.50"},      {"QRDBText16", transactionAmount(1)},
+        {"QRDBText19", "1.50"}};
     for (const auto& [name, value] : cells) EXPECT_EQ(textOf(page, name), value) << name;
 }
 
@@ -330,7 +360,7 @@ TEST(StatementRows, ADetailRecordWithTooManyFieldsStopsTheGeneration) {
 
 struct HeaderCase {
     const char* name;
-    QString header;  // the header record line, or empty for none
+    QString header; // the header record line, or empty for none
     QString customerName, address, zipCode, printDate, fundAccount;
 };
 
@@ -342,12 +372,11 @@ INSTANTIATE_TEST_SUITE_P(
     Statement, StatementHeaderFields,
     ::testing::Values(
         HeaderCase{"FortyFourFields", headerRecord(44), CustomerName, Address, ZipCode, "2014-04-14", FundAccount},
-        HeaderCase{"PrintDateAsLastField", headerRecord(43), CustomerName, Address, ZipCode, "2014-04-14",
-                   FundAccount},
+        HeaderCase{"PrintDateAsLastField", headerRecord(43), CustomerName, Address, ZipCode, "2014-04-14", FundAccount},
         HeaderCase{"FundAccountsAsLastFieldAreNotShown", headerRecord(42), CustomerName, Address, ZipCode, "", ""},
         HeaderCase{"PostalCodeAsLastFieldIsNotShown", headerRecord(6), CustomerName, Address, "", "", ""},
-        HeaderCase{"ShortPrintDateIsCutByPosition", headerRecord(44, Address, FundAccount, "201404"),
-                   CustomerName, Address, ZipCode, "2014-04-", FundAccount},
+        HeaderCase{"ShortPrintDateIsCutByPosition", headerRecord(44, Address, FundAccount, "201404"), CustomerName,
+                   Address, ZipCode, "2014-04-", FundAccount},
         HeaderCase{"NoHeaderRecord", "", "", "", "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -379,7 +408,7 @@ TEST(StatementHeader, AddressLosesEverySpaceButKeepsIdeographicSpaces) {
 struct FundAccountCase {
     const char* name;
     QString accounts;
-    std::vector<QString> lines;  // lblFundAcco1 .. lblFundAcco3
+    std::vector<QString> lines; // lblFundAcco1 .. lblFundAcco3
 };
 
 void PrintTo(const FundAccountCase& c, std::ostream* os) { *os << c.name; }
@@ -389,15 +418,12 @@ class StatementFundAccounts : public ::testing::TestWithParam<FundAccountCase> {
 // The wrapping box keeps the blank at a break, so every line but the last ends in one.
 INSTANTIATE_TEST_SUITE_P(
     Statement, StatementFundAccounts,
-    ::testing::Values(FundAccountCase{"Empty", "", {"", "", ""}},
-                      FundAccountCase{"One", "101000012345", {"101000012345", "", ""}},
-                      FundAccountCase{"Two", "101000012345 101000012346", {"101000012345 ", "101000012346", ""}},
-                      FundAccountCase{"Three",
-                                      "101000012345 101000012346 101000012347",
-                                      {"101000012345 ", "101000012346 ", "101000012347"}},
-                      FundAccountCase{"FourShowNone",
-                                      "101000012345 101000012346 101000012347 101000012348",
-                                      {"", "", ""}}),
+    ::testing::Values(
+        FundAccountCase{"Empty", "", {"", "", ""}}, FundAccountCase{"One", "101000012345", {"101000012345", "", ""}},
+        FundAccountCase{"Two", "101000012345 101000012346", {"101000012345 ", "101000012346", ""}},
+        FundAccountCase{
+            "Three", "101000012345 101000012346 101000012347", {"101000012345 ", "101000012346 ", "101000012347"}},
+        FundAccountCase{"FourShowNone", "101000012345 101000012346 101000012347 101000012348", {"", "", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(StatementFundAccounts, OneAccountALineUpToThree) {
@@ -426,8 +452,8 @@ class StatementPeriod : public ::testing::TestWithParam<PeriodCase> {};
 INSTANTIATE_TEST_SUITE_P(
     Statement, StatementPeriod,
     ::testing::Values(
-        PeriodCase{"Dates", "20140101", "20140331", "2014-01-01至2014-03-31", "一、本期基金账户余额：（截止2014-03-31）",
-                   "二、本期基金交易明细表：（2014-01-01至2014-03-31）"},
+        PeriodCase{"Dates", "20140101", "20140331", "2014-01-01至2014-03-31",
+                   "一、本期基金账户余额：（截止2014-03-31）", "二、本期基金交易明细表：（2014-01-01至2014-03-31）"},
         PeriodCase{"EmptyLines", "", "", "--至--", "一、本期基金账户余额：（截止--）",
                    "二、本期基金交易明细表：（--至--）"},
         PeriodCase{"LeadingBlankShiftsThePieces", " 20140101", "20140331", " 201-40-10至2014-03-31",

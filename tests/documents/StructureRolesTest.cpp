@@ -20,15 +20,17 @@ namespace {
 using Role = StructureRole;
 using slipforge::testing::examplePages;
 
-bool isText(const PageItem& item) { return item.kind == PageItem::Kind::Label || item.kind == PageItem::Kind::DataText; }
+bool isText(const PageItem& item) {
+    return item.kind == PageItem::Kind::Label || item.kind == PageItem::Kind::DataText;
+}
 bool isCell(Role role) { return role == Role::TableHeaderCell || role == Role::TableCell; }
 
 // What every document's pages share.
 struct Expectations {
     const char* job;
-    int headings;      // titles: one per language section
+    int headings; // titles: one per language section
     int tables;
-    bool english;      // whether some band is in English
+    bool english; // whether some band is in English
 };
 
 void PrintTo(const Expectations& expectations, std::ostream* os) { *os << expectations.job; }
@@ -150,39 +152,39 @@ TEST_P(ExampleItemRole, IsWhatTheLayoutSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     ExampleJobs, ExampleItemRole,
-    ::testing::Values(
-        ItemRole{"personal-confirmation", 1, "lblTitle", Role::Heading},
-        ItemRole{"personal-confirmation", 1, "lblCustNameValue", Role::Paragraph, "lblCustName"},
-        ItemRole{"personal-confirmation", 1, "lblPrintDateValue", Role::Paragraph, "lblPrintDate"},
-        ItemRole{"personal-confirmation", 1, "lbl1", Role::Subheading},
-        ItemRole{"personal-confirmation", 1, "lbl2", Role::Paragraph},
-        ItemRole{"personal-confirmation", 1, "QRImage3", Role::Artifact},
-        ItemRole{"institutional-confirmation", 1, "lblReceiverValue", Role::Paragraph, "lblReceiver"},
-        ItemRole{"institutional-confirmation", 1, "lblBankAccoNameValue", Role::Paragraph, "lblBankAccoName"},
-        ItemRole{"fund-balance-certificate", 1, "lblTitle", Role::Heading},
-        ItemRole{"fund-balance-certificate", 1, "QRLabel18", Role::Paragraph, "lbl6"},
-        ItemRole{"fund-balance-certificate", 1, "lblNetValue", Role::TableHeaderCell, "", 1, 2},
-        ItemRole{"fund-balance-certificate", 1, "QRDBText4", Role::TableCell, "", 1, 3},
-        ItemRole{"fund-balance-certificate", 1, "QRShape5", Role::Artifact},
-        ItemRole{"fund-balance-certificate", 2, "QRImage2", Role::Artifact},
-        ItemRole{"fund-balance-certificate", 3, "QRLabel8", Role::Heading, "", 0, 0, "en"},
-        ItemRole{"fund-balance-certificate", 3, "QRLabel10", Role::TableHeaderCell, "", 2, 3, "en"},
-        ItemRole{"fund-balance-certificate", 4, "QRDBText5", Role::TableCell, "", 2, 0},
-        ItemRole{"fund-balance-certificate", 4, "QRLabel14", Role::Paragraph, "QRLabel17", 0, 0, "en"},
-        ItemRole{"fund-balance-certificate", 4, "QRLabel13", Role::Paragraph, "QRLabel11", 0, 0, "en"},
-        ItemRole{"plan-balance-certificate", 2, "QRLabel9", Role::Paragraph, "QRLabel2", 0, 0, "en"},
-        ItemRole{"plan-balance-certificate", 1, "lbl2", Role::Paragraph, "lbl1"},
-        ItemRole{"transaction-statement", 1, "lblTitle", Role::Heading},
-        ItemRole{"transaction-statement", 1, "lblZipCodeEx", Role::Paragraph, "lblZipCode"},
-        ItemRole{"transaction-statement", 1, "lblFundAcco2", Role::Paragraph, "lblFundAcco"},
-        ItemRole{"transaction-statement", 1, "lblBalance", Role::Subheading},
-        ItemRole{"transaction-statement", 1, "lblOne", Role::TableHeaderCell, "", 1, 4},
-        ItemRole{"transaction-statement", 1, "QRDBText9", Role::TableCell, "", 1, 8},
-        ItemRole{"transaction-statement", 1, "QRLabel53", Role::TableHeaderCell, "", 2, 7},
-        ItemRole{"transaction-statement", 2, "QRLabel1", Role::Artifact},
-        ItemRole{"transaction-statement", 2, "QRDBText19", Role::TableCell, "", 2, 7},
-        ItemRole{"transaction-statement", 3, "QRLabel19", Role::Artifact},
-        ItemRole{"transaction-statement", 3, "line2", Role::Artifact}),
+    ::testing::Values(ItemRole{"personal-confirmation", 1, "lblTitle", Role::Heading},
+                      ItemRole{"personal-confirmation", 1, "lblCustNameValue", Role::Paragraph, "lblCustName"},
+                      ItemRole{"personal-confirmation", 1, "lblPrintDateValue", Role::Paragraph, "lblPrintDate"},
+                      ItemRole{"personal-confirmation", 1, "lbl1", Role::Subheading},
+                      ItemRole{"personal-confirmation", 1, "lbl2", Role::Paragraph},
+                      ItemRole{"personal-confirmation", 1, "QRImage3", Role::Artifact},
+                      ItemRole{"institutional-confirmation", 1, "lblReceiverValue", Role::Paragraph, "lblReceiver"},
+                      ItemRole{"institutional-confirmation", 1, "lblBankAccoNameValue", Role::Paragraph,
+                               "lblBankAccoName"},
+                      ItemRole{"fund-balance-certificate", 1, "lblTitle", Role::Heading},
+                      ItemRole{"fund-balance-certificate", 1, "QRLabel18", Role::Paragraph, "lbl6"},
+                      ItemRole{"fund-balance-certificate", 1, "lblNetValue", Role::TableHeaderCell, "", 1, 2},
+                      ItemRole{"fund-balance-certificate", 1, "QRDBText4", Role::TableCell, "", 1, 3},
+                      ItemRole{"fund-balance-certificate", 1, "QRShape5", Role::Artifact},
+                      ItemRole{"fund-balance-certificate", 2, "QRImage2", Role::Artifact},
+                      ItemRole{"fund-balance-certificate", 3, "QRLabel8", Role::Heading, "", 0, 0, "en"},
+                      ItemRole{"fund-balance-certificate", 3, "QRLabel10", Role::TableHeaderCell, "", 2, 3, "en"},
+                      ItemRole{"fund-balance-certificate", 4, "QRDBText5", Role::TableCell, "", 2, 0},
+                      ItemRole{"fund-balance-certificate", 4, "QRLabel14", Role::Paragraph, "QRLabel17", 0, 0, "en"},
+                      ItemRole{"fund-balance-certificate", 4, "QRLabel13", Role::Paragraph, "QRLabel11", 0, 0, "en"},
+                      ItemRole{"plan-balance-certificate", 2, "QRLabel9", Role::Paragraph, "QRLabel2", 0, 0, "en"},
+                      ItemRole{"plan-balance-certificate", 1, "lbl2", Role::Paragraph, "lbl1"},
+                      ItemRole{"transaction-statement", 1, "lblTitle", Role::Heading},
+                      ItemRole{"transaction-statement", 1, "lblZipCodeEx", Role::Paragraph, "lblZipCode"},
+                      ItemRole{"transaction-statement", 1, "lblFundAcco2", Role::Paragraph, "lblFundAcco"},
+                      ItemRole{"transaction-statement", 1, "lblBalance", Role::Subheading},
+                      ItemRole{"transaction-statement", 1, "lblOne", Role::TableHeaderCell, "", 1, 4},
+                      ItemRole{"transaction-statement", 1, "QRDBText9", Role::TableCell, "", 1, 8},
+                      ItemRole{"transaction-statement", 1, "QRLabel53", Role::TableHeaderCell, "", 2, 7},
+                      ItemRole{"transaction-statement", 2, "QRLabel1", Role::Artifact},
+                      ItemRole{"transaction-statement", 2, "QRDBText19", Role::TableCell, "", 2, 7},
+                      ItemRole{"transaction-statement", 3, "QRLabel19", Role::Artifact},
+                      ItemRole{"transaction-statement", 3, "line2", Role::Artifact}),
     [](const auto& info) {
         return testing::exampleTestName(std::string(info.param.job) + "_" + std::to_string(info.param.page) + "_" +
                                         info.param.item);

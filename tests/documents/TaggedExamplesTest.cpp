@@ -86,8 +86,8 @@ TEST(TaggedExamples, PersonalConfirmationReadsLikeItsForm) {
 TEST(TaggedExamples, TransactionStatementHasTwoWholeTables) {
     const QStringList lines = popplerTree("transaction-statement").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList topLevel;
-    std::vector<std::vector<int>> cellsPerRow;   // by table, a row's count of cells
-    QStringList firstRows;                       // each table's heading row and first row
+    std::vector<std::vector<int>> cellsPerRow; // by table, a row's count of cells
+    QStringList firstRows;                     // each table's heading row and first row
     for (const QString& line : lines) {
         const qsizetype depth = (line.size() - line.trimmed().size()) / 2;
         if (depth <= 1) topLevel << line;

@@ -29,14 +29,16 @@ std::string eightDigitDate(std::string_view value, DateStyle style) {
     const std::string year(value.substr(0, 4));
     const int month = std::stoi(std::string(value.substr(4, 2)));
     const std::string day = std::to_string(std::stoi(std::string(value.substr(6, 2))));
-    constexpr std::array<const char*, 12> names = {"January", "February", "March",     "April",   "May",      "June",
-                                                   "July",    "August",   "September", "October", "November", "December"};
+    constexpr std::array<const char*, 12> names = {"January",   "February", "March",    "April",
+                                                   "May",       "June",     "July",     "August",
+                                                   "September", "October",  "November", "December"};
     switch (style) {
     case DateStyle::Dash: return year + "-" + std::string(value.substr(4, 2)) + "-" + std::string(value.substr(6, 2));
     case DateStyle::Slash: return year + "/" + std::to_string(month) + "/" + day;
     case DateStyle::Chinese: return year + "\xC4\xEA" + std::to_string(month) + "\xD4\xC2" + day + "\xC8\xD5";
     case DateStyle::English:
-        return (month >= 1 && month <= 12 ? names[std::size_t(month - 1)] : std::to_string(month)) + " " + day + ", " + year;
+        return (month >= 1 && month <= 12 ? names[std::size_t(month - 1)] : std::to_string(month)) + " " + day + ", " +
+               year;
     }
     return {};
 }

@@ -65,7 +65,8 @@ void requireRows(DetailTable& table, const RecordSource& source, const std::vect
         std::array<std::string, DetailColumnCount> cells;
         for (const RecordField& field : SplitRecord(source.lines->line(n), source.delimiter, source.quote)) {
             if (field.number > DetailColumnCount) break;
-            cells[std::size_t(field.number - 1)] = field.value.substr(0, wholeCharacterPrefix(field.value, DetailColumnSize));
+            cells[std::size_t(field.number - 1)] =
+                field.value.substr(0, wholeCharacterPrefix(field.value, DetailColumnSize));
         }
         for (int i = 0; i < DetailColumnCount; ++i) {
             const std::size_t column = std::size_t(backwards ? DetailColumnCount - 1 - i : i);
@@ -86,8 +87,8 @@ void requireRows(DetailTable& table, const RecordSource& source, const std::vect
 
 void requireFailure(const JobError& error, const std::optional<int>& failingLine) {
     require(failingLine.has_value(), "only a record of too many fields fails");
-    require(error.message().find("(job line " + std::to_string(*failingLine) + " has more than 40 fields)")
-                != std::string::npos,
+    require(error.message().find("(job line " + std::to_string(*failingLine) + " has more than 40 fields)") !=
+                std::string::npos,
             "the failure names the job line");
 }
 

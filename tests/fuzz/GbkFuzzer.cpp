@@ -31,8 +31,8 @@ std::vector<std::size_t> characterStarts(std::string_view bytes) {
     std::vector<std::size_t> starts;
     for (std::size_t at = 0; at < bytes.size();) {
         starts.push_back(at);
-        const bool pair = isLead(static_cast<unsigned char>(bytes[at])) && at + 1 < bytes.size()
-                          && isTrail(static_cast<unsigned char>(bytes[at + 1]));
+        const bool pair = isLead(static_cast<unsigned char>(bytes[at])) && at + 1 < bytes.size() &&
+                          isTrail(static_cast<unsigned char>(bytes[at + 1]));
         at += pair ? 2 : 1;
     }
     starts.push_back(bytes.size());
@@ -52,8 +52,8 @@ bool startsAlone(unsigned char c) { return c < 0x40; }
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::vector<std::size_t> starts = characterStarts(bytes);
-    for (const std::size_t limit : {std::size_t(0), std::size_t(1), size / 2, size - std::min<std::size_t>(size, 1),
-                                    size, size + 1})
+    for (const std::size_t limit :
+         {std::size_t(0), std::size_t(1), size / 2, size - std::min<std::size_t>(size, 1), size, size + 1})
         requirePrefix(bytes, starts, limit);
     for (std::size_t at = 0; at < std::min<std::size_t>(size, 16); ++at) requirePrefix(bytes, starts, data[at] * 13u);
 

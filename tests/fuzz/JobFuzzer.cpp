@@ -63,14 +63,12 @@ void loadTables(const JobLines& lines, char delimiter, char quote) {
     try {
         auto table = LoadDetailTable(source, "mdtTemp2", '2');
         readAll(*table);
-    } catch (const JobError&) {
-    }
+    } catch (const JobError&) {}
     auto balances = makeDetailTable("mdtTemp2");
     auto transactions = makeDetailTable("mdtTemp3");
     try {
         loadDetailTables(source, *balances, *transactions);
-    } catch (const JobError&) {
-    }
+    } catch (const JobError&) {}
     readAll(*balances);
     readAll(*transactions);
 }

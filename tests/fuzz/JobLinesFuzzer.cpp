@@ -42,7 +42,8 @@ void requireLine(const JobLines& lines, const std::vector<std::string_view>& pla
     const std::string_view whole = plain[std::size_t(n - 1)];
     require(whole.starts_with(line), "a line is its text from its start");
     if (whole.size() <= JobLines::MaxLineBytes) return require(line.size() == whole.size(), "a short line is whole");
-    require(line.size() + 1 >= JobLines::MaxLineBytes && line.size() == wholeCharacterPrefix(whole, JobLines::MaxLineBytes),
+    require(line.size() + 1 >= JobLines::MaxLineBytes &&
+                line.size() == wholeCharacterPrefix(whole, JobLines::MaxLineBytes),
             "a long line keeps its first 4096 bytes, less a character they would cut");
 }
 

@@ -26,7 +26,7 @@ using slipforge::fuzz::require;
 // line it stops at.
 struct Expected {
     qint64 jobs = 0;
-    qint64 badLine = 0;   // 0: none
+    qint64 badLine = 0; // 0: none
 };
 
 Expected plainReading(std::string_view list) {
@@ -55,12 +55,13 @@ void requireList(std::string_view bytes) {
     require(list.open(QIODevice::ReadOnly), "the buffer opens");
     qint64 visited = 0;
     try {
-        const qint64 jobs = forEachListedJob(list, QStringLiteral("fuzz.list"), [&](qint64 position, const QString& path) {
-            require(position == visited++, "jobs numbered in order from 0");
-            require(std::any_of(path.begin(), path.end(), [](QChar c) { return c.unicode() > u' '; })
-                        && !path.contains(QLatin1Char('\n')),
-                    "a job is a line that is not blank");
-        }).jobs;
+        const qint64 jobs =
+            forEachListedJob(list, QStringLiteral("fuzz.list"), [&](qint64 position, const QString& path) {
+                require(position == visited++, "jobs numbered in order from 0");
+                require(std::any_of(path.begin(), path.end(), [](QChar c) { return c.unicode() > u' '; }) &&
+                            !path.contains(QLatin1Char('\n')),
+                        "a job is a line that is not blank");
+            }).jobs;
         require(expected.badLine == 0 && jobs == expected.jobs && jobs == visited && jobs > 0,
                 "every line that is not blank is a job");
     } catch (const UsageError& error) {

@@ -15,7 +15,9 @@ namespace slipforge::fuzz {
 // by path: each input is written into it, and no folder is shared with anyone.
 class MemoryFile {
 public:
-    explicit MemoryFile(const char* name) : fd_(::memfd_create(name, 0)) { require(fd_ >= 0, "the in-memory file exists"); }
+    explicit MemoryFile(const char* name) : fd_(::memfd_create(name, 0)) {
+        require(fd_ >= 0, "the in-memory file exists");
+    }
     MemoryFile(const MemoryFile&) = delete;
     MemoryFile& operator=(const MemoryFile&) = delete;
     ~MemoryFile() { ::close(fd_); }

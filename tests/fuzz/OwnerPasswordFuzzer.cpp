@@ -26,7 +26,7 @@ const QString File = QStringLiteral("fuzz.pw");
 // the start of a character still to come.
 bool isUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);   // decoding happens on conversion
+    const QString text = decoder.decode(bytes); // decoding happens on conversion
     return !decoder.hasError();
 }
 

@@ -42,10 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(record.status == JobStatus::Failed || record.status == JobStatus::GivenUp || !record.outputs.empty(),
             "a job done names its outputs");
     if (key) {
-        require(key->position == record.position && QString::fromUtf8(key->job) == record.job &&
-                    key->status == record.status && key->shard.has_value() == record.shard.has_value() &&
-                    (!key->shard || (key->shard->index == record.shard->index && key->shard->count == record.shard->count)),
-                "the key scanned is the key read");
+        require(
+            key->position == record.position && QString::fromUtf8(key->job) == record.job &&
+                key->status == record.status && key->shard.has_value() == record.shard.has_value() &&
+                (!key->shard || (key->shard->index == record.shard->index && key->shard->count == record.shard->count)),
+            "the key scanned is the key read");
     }
 
     // What the writer makes of a record read must read back as that record.
@@ -57,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ReportError&) {
         require(false, "a record written reads back");
     }
-    require(again.position == record.position && again.job == record.job && again.status == record.status
-                && sameOutputs(again.outputs, record.outputs) && again.pages == record.pages
-                && again.message == record.message,
+    require(again.position == record.position && again.job == record.job && again.status == record.status &&
+                sameOutputs(again.outputs, record.outputs) && again.pages == record.pages &&
+                again.message == record.message,
             "a record reads back as written");
     require(recordLine(again) == written, "a record writes as it was written");
     return 0;

@@ -56,8 +56,8 @@ void requireMergedReport(const QByteArray& merged, const RunTotals& totals) {
         }
     }
     require(merged.isEmpty() || merged.endsWith('\n'), "the merged report ends its lines");
-    require(again.done == totals.done && again.skipped == totals.skipped && again.failed == totals.failed
-                && again.givenUp == totals.givenUp && again.pages == totals.pages && again.bytes == totals.bytes,
+    require(again.done == totals.done && again.skipped == totals.skipped && again.failed == totals.failed &&
+                again.givenUp == totals.givenUp && again.pages == totals.pages && again.bytes == totals.bytes,
             "the merged report holds every record counted");
 }
 

@@ -1,6 +1,6 @@
 #include "job/DateStyle.h"
-#include "job/JobError.h"
 #include "GbkText.h"
+#include "job/JobError.h"
 
 #include <gtest/gtest.h>
 
@@ -49,19 +49,16 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"MonthZero", "20140010", "2014-00-10", "2014/0/10", "2014年0月10日", "0 10, 2014"},
         DateCase{"MonthThirteen", "20141310", "2014-13-10", "2014/13/10", "2014年13月10日", "13 10, 2014"},
         DateCase{"NoCalendarTest", "20140432", "2014-04-32", "2014/4/32", "2014年4月32日", "April 32, 2014"},
-        DateCase{"Empty", "", "--", "", "", ""},
-        DateCase{"Blank", " \t ", " \t --", "", "", ""},
+        DateCase{"Empty", "", "--", "", "", ""}, DateCase{"Blank", " \t ", " \t --", "", "", ""},
         DateCase{"SevenCharacters", "2014041", "2014-04-1", "2014/4/1", "2014年4月1日", "April 1, 2014"},
         DateCase{"SixCharacters", "201404", "2014-04-", "!'" + Bad, "!'" + Bad, "!'" + Bad},
         DateCase{"YearOnly", "2014", "2014--", "!'" + Bad, "!'" + Bad, "!'" + Bad},
         DateCase{"MonthNotANumber", "2014AB14", "2014-AB-14", "!'AB" + Bad, "!'AB" + Bad, "!'AB" + Bad},
         DateCase{"BothBadReportsTheMonth", "2014ABCD", "2014-AB-CD", "!'AB" + Bad, "!'AB" + Bad, "!'AB" + Bad},
-        DateCase{"ExtraCharactersIgnored", "20140414xyz", "2014-04-14", "2014/4/14", "2014年4月14日",
-                 "April 14, 2014"},
+        DateCase{"ExtraCharactersIgnored", "20140414xyz", "2014-04-14", "2014/4/14", "2014年4月14日", "April 14, 2014"},
         DateCase{"YearCopiedUnchecked", "ABCD0414", "ABCD-04-14", "ABCD/4/14", "ABCD年4月14日", "April 14, ABCD"},
         DateCase{"AlreadyWithHyphens", "2014-04-14", "2014--0-4-", "!'4-" + Bad, "!'4-" + Bad, "!'4-" + Bad},
-        DateCase{"LeadingBlankShiftsPieces", " 20140101", " 201-40-10", " 201/40/10", " 201年40月10日",
-                 "40 10,  201"},
+        DateCase{"LeadingBlankShiftsPieces", " 20140101", " 201-40-10", " 201/40/10", " 201年40月10日", "40 10,  201"},
         DateCase{"LeadingSpaceAndSigns", "2014 7-1", "2014- 7--1", "2014/7/-1", "2014年7月-1日", "July -1, 2014"},
         DateCase{"PlusSign", "2014+4+0", "2014-+4-+0", "2014/4/0", "2014年4月0日", "April 0, 2014"},
         DateCase{"TrailingBlankFails", "20144 14", "2014-4 -14", "!'4 " + Bad, "!'4 " + Bad, "!'4 " + Bad},

@@ -1,6 +1,6 @@
 #include "job/DetailTable.h"
-#include "job/JobError.h"
 #include "GbkText.h"
+#include "job/JobError.h"
 #include "tests/support/JobBuilder.h"
 
 #include <gtest/gtest.h>
@@ -133,10 +133,11 @@ std::string chinese(std::size_t characters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ColumnSize, DetailCell,
-                         ::testing::Values(CellCase{"Short", "abc", 3}, CellCase{"Exactly300", std::string(300, 'x'), 300},
-                                         CellCase{"Over300", std::string(301, 'x'), 300},
-                                         CellCase{"ChineseEndingOn300", chinese(151), 300},
-                                         CellCase{"ChineseAcross300", "x" + chinese(151), 299}),
+                         ::testing::Values(CellCase{"Short", "abc", 3},
+                                           CellCase{"Exactly300", std::string(300, 'x'), 300},
+                                           CellCase{"Over300", std::string(301, 'x'), 300},
+                                           CellCase{"ChineseEndingOn300", chinese(151), 300},
+                                           CellCase{"ChineseAcross300", "x" + chinese(151), 299}),
                          [](const ::testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
 
 TEST(LoadDetailTable, TakesTheRecordsOfItsTypeInJobLineOrder) {
@@ -174,7 +175,8 @@ TEST(LoadDetailTable, NoRecordOfItsTypeGivesAnEmptyTableAtItsEnd) {
 
 TEST(LoadDetailTable, ReadsOnlyFromTheFirstRecordLineToTheLastLine) {
     std::vector<std::string> fileLines{"2"};
-    for (const char* value : {"line2", "line3", "line4", "line5", "line6"}) fileLines.push_back(gbkRecord('2', {value}));
+    for (const char* value : {"line2", "line3", "line4", "line5", "line6"})
+        fileLines.push_back(gbkRecord('2', {value}));
     const JobLines lines = JobLines::fromBytes(gbkJob(fileLines));
     auto table = LoadDetailTable(RecordSource{&lines, 5, 5, ',', '"'}, "mdtTemp2", '2');
     EXPECT_EQ(column(*table, 2), std::vector<std::string>{"line5"});

@@ -22,9 +22,7 @@ TEST(Gbk, EncodesCodePage936) {
     EXPECT_EQ(fromGbk(toGbk(sentence)), sentence);
 }
 
-TEST(Gbk, UnmappableCharacterBecomesOneByte) {
-    EXPECT_EQ(toGbk(QString::fromUtf8("a\xF0\x9F\x98\x80z")).size(), 3u);
-}
+TEST(Gbk, UnmappableCharacterBecomesOneByte) { EXPECT_EQ(toGbk(QString::fromUtf8("a\xF0\x9F\x98\x80z")).size(), 3u); }
 
 // Every lead byte followed by every possible second byte: a second byte that
 // cannot end the character is decoded on its own, and nothing after it is lost.
@@ -65,17 +63,16 @@ TEST_P(WholeCharacterPrefix, NeverEndsInsideADoubleByteCharacter) {
     EXPECT_EQ(wholeCharacterPrefix(GetParam().bytes, GetParam().limit), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WholeCharacterPrefix,
-    testing::Values(PrefixCase{"ShorterThanTheLimit", "abc", 5, 3},
-                    PrefixCase{"AsciiCutAtTheLimit", "abcdef", 4, 4},
-                    PrefixCase{"PairEndsOnTheLimit", "\xC4\xE3\xBA\xC3", 2, 2},
-                    PrefixCase{"PairAcrossTheLimit", "a\xC4\xE3\xBA\xC3", 2, 1},
-                    PrefixCase{"LeadByteWithoutTrailIsWhole", "\x81 \x81 ", 3, 3},
-                    PrefixCase{"TrailByteValueAfterAPairIsNotATrail", "\xC4\xE3\x40\x40", 3, 3},
-                    PrefixCase{"ZeroLimit", "\xC4\xE3", 0, 0},
-                    PrefixCase{"LoneLeadByteAtTheEnd", "ab\x81", 2, 2}),
-    [](const testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WholeCharacterPrefix,
+                         testing::Values(PrefixCase{"ShorterThanTheLimit", "abc", 5, 3},
+                                         PrefixCase{"AsciiCutAtTheLimit", "abcdef", 4, 4},
+                                         PrefixCase{"PairEndsOnTheLimit", "\xC4\xE3\xBA\xC3", 2, 2},
+                                         PrefixCase{"PairAcrossTheLimit", "a\xC4\xE3\xBA\xC3", 2, 1},
+                                         PrefixCase{"LeadByteWithoutTrailIsWhole", "\x81 \x81 ", 3, 3},
+                                         PrefixCase{"TrailByteValueAfterAPairIsNotATrail", "\xC4\xE3\x40\x40", 3, 3},
+                                         PrefixCase{"ZeroLimit", "\xC4\xE3", 0, 0},
+                                         PrefixCase{"LoneLeadByteAtTheEnd", "ab\x81", 2, 2}),
+                         [](const testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.name); });
 
 // The reference: read the characters from the start and stop before the one
 // that would pass the limit.
@@ -84,8 +81,8 @@ std::size_t prefixByReadingForward(const std::string& bytes, std::size_t limit) 
     auto trail = [](unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; };
     std::size_t end = 0;
     while (end < bytes.size()) {
-        const bool pair = lead(static_cast<unsigned char>(bytes[end])) && end + 1 < bytes.size()
-                          && trail(static_cast<unsigned char>(bytes[end + 1]));
+        const bool pair = lead(static_cast<unsigned char>(bytes[end])) && end + 1 < bytes.size() &&
+                          trail(static_cast<unsigned char>(bytes[end + 1]));
         const std::size_t next = end + (pair ? 2 : 1);
         if (next > limit) break;
         end = next;

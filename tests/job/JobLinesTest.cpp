@@ -1,7 +1,7 @@
-#include "job/JobError.h"
-#include "job/JobFile.h"
 #include "job/JobLines.h"
 #include "GbkText.h"
+#include "job/JobError.h"
+#include "job/JobFile.h"
 #include "tests/support/JobBuilder.h"
 
 #include <gtest/gtest.h>
@@ -35,20 +35,22 @@ TEST_P(JobLinesSplit, GivesTheLinesOfTheFile) {
     EXPECT_EQ(allLines(JobLines::fromBytes(GetParam().bytes)), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LineEnds, JobLinesSplit,
-    ::testing::Values(
-        LineCase{"EmptyFile", "", {}},
-        LineCase{"NoFinalLineEnd", "0", {"0"}},
-        LineCase{"CrLf", "0\r\n1\r\n", {"0", "1"}},
-        LineCase{"EveryKindOfLineEnd", "a\nb\rc\r\nd", {"a", "b", "c", "d"}},
-        LineCase{"EmptyLineBeforeFinalLineEndCounts", "a\r\n\r\n", {"a", ""}},
-        LineCase{"OnlyALineEnd", "\n", {""}},
-        LineCase{"LoneCrThenCrLf", "\r\r\n", {"", ""}},
-        LineCase{"LfThenCrAreTwoLineEnds", "a\n\rb", {"a", "", "b"}},
-        LineCase{"ByteOrderMarkIsText", "\xEF\xBB\xBF" "0\r\n1", {"\xEF\xBB\xBF" "0", "1"}},
-        LineCase{"BlanksAreKept", " 1 \r\n\t", {" 1 ", "\t"}}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LineEnds, JobLinesSplit,
+                         ::testing::Values(LineCase{"EmptyFile", "", {}}, LineCase{"NoFinalLineEnd", "0", {"0"}},
+                                           LineCase{"CrLf", "0\r\n1\r\n", {"0", "1"}},
+                                           LineCase{"EveryKindOfLineEnd", "a\nb\rc\r\nd", {"a", "b", "c", "d"}},
+                                           LineCase{"EmptyLineBeforeFinalLineEndCounts", "a\r\n\r\n", {"a", ""}},
+                                           LineCase{"OnlyALineEnd", "\n", {""}},
+                                           LineCase{"LoneCrThenCrLf", "\r\r\n", {"", ""}},
+                                           LineCase{"LfThenCrAreTwoLineEnds", "a\n\rb", {"a", "", "b"}},
+                                           LineCase{"ByteOrderMarkIsText",
+                                                    "\xEF\xBB\xBF"
+                                                    "0\r\n1",
+                                                    {"\xEF\xBB\xBF"
+                                                     "0",
+                                                     "1"}},
+                                           LineCase{"BlanksAreKept", " 1 \r\n\t", {" 1 ", "\t"}}),
+                         [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 // Only every 32nd line's start is indexed: lines read backwards, by leaps and
 // again after others must be the same as read in order.
@@ -63,7 +65,8 @@ TEST(JobLines, AnyOrderOfReadingGivesTheSameLines) {
     const JobLines lines = JobLines::fromBytes(std::move(bytes));
     ASSERT_EQ(lines.count(), 200);
     for (int n = 200; n >= 1; --n) EXPECT_EQ(lines.line(n), expected[std::size_t(n - 1)]) << n;
-    for (const int n : {1, 33, 32, 64, 65, 2, 199, 100, 100, 97, 5}) EXPECT_EQ(lines.line(n), expected[std::size_t(n - 1)]) << n;
+    for (const int n : {1, 33, 32, 64, 65, 2, 199, 100, 100, 97, 5})
+        EXPECT_EQ(lines.line(n), expected[std::size_t(n - 1)]) << n;
 }
 
 TEST(JobLines, LineOutsideTheFileIsEmpty) {
@@ -102,22 +105,22 @@ std::string repeated(const std::string& piece, std::size_t times) {
     return result;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MaxLineBytes, JobLinesLimit,
-    ::testing::Values(LimitCase{"ExactlyTheLimit", std::string(4096, 'x'), 4096},
-                    LimitCase{"OneByteOver", std::string(4097, 'x'), 4096},
-                    LimitCase{"ChineseEndingOnTheLimit", repeated(Zhong, 2100), 4096},
-                    LimitCase{"ChineseAcrossTheLimit", "x" + repeated(Zhong, 2100), 4095},
-                    LimitCase{"EuroSignIsOneByte", repeated("\x80", 4000) + repeated(Zhong, 100), 4096},
-                    LimitCase{"LeadByteWithoutTrailIsOneByte", repeated("\x81 ", 2100), 4096}),
-    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MaxLineBytes, JobLinesLimit,
+                         ::testing::Values(LimitCase{"ExactlyTheLimit", std::string(4096, 'x'), 4096},
+                                           LimitCase{"OneByteOver", std::string(4097, 'x'), 4096},
+                                           LimitCase{"ChineseEndingOnTheLimit", repeated(Zhong, 2100), 4096},
+                                           LimitCase{"ChineseAcrossTheLimit", "x" + repeated(Zhong, 2100), 4095},
+                                           LimitCase{"EuroSignIsOneByte", repeated("\x80", 4000) + repeated(Zhong, 100),
+                                                     4096},
+                                           LimitCase{"LeadByteWithoutTrailIsOneByte", repeated("\x81 ", 2100), 4096}),
+                         [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 class JobLinesFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path()
-               / ("slipforge-joblines-" + std::to_string(::getpid()) + "-"
-                  + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("slipforge-joblines-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -132,8 +135,8 @@ protected:
 };
 
 TEST_F(JobLinesFile, LoadsTheBytesOfTheFile) {
-    const std::string content =
-        slipforge::testing::gbkJob(slipforge::testing::jobLines({"2", "1"}, {slipforge::testing::record('1', {"张三"})}));
+    const std::string content = slipforge::testing::gbkJob(
+        slipforge::testing::jobLines({"2", "1"}, {slipforge::testing::record('1', {"张三"})}));
     const JobLines lines = JobLines::load(write("job.txt", content));
     EXPECT_EQ(allLines(lines), allLines(JobLines::fromBytes(content)));
     EXPECT_EQ(lines.count(), 5);

@@ -36,14 +36,13 @@ TEST_P(HeaderSearch, FindsTheFirstHeaderAmongTheRecordLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Jobs, HeaderSearch,
-    ::testing::Values(
-        HeaderCase{"AfterDetailRecords", "2\n0\n\n\n\"2\",\"a\"\n\"3\",\"b\"\n\"1\",\"h\"\n", 7, 7},
-        HeaderCase{"FirstOfTwo", "2\n0\n\n\n\"1\",\"first\"\n\"1\",\"second\"\n", 6, 5},
-        HeaderCase{"NoneLeavesItUnchanged", "2\n0\n\n\n\"2\",\"a\"\n\n", 6, 1},
-        HeaderCase{"ParameterLinesAreNoRecords", "2\n0\n\"1\",\"a\"\n\"1\",\"b\"\n\"2\",\"c\"\n", 5, 1},
-        HeaderCase{"PastTheLastLineIsNotRead", "2\n0\n\n\n\"2\",\"a\"\n\"1\",\"h\"\n", 5, 1},
-        HeaderCase{"LastLineBeyondTheFile", "2\n0\n\n\n\"1\",\"h\"\n", 1000, 5},
-        HeaderCase{"FirstByteIsNotExamined", "2\n0\n\n\nx1\n", 5, 5}),
+    ::testing::Values(HeaderCase{"AfterDetailRecords", "2\n0\n\n\n\"2\",\"a\"\n\"3\",\"b\"\n\"1\",\"h\"\n", 7, 7},
+                      HeaderCase{"FirstOfTwo", "2\n0\n\n\n\"1\",\"first\"\n\"1\",\"second\"\n", 6, 5},
+                      HeaderCase{"NoneLeavesItUnchanged", "2\n0\n\n\n\"2\",\"a\"\n\n", 6, 1},
+                      HeaderCase{"ParameterLinesAreNoRecords", "2\n0\n\"1\",\"a\"\n\"1\",\"b\"\n\"2\",\"c\"\n", 5, 1},
+                      HeaderCase{"PastTheLastLineIsNotRead", "2\n0\n\n\n\"2\",\"a\"\n\"1\",\"h\"\n", 5, 1},
+                      HeaderCase{"LastLineBeyondTheFile", "2\n0\n\n\n\"1\",\"h\"\n", 1000, 5},
+                      HeaderCase{"FirstByteIsNotExamined", "2\n0\n\n\nx1\n", 5, 5}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 struct SplitCase {

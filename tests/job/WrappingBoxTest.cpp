@@ -47,7 +47,9 @@ TEST_P(Breaking, BreaksIntoVisualLines) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, Breaking,
     testing::Values(
-        BreakCase{"AccountNumbersOnePerLine", 113, "123456789012 234567890123 345678901234",
+        BreakCase{"AccountNumbersOnePerLine",
+                  113,
+                  "123456789012 234567890123 345678901234",
                   {"123456789012 ", "234567890123 ", "345678901234"}},
         BreakCase{"BlankRunStaysAtTheEndOfItsLine", 113, "12345678901234   \t 1", {"12345678901234   \t ", "1"}},
         BreakCase{"LastWordJustFits", 113, "12345678901 W1ii", {"12345678901 W1ii"}},

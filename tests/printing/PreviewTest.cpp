@@ -11,9 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
-#include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>

@@ -19,11 +19,14 @@ PrintDestination printer(bool paused, const char* message, QStringList reasons) 
 }
 
 TEST(QueueNotice, NamesThePrinterItsReasonAndWhatToDo) {
-    const QString resume = QStringLiteral(" It prints once the printer is resumed: ask the print administrator to resume "
-                                          "it (cupsenable paper). Do not send the job again.");
-    const QString putRight = QStringLiteral(" It prints once the printer's problem is put right (paper, toner, power or "
-                                            "cable). Do not send the job again.");
-    const QString waiting = QStringLiteral("The document is waiting in the queue of the printer \"paper\", which says: ");
+    const QString resume =
+        QStringLiteral(" It prints once the printer is resumed: ask the print administrator to resume "
+                       "it (cupsenable paper). Do not send the job again.");
+    const QString putRight =
+        QStringLiteral(" It prints once the printer's problem is put right (paper, toner, power or "
+                       "cable). Do not send the job again.");
+    const QString waiting =
+        QStringLiteral("The document is waiting in the queue of the printer \"paper\", which says: ");
     const struct {
         const char* name;
         PrintDestination destination;

@@ -23,8 +23,7 @@ using docframe::PageCollector;
 
 // The example jobs, by name without ".job".
 inline const char* const ExampleJobs[] = {"fund-balance-certificate", "institutional-confirmation",
-                                          "personal-confirmation", "plan-balance-certificate",
-                                          "transaction-statement"};
+                                          "personal-confirmation", "plan-balance-certificate", "transaction-statement"};
 
 // An example job's name as a test name ("personal_confirmation").
 inline std::string exampleTestName(std::string job) {

@@ -5,9 +5,16 @@
 namespace slipforge::testing {
 namespace {
 
-template <typename Text> Text single(char c);
-template <> QString single(char c) { return QString(QLatin1Char(c)); }
-template <> std::string single(char c) { return std::string(1, c); }
+template <typename Text>
+Text single(char c);
+template <>
+QString single(char c) {
+    return QString(QLatin1Char(c));
+}
+template <>
+std::string single(char c) {
+    return std::string(1, c);
+}
 
 // Quotes each field and joins them; one routine for texts and for bytes, so
 // that both forms of a record agree.

@@ -129,7 +129,9 @@ inline QString popplerOutline(const QString& structText) {
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-inline QString withoutLanguages(QString outline) { return outline.remove(QRegularExpression(QStringLiteral("\\[[^]]*\\]"))); }
+inline QString withoutLanguages(QString outline) {
+    return outline.remove(QRegularExpression(QStringLiteral("\\[[^]]*\\]")));
+}
 
 // Only the element types and languages, as MuPDF's outline shows them.
 inline QString typesOnly(const QString& outline) {

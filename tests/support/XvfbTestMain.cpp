@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
         qputenv("DISPLAY", server.display);
         qputenv("QT_QPA_PLATFORM", "xcb");
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath(QStringLiteral("no-session-bus")).toLocal8Bit());
+        qputenv("DBUS_SESSION_BUS_ADDRESS",
+                "unix:path=" + home.filePath(QStringLiteral("no-session-bus")).toLocal8Bit());
         QApplication app(argc, argv);
         status = RUN_ALL_TESTS();
     }

@@ -51,8 +51,8 @@ inline std::vector<docframe::Page> layOutPaintedSamples() {
     double top = 10;
     int n = 0;
     for (const PaintedSample& sample : paintedSamples()) {
-        band->addLabel(QStringLiteral("sample%1").arg(++n), {10, top, 180, 10}, sample.font, Align::Left,
-                       Sizing::Auto, sample.text);
+        band->addLabel(QStringLiteral("sample%1").arg(++n), {10, top, 180, 10}, sample.font, Align::Left, Sizing::Auto,
+                       sample.text);
         top += 15;
     }
     PageCollector pages;
@@ -69,7 +69,7 @@ inline void paintKerned(QPainter& painter, const docframe::Page& page) {
         if (item.lines.empty()) continue;
         QFont font = docframe::Fonts::qfont(item.font);
         font.setKerning(true);
-        font.setStyleStrategy(QFont::PreferDefault);   // shaping on, so kerning applies
+        font.setStyleStrategy(QFont::PreferDefault); // shaping on, so kerning applies
         painter.setFont(font);
         for (const docframe::TextLine& line : item.lines)
             painter.drawText(QPointF(line.x * pixelsPerMm, line.baseline * pixelsPerMm), line.text);

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", argv[3]);
         return 1;
     }
-    const DocumentInfo info{QStringLiteral("Painted widths"), QString(), QString()};   // the sink keeps a reference
+    const DocumentInfo info{QStringLiteral("Painted widths"), QString(), QString()}; // the sink keeps a reference
     PdfSink sink(pdf, info);
     sink.addPage(pages[0]);
     sink.finish();

@@ -102,9 +102,8 @@ std::vector<Misplaced> misplacedCharacters(const Page& page, const QImage& paint
                              QPoint(int(std::ceil((character.x + character.width) * pixelsPerMm)) - 1,
                                     int(std::ceil((character.baseline - top + height) * pixelsPerMm)) - 1));
             const std::optional<double> alone = inkCentre(reference, cell);
-            if (!alone) continue;   // a space
-            const double offset =
-                inkCentre(painted, cell).value_or(std::numeric_limits<double>::infinity()) - *alone;
+            if (!alone) continue; // a space
+            const double offset = inkCentre(painted, cell).value_or(std::numeric_limits<double>::infinity()) - *alone;
             if (std::abs(offset) > tolerancePixels)
                 misplaced.push_back({item.font, page.items[i].text, character.text, offset});
         }
@@ -129,9 +128,9 @@ TEST_P(PaintedWidthsPng, CharactersArePaintedAtTheLayoutsUnkernedAdvances) {
     // 0.7 px and more even at 72 dpi.
     constexpr double TolerancePixels = 0.4;
     for (const Misplaced& m : misplacedCharacters(page, painted, reference, TolerancePixels))
-        ADD_FAILURE() << m.font.family.toStdString() << " " << m.font.pointSize << (m.font.bold ? " bold" : "")
-                      << " \"" << m.line.toStdString() << "\": " << m.character.toStdString() << " painted "
-                      << m.offsetPixels << " px from its place";
+        ADD_FAILURE() << m.font.family.toStdString() << " " << m.font.pointSize << (m.font.bold ? " bold" : "") << " \""
+                      << m.line.toStdString() << "\": " << m.character.toStdString() << " painted " << m.offsetPixels
+                      << " px from its place";
 
     // The control: every Latin sample painted kerned must be seen misplaced
     // (the Song faces do not kern).
