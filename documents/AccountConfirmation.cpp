@@ -123,7 +123,7 @@ void AccountConfirmation::addValues(docframe::Band* band, std::span<const Row> r
 }
 
 void AccountConfirmation::QuickRepBeforePrint(docframe::Fill& fill, bool& /*printReport*/) {
-    // The header record is found first: it sets HeaderLine, which messages name.
+    const int HeaderLine = headerLine(); // messages name it
     const std::vector<job::RecordField> header = headerRecordFields();
     fillCommonValues(fill);
     for (const FieldValue& value : fieldValues_) fill.setCaption(*value.label, QString());

@@ -248,6 +248,7 @@ void BalanceCertificate::QuickRepBeforePrint(docframe::Fill& fill, bool& /*print
 
     SentenceValues chineseValues;
     SentenceValues englishValues;
+    const int HeaderLine = headerLine();
     for (const job::RecordField& field : headerRecordFields()) {
         if (field.followedByDelimiter) {
             switch (HeaderField(field.number)) {

@@ -36,9 +36,12 @@ void SlipDocument::nameCustomer(const QString& customer) {
     info.title = customer.isEmpty() ? title_ : title_ + QStringLiteral(" — ") + customer;
 }
 
-std::vector<job::RecordField> SlipDocument::headerRecordFields() {
-    HeaderLine = job::FindHeaderRecord(*job_.lines, JobContext::FirstRecordLine, job_.LastLine()).value_or(HeaderLine);
-    return job::SplitRecord(job_.lines->line(HeaderLine), job_.delimiter, job_.quote);
+int SlipDocument::headerLine() const {
+    return job::FindHeaderRecord(*job_.lines, JobContext::FirstRecordLine, job_.LastLine()).value_or(1);
+}
+
+std::vector<job::RecordField> SlipDocument::headerRecordFields() const {
+    return job::SplitRecord(job_.lines->line(headerLine()), job_.delimiter, job_.quote);
 }
 
 docframe::Band* SlipDocument::addBannerBand(const QString& bandName) {

@@ -44,8 +44,11 @@ constexpr bool isField(const job::RecordField& field, HeaderField which) { retur
 // values in QuickRepBeforePrint, never changing the layout.
 class SlipDocument : public docframe::Report {
 public:
-    // The header record's job line, found by the latest fill-in; starts at 1.
-    int headerLine() const { return HeaderLine; }
+    // The header record's job line: the first header record from the first
+    // record line to the last line, or line 1 when the job has none.
+    int headerLine() const;
+    // The header record split into its fields.
+    std::vector<job::RecordField> headerRecordFields() const;
 
 protected:
     explicit SlipDocument(JobContext job);
@@ -54,10 +57,6 @@ protected:
     void describe(const QString& title, const QString& issuer, const QString& kind);
     // Names the customer in the document's information; called by the fill-in.
     void nameCustomer(const QString& customer);
-
-    // Finds the header record (FindHeaderRecord from the first record line to
-    // the last line, updating HeaderLine) and splits job line HeaderLine.
-    std::vector<job::RecordField> headerRecordFields();
 
     // Adds the banner page header band (QRImage3) with the given band name.
     docframe::Band* addBannerBand(const QString& bandName);
@@ -70,7 +69,6 @@ protected:
     void fillCommonValues(docframe::Fill& fill) const;
 
     const JobContext job_;
-    int HeaderLine = 1;
 
 private:
     QString title_;

@@ -38,12 +38,9 @@ RenderedJob writePdf(docframe::Report& document, const QString& file, docframe::
 
 // The open password from the job's header record; a blank one is an error,
 // never an unprotected file.
-QString openPassword(const documents::SlipDocument& document, const job::JobLines& lines,
-                     const app::JobSettings& settings, const OpenPassword& rule) {
-    const int headerLine = job::FindHeaderRecord(lines, documents::JobContext::FirstRecordLine, lines.count())
-                               .value_or(document.headerLine());
+QString openPassword(const documents::SlipDocument& document, const OpenPassword& rule) {
     QString value;
-    for (const job::RecordField& field : job::SplitRecord(lines.line(headerLine), settings.delimiter, settings.quote))
+    for (const job::RecordField& field : document.headerRecordFields())
         if (field.number == rule.field) value = job::fromGbk(field.value);
     if (value.isEmpty())
         throw job::JobError(QStringLiteral("header field %1, the PDF's password, is blank; no PDF was written. "
@@ -103,8 +100,7 @@ RenderedJob renderJob(const job::JobLines& lines, const QString& output, const R
     switch (settings.format) {
     case OutputFormat::Pdf:
         if (settings.password)
-            return writeEncryptedPdf(*document, output,
-                                     openPassword(*document, lines, settings.job, *settings.password),
+            return writeEncryptedPdf(*document, output, openPassword(*document, *settings.password),
                                      settings.ownerPassword);
         return writePdf(*document, output, {settings.pdfA});
     case OutputFormat::Png: return writePng(*document, output, settings.dpi);
