@@ -132,7 +132,7 @@ Fonts::Metrics Fonts::metrics(const FontSpec& spec) {
 }
 
 Fonts::Metrics::Metrics(Face& face, double emMm, double stretch)
-    : face_(&face), emMm_(emMm), advanceMmPerEm_(emMm * stretch), lineHeightMm_(face.lineEm * emMm),
+    : face_(&face), advanceMmPerEm_(emMm * stretch), lineHeightMm_(face.lineEm * emMm),
       ascentMm_(face.ascentEm * emMm) {}
 
 double Fonts::Metrics::advanceMm(char32_t character) const { return face_->advanceEm(character) * advanceMmPerEm_; }

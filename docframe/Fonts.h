@@ -71,7 +71,6 @@ public:
         Metrics(Face& face, double emMm, double stretch);
 
         Face* face_;
-        double emMm_;
         double advanceMmPerEm_; // the em, condensed by the font's stretch
         double lineHeightMm_;
         double ascentMm_;

@@ -6,7 +6,9 @@
 
 #include <functional>
 
-typedef struct _http_s http_t;
+// libcups' connection type, declared as <cups/http.h> does, so that users of
+// this header need no CUPS headers.
+typedef struct _http_s http_t; // NOLINT(bugprone-reserved-identifier): libcups' own name
 
 namespace slipforge::printing {
 

@@ -341,9 +341,12 @@ void PreviewWindow::saveAsPdf() {
     // The same dialog on every desktop, and one a test can fill in.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.selectFile(name + QStringLiteral(".pdf"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const QString path = dialog.selectedFiles().front();
-    userSettings().setValue(PdfFolderKey, QFileInfo(path).absolutePath());
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return;
+    const QString path = chosen.front();
+    QSettings settings = userSettings();
+    settings.setValue(PdfFolderKey, QFileInfo(path).absolutePath());
     try {
         savePdf(path);
     } catch (const std::exception& error) {

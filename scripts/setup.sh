@@ -5,8 +5,9 @@
 #                    package (the README's cpack line);
 #   setup.sh test    the above, and what the tests, the sanitizer and fuzzer
 #                    runs and the benchmarks need besides: a print service and
-#                    its PDF printer, the PDF readers, a virtual display, clang,
-#                    Slurm with munge, hyperfine, lintian.
+#                    its PDF printer, the PDF readers, a virtual display, clang
+#                    with clang-format, clang-tidy and clazy, Slurm with munge,
+#                    hyperfine, lintian.
 #   setup.sh bench   the above, and the tools only benchmarks compare with
 #                    (wkhtmltopdf).
 # Idempotent; installing needs root on Debian 12.
@@ -25,7 +26,7 @@ build_packages=(
 )
 
 test_packages=(
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy clazy
   cups cups-client cups-bsd printer-driver-cups-pdf
   poppler-utils mupdf-tools python3-pdfminer python3-pikepdf qpdf
   gir1.2-poppler-0.18 python3-gi python3-yaml

@@ -69,7 +69,7 @@ void LoadAndSplitJob(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(fields);
     state.SetBytesProcessed(state.iterations() * file.bytes);
-    state.counters["fields"] = static_cast<double>(fields / state.iterations());
+    state.counters["fields"] = static_cast<double>(fields) / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(LoadAndSplitJob)->Unit(benchmark::kMillisecond);
