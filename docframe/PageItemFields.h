@@ -25,6 +25,10 @@ template <typename T>
 struct UnlessEqual {
     T value;
 };
+// Deduction guides, which clang before version 17 (and so its tools) needs
+// for aggregates.
+template <typename T>
+UnlessEqual(T) -> UnlessEqual<T>;
 
 // Never: carried by packing, left out of dumps.
 struct Never {};
@@ -35,6 +39,8 @@ struct Picture {
     Image& image;
     Rect& rect;
 };
+template <typename Image, typename Rect>
+Picture(Image&, Rect&) -> Picture<Image, Rect>;
 
 template <typename T, typename Plain>
 concept Of = std::same_as<std::remove_const_t<T>, Plain>;

@@ -23,7 +23,7 @@ namespace {
 // Banners and seals are a few hundred pixels across; these bounds only keep a
 // damaged or hostile file from making the program allocate without limit.
 constexpr qint64 MaxSide = 16384;
-constexpr qint64 MaxPixels = 32 * 1024 * 1024; // 128 MB decoded at 32 bits a pixel
+constexpr qint64 MaxPixels = qint64(32) * 1024 * 1024; // 128 MB decoded at 32 bits a pixel
 constexpr int DecodeLimitMb = 160;
 
 constexpr int FileHeaderSize = 14;

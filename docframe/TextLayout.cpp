@@ -95,7 +95,7 @@ TextBlock layoutAutoSized(const QString& caption, const FontSpec& font, Align al
     RectMm box = designBox;
     box.width = width;
     box.left = lineLeft(designBox, width, alignment);
-    box.height = std::max<qsizetype>(lines.size(), 1) * metrics.lineHeightMm();
+    box.height = double(std::max<qsizetype>(lines.size(), 1)) * metrics.lineHeightMm();
     return placeLines(lines, metrics, alignment, box);
 }
 

@@ -93,9 +93,9 @@ struct PdfStructure::State {
     std::size_t markedPage(QPDFObjectHandle page);
     std::vector<Part> paragraphs() const;
     std::map<int, Table> tables() const;
-    QPDFObjectHandle element(const Part& part, QPDFObjectHandle parent);
-    QPDFObjectHandle tableElement(const Table& table, QPDFObjectHandle parent);
-    QPDFObjectHandle newElement(const std::string& tag, QPDFObjectHandle parent);
+    QPDFObjectHandle element(const Part& part, const QPDFObjectHandle& parent);
+    QPDFObjectHandle tableElement(const Table& table, const QPDFObjectHandle& parent);
+    QPDFObjectHandle newElement(const std::string& tag, const QPDFObjectHandle& parent);
 
     QPDF& pdf;
     std::map<std::string, QPDFObjectHandle> structureTypes; // by tag
@@ -157,7 +157,7 @@ std::map<int, PdfStructure::State::Table> PdfStructure::State::tables() const {
 // A statement's table makes tens of thousands of elements: each is a bare
 // dictionary (/Type is optional for structure elements) whose structure
 // type is one shared name.
-QPDFObjectHandle PdfStructure::State::newElement(const std::string& tag, QPDFObjectHandle parent) {
+QPDFObjectHandle PdfStructure::State::newElement(const std::string& tag, const QPDFObjectHandle& parent) {
     auto& type = structureTypes[tag];
     if (!type.isInitialized()) type = QPDFObjectHandle::newName("/" + tag);
     QPDFObjectHandle element = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
@@ -169,7 +169,7 @@ QPDFObjectHandle PdfStructure::State::newElement(const std::string& tag, QPDFObj
 
 // A heading, paragraph or cell over its marks, which all lie on one page: the
 // marks of one element come from one band printing.
-QPDFObjectHandle PdfStructure::State::element(const Part& part, QPDFObjectHandle parent) {
+QPDFObjectHandle PdfStructure::State::element(const Part& part, const QPDFObjectHandle& parent) {
     QPDFObjectHandle element = newElement(tagOf(part.role), parent);
     const Mark& first = *part.marks.front();
     MarkedPage& page = pages[first.page];
@@ -189,7 +189,7 @@ QPDFObjectHandle PdfStructure::State::element(const Part& part, QPDFObjectHandle
     return element;
 }
 
-QPDFObjectHandle PdfStructure::State::tableElement(const Table& table, QPDFObjectHandle parent) {
+QPDFObjectHandle PdfStructure::State::tableElement(const Table& table, const QPDFObjectHandle& parent) {
     QPDFObjectHandle element = newElement("Table", parent);
     QPDFObjectHandle rows = element.getKey("/K");
     for (const auto& [printing, row] : table.rows) {
@@ -204,7 +204,7 @@ QPDFObjectHandle PdfStructure::State::tableElement(const Table& table, QPDFObjec
 PdfStructure::PdfStructure(QPDF& pdf) : state_(std::make_unique<State>(pdf)) {}
 PdfStructure::~PdfStructure() = default;
 
-std::string PdfStructure::open(const PageItem& item, QPDFObjectHandle page) {
+std::string PdfStructure::open(const PageItem& item, const QPDFObjectHandle& page) {
     if (!isRead(item)) return "/Artifact BMC\n";
     const std::size_t pageNumber = state_->markedPage(page);
     std::vector<QPDFObjectHandle>& elements = state_->pages[pageNumber].elements;
@@ -232,7 +232,8 @@ void PdfStructure::finish() {
     for (const State::Part& part : paragraphs)
         children.emplace_back(part.readingKey(), [&state, &part, document] { return state.element(part, document); });
     const std::map<int, State::Table> tables = state.tables();
-    for (const auto& [number, table] : tables) {
+    for (const auto& numbered : tables) {
+        const State::Table& table = numbered.second; // a name the lambda below can capture
         Key first = table.rows.begin()->second.begin()->second.readingKey();
         for (const auto& [column, cell] : table.rows.begin()->second) first = std::min(first, cell.readingKey());
         children.emplace_back(first, [&state, &table, document] { return state.tableElement(table, document); });

@@ -26,7 +26,7 @@ public:
     // Operators that open and close the marked content of `item`, painted on
     // `page` (its page dictionary, already in the file); both empty when the
     // item is not marked.
-    std::string open(const PageItem& item, QPDFObjectHandle page);
+    std::string open(const PageItem& item, const QPDFObjectHandle& page);
     std::string close(const PageItem& item);
 
     // Once every page is written: the structure tree, its parent tree, the
