@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what testing needs, builds and runs every test: the warning-free
 # build with its CTest suites (including the CUPS and preview end-to-end tests,
-# which start and stop their own services), the same suites under
+# which start and stop their own services), the static checks over that
+# build's sources (scripts/lint.sh), the same suites under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the tests of the threaded
 # parts (the preview's generation, the merge's parsers) under ThreadSanitizer,
 # and bounded runs of the fuzzers. Every stage runs even when an earlier one
@@ -58,6 +59,7 @@ fuzzing() {
 }
 
 stage "build and test" build_and_test plain
+stage "static checks" bash scripts/lint.sh build
 stage "sanitizers" build_and_test sanitizers
 stage "thread sanitizer" build_and_test threads
 stage "fuzzing" fuzzing
