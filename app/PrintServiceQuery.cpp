@@ -5,8 +5,8 @@
 
 namespace slipforge::app {
 
-PrintServiceStatus queryPrintService() {
-    PrintServiceStatus status;
+jobrun::PrintServiceStatus queryPrintService() {
+    jobrun::PrintServiceStatus status;
     status.server = printing::configuredPrintServer();
     try {
         printing::CupsConnection connection;

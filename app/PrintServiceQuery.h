@@ -5,6 +5,6 @@
 namespace slipforge::app {
 
 // Asks the print service the way printing does, with the same bounded waits.
-PrintServiceStatus queryPrintService();
+jobrun::PrintServiceStatus queryPrintService();
 
 } // namespace slipforge::app

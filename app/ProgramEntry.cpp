@@ -43,11 +43,11 @@ public:
 
 // Help and version touch no file and need no display: a person may ask for
 // them anywhere, even where no job could run.
-int showInformation(int argc, char** argv, InformationRequest request) {
+int showInformation(int argc, char** argv, jobrun::InformationRequest request) {
     QString text = QStringLiteral("slipforge " SLIPFORGE_VERSION "\n");
-    if (request == InformationRequest::Help) {
+    if (request == jobrun::InformationRequest::Help) {
         const QCoreApplication application(argc, argv);
-        useLanguage(languageFromEnvironment());
+        jobrun::useLanguage(jobrun::languageFromEnvironment());
         text = ProgramHelp::text();
     }
     return std::fputs(text.toLocal8Bit().constData(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
@@ -56,18 +56,20 @@ int showInformation(int argc, char** argv, InformationRequest request) {
 } // namespace
 
 int runProgram(int argc, char** argv) {
-    if (const InformationRequest request = informationRequestOf(argc, argv); request != InformationRequest::None)
+    if (const jobrun::InformationRequest request = jobrun::informationRequestOf(argc, argv);
+        request != jobrun::InformationRequest::None)
         return showInformation(argc, argv, request);
-    if (isSetupCheckRequest(argc, argv)) return runSetupCheck(argc, argv, CheckedProgram::Slipforge, queryPrintService);
+    if (jobrun::isSetupCheckRequest(argc, argv))
+        return jobrun::runSetupCheck(argc, argv, jobrun::CheckedProgram::Slipforge, queryPrintService);
     // Taken before Qt sees the command line: it removes the options it knows.
-    const auto arguments = JobArguments::fromCommandLine(argc, argv);
-    chooseOffscreenWithoutDisplay();
-    provideRuntimeDirectory();
+    const auto arguments = jobrun::JobArguments::fromCommandLine(argc, argv);
+    jobrun::chooseOffscreenWithoutDisplay();
+    jobrun::provideRuntimeDirectory();
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("slipforge"));
     QApplication::setApplicationDisplayName(QStringLiteral("函递输出"));
-    useLanguage(languageFromEnvironment());
+    jobrun::useLanguage(jobrun::languageFromEnvironment());
     // Closing the preview or the failure box must not end the program: the
     // job run decides when it ends and with which status.
     QApplication::setQuitOnLastWindowClosed(false);

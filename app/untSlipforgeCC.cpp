@@ -2,10 +2,8 @@
 
 #include "FailureReport.h"
 #include "docframe/OperatorNote.h"
-#include "job/Blanks.h"
 #include "job/JobError.h"
 #include "jobrun/FooterSettings.h"
-#include "jobrun/JobRun.h"
 #include "printing/ReportOutput.h"
 #include "printing/StopSignals.h"
 
@@ -22,15 +20,16 @@ namespace {
 
 constexpr int AutoPrintDelayMs = 100;
 
-// Releases the job lines when the job ends, whether or not it succeeded.
-struct JobLinesRelease {
-    job::JobLines& lines;
-    ~JobLinesRelease() { lines = job::JobLines(); }
+// Releases the job lines, then the document, when the job ends, whether or
+// not it succeeded.
+struct JobRelease {
+    jobrun::JobRun& run;
+    ~JobRelease() { run.release(); }
 };
 
 } // namespace
 
-TfrmSlipforgeCC::TfrmSlipforgeCC(JobArguments arguments, QObject* parent)
+TfrmSlipforgeCC::TfrmSlipforgeCC(jobrun::JobArguments arguments, QObject* parent)
     : QObject(parent), arguments_(std::move(arguments)) {
     setObjectName(QStringLiteral("frmSlipforgeCC"));
     tmrAutoPrint.setInterval(AutoPrintDelayMs);
@@ -67,37 +66,34 @@ void TfrmSlipforgeCC::runJob() {
         throw job::JobError("No job file given; start the program as: slipforge JOB DELIMARG QUOTEARG");
     // Read once: the identity read decides at the end whether the file under
     // the path is still this job's.
-    job::JobFile file = job::readJobFile(arguments_.loadPath());
-    jobFileRead_ = file.identity;
-    MemoContent = job::JobLines::fromBytes(file.bytes);
-    file = {};
-    Delimiter = delimiterFromArgument(arguments_.delimiterArgument);
-    QuoteChar = quoteFromArgument(arguments_.quoteArgument);
+    MemoContent = jobrun::JobRun::open(arguments_.loadPath());
+    jobFileRead_ = true;
+    Delimiter = jobrun::delimiterFromArgument(arguments_.delimiterArgument);
+    QuoteChar = jobrun::quoteFromArgument(arguments_.quoteArgument);
 
-    const QString pictureFolder = defaultPictureFolder();
-    const DocumentEntry* entry = findDocument(MemoContent.line(1));
-    ensurePictureFolder(pictureFolder, entry ? PictureUse::Prints : PictureUse::None);
-    if (!entry) return;
+    const QString pictureFolder = jobrun::defaultPictureFolder();
+    const bool printsDocument = MemoContent.choosesDocument();
+    jobrun::ensurePictureFolder(pictureFolder, printsDocument ? jobrun::PictureUse::Prints : jobrun::PictureUse::None);
+    if (!printsDocument) return;
 
-    // Declared before the release so that the job lines go first, then the document.
-    std::unique_ptr<documents::SlipDocument> document;
-    const JobLinesRelease release{MemoContent};
-    const JobSettings settings{Delimiter, QuoteChar, QDir(pictureFolder), readFooterContacts(footerSettingsPath())};
-    document = prepareDocument(*entry, MemoContent, settings);
+    const JobRelease release{MemoContent};
+    const jobrun::JobSettings settings{Delimiter, QuoteChar, QDir(pictureFolder),
+                                       jobrun::readFooterContacts(jobrun::footerSettingsPath())};
+    MemoContent.prepareDocument(settings);
     // Named so that the operator finds the job in the print queue.
     const QString jobName = QStringLiteral("%1 — %2").arg(
-        QString::fromUtf8(entry->title), QFileInfo(QFile::decodeName(arguments_.loadPath().c_str())).fileName());
-    if (job::trimBlanks(MemoContent.line(2)) == "1")
-        printing::previewReport(*document, jobName);
+        MemoContent.documentTitle(), QFileInfo(QFile::decodeName(arguments_.loadPath().c_str())).fileName());
+    if (MemoContent.asksForPreview())
+        printing::previewReport(MemoContent.document(), jobName);
     else
-        printing::printReport(*document, jobName);
+        printing::printReport(MemoContent.document(), jobName);
 }
 
 void TfrmSlipforgeCC::DeleteJobFile() {
     if (!jobFileRead_) return;
-    const std::optional<job::FileIdentity> now = job::identityOf(arguments_.jobPath);
-    if (!now) return;
-    if (*now != *jobFileRead_) {
+    const jobrun::JobRun::FileNow now = MemoContent.fileNow(arguments_.jobPath);
+    if (now == jobrun::JobRun::FileNow::Gone) return;
+    if (now == jobrun::JobRun::FileNow::Replaced) {
         if (!replacementReported_)
             docframe::tellOperator(tr("The job file \"%1\" is not the file this job read (a new job was written "
                                       "under its name); it is kept")

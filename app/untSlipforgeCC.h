@@ -1,13 +1,10 @@
 #pragma once
 
-#include "job/JobFile.h"
-#include "job/JobLines.h"
 #include "jobrun/JobArguments.h"
+#include "jobrun/JobRun.h"
 
 #include <QObject>
 #include <QTimer>
-
-#include <optional>
 
 namespace slipforge::app {
 
@@ -17,10 +14,10 @@ class TfrmSlipforgeCC : public QObject {
     Q_OBJECT
 
 public:
-    explicit TfrmSlipforgeCC(JobArguments arguments, QObject* parent = nullptr);
+    explicit TfrmSlipforgeCC(jobrun::JobArguments arguments, QObject* parent = nullptr);
 
-    job::JobLines MemoContent; // the job lines
-    QTimer tmrAutoPrint;       // 100 ms, one shot, running from creation
+    jobrun::JobRun MemoContent; // the job: its lines and, while it runs, its document
+    QTimer tmrAutoPrint;        // 100 ms, one shot, running from creation
     char Delimiter = ',';
     char QuoteChar = '"';
 
@@ -39,8 +36,8 @@ private:
     // Loads the job and prints or previews its document; throws on failure.
     void runJob();
 
-    JobArguments arguments_;
-    std::optional<job::FileIdentity> jobFileRead_;
+    jobrun::JobArguments arguments_;
+    bool jobFileRead_ = false;
     bool replacementReported_ = false;
 };
 

@@ -6,7 +6,7 @@
 #include "documents/untSlipforgeJJJYDZD.h"
 #include "documents/untSlipforgeZHYEZM.h"
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 namespace {
 
@@ -35,4 +35,4 @@ const DocumentEntry* findDocument(std::string_view jobLine1) {
     return nullptr;
 }
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 // The picture folder's files a document prints, by what they show.
 struct PictureFiles {
@@ -29,4 +29,4 @@ const std::vector<DocumentEntry>& dispatchTable();
 // nullptr when the line selects no document.
 const DocumentEntry* findDocument(std::string_view jobLine1);
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

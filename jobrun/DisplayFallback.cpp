@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 void chooseOffscreenWithoutDisplay() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
@@ -31,4 +31,4 @@ void provideRuntimeDirectory() {
     if (usable) qputenv("XDG_RUNTIME_DIR", folder);
 }
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

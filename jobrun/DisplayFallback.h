@@ -1,6 +1,6 @@
 #pragma once
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 // A print job must also run where no display exists (a service, a terminal
 // session): when neither an X11 nor a Wayland display is set and nobody asked
@@ -14,4 +14,4 @@ void chooseOffscreenWithoutDisplay();
 // the temporary directory, as Qt itself would, before any Qt object exists.
 void provideRuntimeDirectory();
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -11,7 +11,7 @@
 
 #include <sys/stat.h>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 namespace {
 
@@ -20,15 +20,15 @@ constexpr std::uint64_t MaxSettingsBytes = 64 * 1024;
 
 } // namespace
 
-documents::FooterContacts readFooterContacts(const QString& iniPath) {
+FooterContacts readFooterContacts(const QString& iniPath) {
     const std::string path = QFile::encodeName(iniPath).toStdString();
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0 && errno == ENOENT) return {};
     return parseFooterContacts(job::readRegularFile(path, MaxSettingsBytes, "settings file").bytes);
 }
 
-documents::FooterContacts parseFooterContacts(std::string_view bytes) {
-    documents::FooterContacts contacts;
+FooterContacts parseFooterContacts(std::string_view bytes) {
+    FooterContacts contacts;
     QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1); // byte-order mark some editors write
 
@@ -55,4 +55,4 @@ documents::FooterContacts parseFooterContacts(std::string_view bytes) {
 
 QString footerSettingsPath() { return QDir(settingsFolder()).filePath(QStringLiteral("slipforge.ini")); }
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -1,12 +1,18 @@
 #pragma once
 
-#include "documents/SlipDocument.h"
-
 #include <QString>
 
 #include <string_view>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
+
+// The company's contact details every document prints in its footer lines.
+struct FooterContacts {
+    QString hotline;
+    QString website;
+
+    bool operator==(const FooterContacts&) const = default;
+};
 
 // The company's contact details for the footer lines, from the optional
 // settings file in the settings folder:
@@ -21,13 +27,13 @@ namespace slipforge::app {
 // caption prints alone. A file that is there must be a regular file of at most
 // 64 KiB that can be read; otherwise throws job::JobError ("Cannot open file
 // <path>: <reason>").
-documents::FooterContacts readFooterContacts(const QString& iniPath);
+FooterContacts readFooterContacts(const QString& iniPath);
 
 // The contacts of the settings file's text (UTF-8), by the rules above.
-documents::FooterContacts parseFooterContacts(std::string_view bytes);
+FooterContacts parseFooterContacts(std::string_view bytes);
 
 // "slipforge.ini" in the settings folder (see SettingsFolder.h). Throws
 // job::JobError when the settings folder cannot be found.
 QString footerSettingsPath();
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <optional>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 namespace {
 
@@ -64,4 +64,4 @@ char quoteFromArgument(std::string_view argument) {
     return character && *character != char32_t(QuoteStandIn) ? char(*character) : DefaultQuote;
 }
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 // The host's command line for one job: the job file, then the arguments that
 // carry the field delimiter and the quote character. Further arguments are
@@ -37,4 +37,4 @@ char delimiterFromArgument(std::string_view argument);
 // it is "@". Throws job::JobError like delimiterFromArgument.
 char quoteFromArgument(std::string_view argument);
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -4,7 +4,7 @@
 
 #include <QFileInfo>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 std::shared_ptr<const QImage> loadPicture(const QString& path) {
     if (!QFileInfo(path).isFile()) return nullptr;
@@ -18,4 +18,4 @@ documents::DocumentPictures loadPictures(const PictureFiles& files, const QDir& 
     return {picture(files.banner), picture(files.seal)};
 }
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 // Loads a document's banner and seal from the picture folder. A picture whose
 // file is missing prints empty. Throws docframe::EngineError ("Bitmap image
@@ -22,4 +22,4 @@ documents::DocumentPictures loadPictures(const PictureFiles& files, const QDir& 
 // it accepts exactly what a job accepts.
 std::shared_ptr<const QImage> loadPicture(const QString& path);
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

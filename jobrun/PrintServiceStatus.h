@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 // What the print service (the CUPS scheduler that CUPS_SERVER or the client
 // configuration names) says about printing for the current user.
@@ -17,4 +17,4 @@ struct PrintServiceStatus {
     QString stateMessage; // the queue's own words about its state
 };
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 namespace {
 
@@ -54,4 +54,4 @@ QString settingsFolder() {
     return settingsFolderOfProgram(QByteArray(target, length));
 }
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 // The folder holding the programs' settings file "slipforge.ini" and the
 // picture folder "pic".
@@ -32,4 +32,4 @@ QString settingsFolderOfProgram(const QByteArray& programLink);
 // read.
 QString settingsFolder();
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -15,7 +15,7 @@
 #include <exception>
 #include <memory>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 namespace {
 
@@ -50,7 +50,7 @@ CheckSection SetupCheck::settingsFolderUnknown(const QString& reason) {
 CheckSection SetupCheck::settingsFile(const QString& iniPath) {
     CheckSection section{tr("Settings file %1").arg(QDir::toNativeSeparators(iniPath)), {}};
     const QString file = QStringLiteral("slipforge.ini");
-    documents::FooterContacts contacts;
+    FooterContacts contacts;
     // Read the way every job reads it, so that the check refuses what a job refuses.
     try {
         contacts = readFooterContacts(iniPath);
@@ -205,4 +205,4 @@ CheckSection SetupCheck::printing(const PrintServiceStatus& status) {
     return section;
 }
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

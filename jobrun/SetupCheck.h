@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 // One thing the programs rely on, and whether it is ready. `text` says what
 // was found and, when it is not ready, what the installer should do.
@@ -57,4 +57,4 @@ public:
 bool isExampleHotline(const QString& hotline);
 bool isExampleWebsite(const QString& website);
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

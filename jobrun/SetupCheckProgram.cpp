@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 namespace {
 
@@ -93,4 +93,4 @@ int runSetupCheck(int argc, char** argv, CheckedProgram program, const PrintServ
     return std::fflush(stdout) == 0 && countProblems(sections) == 0 ? 0 : 1;
 }
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 // The two programs check what each of them uses: slipforge prints, so its
 // check includes the print service; slipforge-render never prints.
@@ -39,4 +39,4 @@ int countProblems(const std::vector<CheckSection>& sections);
 int runSetupCheck(int argc, char** argv, CheckedProgram program, const PrintServiceQuery& askPrintService = {},
                   const CheckedFiles& files = {});
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 namespace {
 
@@ -70,4 +70,4 @@ void useLanguage(Language language) {
                      qPrintable(QCoreApplication::applicationName()), qPrintable(qtFolder));
 }
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

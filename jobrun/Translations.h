@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 
 enum class Language { English, SimplifiedChinese };
 
@@ -20,4 +20,4 @@ Language languageFromEnvironment();
 // dialogs stay in English.
 void useLanguage(Language language);
 
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -4,9 +4,7 @@
 #include "DoneManifest.h"
 #include "ReportMerge.h"
 #include "RunManifest.h"
-#include "job/JobFile.h"
 
-#include <QCryptographicHash>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -16,26 +14,23 @@ namespace slipforge::tools {
 
 namespace {
 
-// A job file's lines and how this call would make its output. The file is
+// A job file's run and how this call would make its output. The file is
 // read once: the bytes fingerprinted are the bytes rendered.
 struct ReadJob {
-    job::JobLines lines;
+    jobrun::JobRun run;
     DoneFingerprint fingerprint;
 };
 
 ReadJob readJob(const JobOutput& job, const RenderSettings& settings) {
-    job::JobFile file = job::readJobFile(QFile::encodeName(job.jobFile).toStdString());
-    const QString jobSha256 =
-        QString::fromLatin1(QCryptographicHash::hash(QByteArrayView(file.bytes), QCryptographicHash::Sha256).toHex());
-    job::JobLines lines = job::JobLines::fromBytes(std::move(file.bytes));
-    DoneFingerprint fingerprint = doneFingerprint(jobSha256, lines, settings);
-    return {std::move(lines), std::move(fingerprint)};
+    jobrun::JobRun run = jobrun::JobRun::open(QFile::encodeName(job.jobFile).toStdString());
+    DoneFingerprint fingerprint = doneFingerprint(run, settings);
+    return {std::move(run), std::move(fingerprint)};
 }
 
 } // namespace
 
 std::string renderAndDescribe(const JobOutput& job, const RenderSettings& settings, bool skipDone) {
-    const auto [lines, fingerprint] = readJob(job, settings);
+    auto [run, fingerprint] = readJob(job, settings);
     const bool recorded = settings.format != OutputFormat::Png;
 
     JobRecord record;
@@ -50,7 +45,7 @@ std::string renderAndDescribe(const JobOutput& job, const RenderSettings& settin
         if (!check.reason.isEmpty()) record.message = QStringLiteral("rendered again: ") + check.reason;
     }
     if (recorded) forgetDone(job.output);
-    const RenderedJob rendered = renderJob(lines, job.output, settings);
+    const RenderedJob rendered = renderJob(run, job.output, settings);
     record.status = JobStatus::Done;
     record.pages = rendered.pages;
     for (const QString& output : rendered.files) record.outputs.push_back(describeOutput(output));

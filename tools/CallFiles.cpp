@@ -1,7 +1,7 @@
 #include "CallFiles.h"
 
 #include "RenderOptions.h"
-#include "job/JobFile.h"
+#include "jobrun/InputFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,7 @@ namespace slipforge::tools {
 namespace {
 
 std::optional<FileKey> identity(const QString& path) {
-    const auto file = job::identityOf(QFile::encodeName(path).toStdString());
+    const std::optional<jobrun::FilePlace> file = jobrun::placeOf(path);
     if (!file) return std::nullopt;
     return FileKey{file->device, file->inode};
 }

@@ -1,8 +1,7 @@
 #include "DoneManifest.h"
 
 #include "PictureDigest.h"
-#include "docframe/OutputFile.h"
-#include "jobrun/DispatchTable.h"
+#include "jobrun/FileOutputs.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -66,14 +65,10 @@ QString passwordRule(const std::optional<OpenPassword>& password) {
 }
 
 // The pictures the job's document prints, by name and content.
-QString picturesSha256(const job::JobLines& lines, const QDir& folder) {
+QString picturesSha256(const jobrun::JobRun& run, const QDir& folder) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (const app::DocumentEntry* entry = app::findDocument(lines.line(1))) {
-        for (const char* file : {entry->pictures.banner, entry->pictures.seal}) {
-            if (!file) continue;
-            hash.addData(QByteArray(file) + '=' + pictureSha256(folder.filePath(QLatin1String(file))) + '\n');
-        }
-    }
+    for (const QString& file : run.pictureFiles())
+        hash.addData(file.toLatin1() + '=' + pictureSha256(folder.filePath(file)) + '\n');
     return hex(hash.result());
 }
 
@@ -152,10 +147,10 @@ QJsonObject settingsShapingOutput(const RenderSettings& settings) {
                        {QStringLiteral("version"), QStringLiteral(SLIPFORGE_VERSION)}};
 }
 
-DoneFingerprint doneFingerprint(const QString& jobSha256, const job::JobLines& lines, const RenderSettings& settings) {
+DoneFingerprint doneFingerprint(const jobrun::JobRun& run, const RenderSettings& settings) {
     QJsonObject made = settingsShapingOutput(settings);
-    made.insert(QStringLiteral("pictures"), picturesSha256(lines, settings.job.pictureFolder));
-    return {jobSha256, made};
+    made.insert(QStringLiteral("pictures"), picturesSha256(run, settings.job.pictureFolder));
+    return {run.sha256(), made};
 }
 
 DoneCheck checkDone(const QString& output, const DoneFingerprint& wanted) {
@@ -217,10 +212,8 @@ void recordDone(const QString& output, const DoneFingerprint& made, const Output
                              {QStringLiteral("pages"), pages}};
     // Not waited for on the disk: a record lost or cut short by a power
     // failure vouches for nothing, and its job is only rendered again.
-    docframe::OutputFile file(recordPath(output), QStringLiteral("skip-done record"),
-                              docframe::CheckedFileDevice::Durability::InCache);
-    file.device().write(QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n');
-    file.commit();
+    jobrun::writeRebuildableFile(recordPath(output), QStringLiteral("skip-done record"),
+                                 QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n');
 }
 
 int removeAbandonedFiles(const std::vector<JobOutput>& outputs, OutputFormat format) {
@@ -232,10 +225,10 @@ int removeAbandonedFiles(const std::vector<JobOutput>& outputs, OutputFormat for
     }
     int removed = 0;
     for (const auto& [folder, names] : namesByFolder) {
-        removed += docframe::removeAbandonedTemporaries(folder, names);
+        removed += jobrun::removeAbandonedOutputs(folder, names);
         std::unordered_set<std::string> records;
         for (const std::string& name : names) records.insert(name + ".json");
-        removed += docframe::removeAbandonedTemporaries(QDir(folder).filePath(RecordsFolder), records);
+        removed += jobrun::removeAbandonedOutputs(QDir(folder).filePath(RecordsFolder), records);
     }
     return removed;
 }

@@ -19,7 +19,7 @@ namespace slipforge::tools {
 //  - a lookup is one open, however many outputs the folder holds;
 //  - shards writing into one folder at once never write the same file, and
 //    each record is written under a temporary name and renamed into place
-//    (docframe::OutputFile), so none is ever seen half-written;
+//    (jobrun::writeRebuildableFile), so none is ever seen half-written;
 //  - the output folder itself lists outputs only.
 // A record is removed before its output is replaced and written only once the
 // new output is in place, and it names the output's SHA-256, so whenever a
@@ -36,9 +36,9 @@ struct DoneFingerprint {
 // owner password file is used, delimiter, quote, footer contacts, version.
 QJsonObject settingsShapingOutput(const RenderSettings& settings);
 
-// `jobSha256` is of the bytes `lines` were made from; the pictures taken into
+// Of the job file's bytes as the run read them; the pictures taken into
 // account are the files the job's document prints.
-DoneFingerprint doneFingerprint(const QString& jobSha256, const job::JobLines& lines, const RenderSettings& settings);
+DoneFingerprint doneFingerprint(const jobrun::JobRun& run, const RenderSettings& settings);
 
 // Whether the output in place is the one this call would write.
 struct DoneCheck {

@@ -3,7 +3,7 @@
 #include "PdfPassword.h"
 #include "RenderOptions.h"
 #include "job/JobError.h"
-#include "job/JobFile.h"
+#include "jobrun/InputFiles.h"
 
 #include <QFile>
 
@@ -39,13 +39,13 @@ QByteArray ownerPasswordFromContent(const QByteArray& content, const QString& fi
 }
 
 QByteArray readOwnerPasswordFile(const QString& path) {
-    job::JobFile file;
+    jobrun::InputFile file;
     try {
-        file = job::readRegularFile(QFile::encodeName(path).toStdString(), MaxOwnerPasswordFileBytes, "password file");
+        file = jobrun::readInputFile(path, MaxOwnerPasswordFileBytes, QStringLiteral("password file"));
     } catch (const job::JobError& error) {
         throw UsageError("the owner password file cannot be used: " + error.message());
     }
-    const QByteArray password = ownerPasswordFromContent(QByteArray::fromStdString(file.bytes), path);
+    const QByteArray password = ownerPasswordFromContent(file.bytes, path);
     if (file.mode & (S_IRGRP | S_IROTH))
         std::fprintf(stderr,
                      "slipforge-render: warning: the owner password file \"%s\" can be read by other users; "

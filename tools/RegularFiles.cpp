@@ -1,7 +1,7 @@
 #include "RegularFiles.h"
 
 #include "RenderOptions.h"
-#include "job/JobFile.h"
+#include "jobrun/InputFiles.h"
 
 #include <cerrno>
 #include <cstring>
@@ -29,8 +29,7 @@ void adopt(QFile& file, int fd, QIODevice::OpenMode mode, const QString& verb, c
         const int error = errno;
         ::close(fd);
         refuse(verb, kind, path,
-               status.st_mode == 0 ? systemReason(error)
-                                   : QString::fromStdString(job::notRegularReason(status.st_mode, kind.toStdString())));
+               status.st_mode == 0 ? systemReason(error) : jobrun::notRegularReason(status.st_mode, kind));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
@@ -55,7 +54,7 @@ void openRegularForAppending(QFile& file, const QString& path, const QString& ki
     // Looked at before opening: opening a device for writing may already act
     // on it, and a FIFO without a reader cannot be opened without waiting.
     if (struct stat status{}; ::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
-        refuse(verb, kind, path, QString::fromStdString(job::notRegularReason(status.st_mode, kind.toStdString())));
+        refuse(verb, kind, path, jobrun::notRegularReason(status.st_mode, kind));
     const int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) refuse(verb, kind, path, systemReason(errno));
     adopt(file, fd, QIODevice::WriteOnly | QIODevice::Unbuffered, verb, kind, path);

@@ -5,7 +5,7 @@
 #include "PictureDigest.h"
 #include "RegularFiles.h"
 #include "docframe/TemporaryFiles.h"
-#include "jobrun/DispatchTable.h"
+#include "jobrun/JobRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <set>
 #include <string>
 
 #include <fcntl.h>
@@ -53,12 +52,9 @@ QString entryName(const QString& key) {
 }
 
 QJsonObject allPictures(const QDir& folder) {
-    std::set<QString> names;
-    for (const app::DocumentEntry& entry : app::dispatchTable())
-        for (const char* file : {entry.pictures.banner, entry.pictures.seal})
-            if (file) names.insert(QLatin1String(file));
     QJsonObject pictures;
-    for (const QString& name : names) pictures.insert(name, QString::fromLatin1(pictureSha256(folder.filePath(name))));
+    for (const QString& name : jobrun::everyPictureFile())
+        pictures.insert(name, QString::fromLatin1(pictureSha256(folder.filePath(name))));
     return pictures;
 }
 

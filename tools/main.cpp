@@ -16,9 +16,9 @@
 #include "ShardLists.h"
 #include "WorkerPool.h"
 #include "docframe/EngineError.h"
-#include "docframe/Output.h"
 #include "job/JobError.h"
 #include "jobrun/DisplayFallback.h"
+#include "jobrun/FileOutputs.h"
 #include "jobrun/FooterSettings.h"
 #include "jobrun/JobRun.h"
 #include "jobrun/SetupCheckProgram.h"
@@ -47,7 +47,7 @@ public:
                const std::vector<tools::JobOutput>& outputs)
         : application_(argc_, argv_), outputs_(outputs), settings_(settings), skipDone_(options.skipDone),
           dryRun_(options.dryRun) {
-        app::useLanguage(app::languageFromEnvironment());
+        jobrun::useLanguage(jobrun::languageFromEnvironment());
     }
 
     std::string render(int index) override {
@@ -66,11 +66,11 @@ private:
     bool dryRun_ = false;
 };
 
-tools::RenderSettings renderSettings(const tools::RenderOptions& options, const documents::FooterContacts& footer,
+tools::RenderSettings renderSettings(const tools::RenderOptions& options, const jobrun::FooterContacts& footer,
                                      const QByteArray& ownerPassword) {
     tools::RenderSettings settings;
-    const QString pictures = options.pictureFolder.isEmpty() ? app::defaultPictureFolder() : options.pictureFolder;
-    settings.job = app::JobSettings{options.delimiter, options.quote, QDir(pictures), footer};
+    const QString pictures = options.pictureFolder.isEmpty() ? jobrun::defaultPictureFolder() : options.pictureFolder;
+    settings.job = jobrun::JobSettings{options.delimiter, options.quote, QDir(pictures), footer};
     settings.format = options.format;
     settings.dpi = options.dpi;
     settings.pdfA = options.pdfA;
@@ -165,13 +165,14 @@ QByteArray ownerPassword(const tools::RenderOptions& options, tools::CallFiles& 
 }
 
 tools::RenderSettings callSettings(const tools::RenderOptions& options, tools::CallFiles& inputs) {
-    return renderSettings(options, app::readFooterContacts(app::footerSettingsPath()), ownerPassword(options, inputs));
+    return renderSettings(options, jobrun::readFooterContacts(jobrun::footerSettingsPath()),
+                          ownerPassword(options, inputs));
 }
 
 // Writes the shard lists of a run and its manifest, and renders nothing: the
 // whole list is read and checked here once, so that no shard needs to.
 int splitRun(tools::RenderOptions options) {
-    if (options.format == tools::OutputFormat::Pdf) docframe::pdfCreationDate();
+    if (options.format == tools::OutputFormat::Pdf) jobrun::checkPdfCreationDate();
     options.shard = {0, options.mergeShards};
     tools::SelectedJobs selected;
     selected.listFile = std::make_unique<tools::JobListFile>(options.list);
@@ -201,7 +202,7 @@ int splitRun(tools::RenderOptions options) {
 // jobs selected. Throws UsageError, job::JobError and docframe::EngineError.
 void planCall(tools::RenderOptions& options, PlannedCall& call) {
     if (options.format == tools::OutputFormat::Pdf)
-        docframe::pdfCreationDate(); // a bad value fails the call, not each job
+        jobrun::checkPdfCreationDate(); // a bad value fails the call, not each job
     tools::CallFiles inputs;
     call.selected =
         options.shardList.isEmpty() ? tools::selectJobs(options, inputs) : tools::selectShardList(options, inputs);
@@ -287,11 +288,12 @@ int renderAll(const tools::RenderOptions& options, PlannedCall& call) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (app::isSetupCheckRequest(argc, argv))
-        return app::runSetupCheck(argc, argv, app::CheckedProgram::SlipforgeRender);
+    if (jobrun::isSetupCheckRequest(argc, argv))
+        return jobrun::runSetupCheck(argc, argv, jobrun::CheckedProgram::SlipforgeRender);
     // "--check --pictures DIR": the folder a run will be given.
     if (argc == 4 && std::string_view(argv[1]) == "--check" && std::string_view(argv[2]) == "--pictures")
-        return app::runSetupCheck(2, argv, app::CheckedProgram::SlipforgeRender, {}, {QString::fromLocal8Bit(argv[3])});
+        return jobrun::runSetupCheck(2, argv, jobrun::CheckedProgram::SlipforgeRender, {},
+                                     {QString::fromLocal8Bit(argv[3])});
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
@@ -322,6 +324,6 @@ int main(int argc, char** argv) {
 
     // Rendering needs fonts and painting, never a display.
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    app::provideRuntimeDirectory();
+    jobrun::provideRuntimeDirectory();
     return options.dryRun ? dryRun(options, call.settings, call.outputs, call.givenUp) : renderAll(options, call);
 }

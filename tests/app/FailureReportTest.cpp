@@ -113,9 +113,9 @@ TEST(FailureReport, PrintingFailuresTellTheClerkAndTheAdministrator) {
             {"cancelled", PrintFailureText::cancelled(), {"cancelled", "已取消"}, {"removed", "删除"}, "CUPS"},
         };
     };
-    for (const Language language : {Language::English, Language::SimplifiedChinese}) {
-        useLanguage(language);
-        const bool chinese = language == Language::SimplifiedChinese;
+    for (const jobrun::Language language : {jobrun::Language::English, jobrun::Language::SimplifiedChinese}) {
+        jobrun::useLanguage(language);
+        const bool chinese = language == jobrun::Language::SimplifiedChinese;
         for (const Case& c : cases()) {
             const QString text = failureText(c.text);
             const QString clerk = PrintFailureText::clerkLine(text);
@@ -136,7 +136,7 @@ TEST(FailureReport, PrintingFailuresTellTheClerkAndTheAdministrator) {
                 EXPECT_FALSE(text.contains(QString::fromUtf8(doubled))) << c.kind << ": " << text.toStdString();
         }
     }
-    useLanguage(Language::English);
+    jobrun::useLanguage(jobrun::Language::English);
 }
 
 } // namespace

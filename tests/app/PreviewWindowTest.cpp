@@ -96,9 +96,9 @@ class PreviewWindowTest : public ::testing::Test {
 protected:
     PreviewWindowTest() {
         QSettings(QStringLiteral("slipforge"), QStringLiteral("slipforge")).clear();
-        useLanguage(Language::English);
+        jobrun::useLanguage(jobrun::Language::English);
     }
-    ~PreviewWindowTest() override { useLanguage(Language::English); }
+    ~PreviewWindowTest() override { jobrun::useLanguage(jobrun::Language::English); }
 
     // The report's preview, shown, in front and with every page generated.
     static std::unique_ptr<PreviewWindow> open(docframe::Report& report) {
@@ -239,7 +239,7 @@ TEST_F(PreviewWindowTest, ButtonsStayPutFromTheFirstPageToTheLastOfALongStatemen
     CountingReport longStatement(9000);
     for (const char* locale : {"en_US.UTF-8", "zh_CN.UTF-8"}) {
         SCOPED_TRACE(locale);
-        useLanguage(languageOfLocale(QString::fromUtf8(locale)));
+        jobrun::useLanguage(jobrun::languageOfLocale(QString::fromUtf8(locale)));
         PreviewWindow window(longStatement, QStringLiteral("test job"));
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, WaitMs));
@@ -374,7 +374,7 @@ TEST_F(PreviewWindowTest, PrintProgressCountsAgainstTheKnownTotal) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.locale);
         SCOPED_TRACE(test.known);
-        useLanguage(languageOfLocale(QString::fromUtf8(test.locale)));
+        jobrun::useLanguage(jobrun::languageOfLocale(QString::fromUtf8(test.locale)));
         QWidget owner;
         printing::PrintProgressWindow progress(&owner, test.known);
         progress.sending(35, 0);
@@ -547,7 +547,7 @@ TEST_F(PreviewWindowTest, SpeaksTheLanguageOfTheLocale) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.locale);
-        useLanguage(languageOfLocale(QString::fromUtf8(test.locale)));
+        jobrun::useLanguage(jobrun::languageOfLocale(QString::fromUtf8(test.locale)));
         auto window = open(report_);
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(test.title));
         EXPECT_EQ(action(*window, "nextPage")->text(), QString::fromUtf8(test.next));

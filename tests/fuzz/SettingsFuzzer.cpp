@@ -18,7 +18,7 @@ bool trimmed(const QString& value) { return value == value.trimmed(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const auto contacts = slipforge::app::parseFooterContacts(bytes);
+    const auto contacts = slipforge::jobrun::parseFooterContacts(bytes);
     require(trimmed(contacts.hotline) && trimmed(contacts.website), "values without blanks at their ends");
     require(contacts.hotline.size() <= qsizetype(size) && contacts.website.size() <= qsizetype(size),
             "values come from the text");

@@ -5,11 +5,11 @@
 
 #include "docframe/Generator.h"
 #include "docframe/Page.h"
-#include "job/JobLines.h"
 #include "jobrun/FooterSettings.h"
 #include "jobrun/JobRun.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <stdexcept>
@@ -33,17 +33,16 @@ inline std::string exampleTestName(std::string job) {
 
 inline std::vector<Page> examplePages(const char* name) {
     const QDir Examples(QStringLiteral(SLIPFORGE_EXAMPLES_DIR));
-    const job::JobLines lines =
-        job::JobLines::load(Examples.filePath(QString::fromLatin1(name) + QStringLiteral(".job")).toStdString());
-    const app::DocumentEntry* entry = app::findDocument(lines.line(1));
-    if (!entry) throw std::runtime_error("no document for the example's type code");
-    app::JobSettings settings;
+    jobrun::JobRun run = jobrun::JobRun::open(
+        QFile::encodeName(Examples.filePath(QString::fromLatin1(name) + QStringLiteral(".job"))).toStdString());
+    if (!run.choosesDocument()) throw std::runtime_error("no document for the example's type code");
+    jobrun::JobSettings settings;
     settings.pictureFolder = QDir(Examples.filePath(QStringLiteral("pic")));
     // The example settings, with which the golden dumps are made too.
-    settings.footer = app::readFooterContacts(Examples.filePath(QStringLiteral("slipforge.ini")));
-    const auto document = app::prepareDocument(*entry, lines, settings);
+    settings.footer = jobrun::readFooterContacts(Examples.filePath(QStringLiteral("slipforge.ini")));
+    run.prepareDocument(settings);
     PageCollector collector;
-    generate(*document, collector);
+    generate(run.document(), collector);
     return std::move(collector.pages);
 }
 

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace slipforge::tools {
+namespace slipforge::jobrun {
 
 // Encrypts a complete PDF held in memory with AES-256 (qpdf): it opens only
 // with `userPassword` (or the owner password); printing and copying text are
@@ -14,4 +14,4 @@ QByteArray encryptPdf(const QByteArray& pdf, const QString& userPassword, const 
 // it, so nobody can lift the restrictions with it.
 QByteArray randomOwnerPassword();
 
-} // namespace slipforge::tools
+} // namespace slipforge::jobrun

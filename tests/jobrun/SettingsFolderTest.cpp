@@ -13,7 +13,7 @@
 
 #include <functional>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 namespace {
 
 TEST(SettingsFolder, InstalledProgramsUseTheirRootsEtcFolderOthersTheirOwn) {
@@ -133,4 +133,4 @@ TEST(QtTranslationsCheck, AMissingOrDamagedChineseFileIsAProblem) {
 }
 
 } // namespace
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 namespace {
 
 // Sets the variables for one case and puts the test's own back after it.
@@ -73,4 +73,4 @@ TEST(RuntimeFolder, ARelativeTemporaryFolderIsNotTakenFromTheCurrentFolder) {
 }
 
 } // namespace
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

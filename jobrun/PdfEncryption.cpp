@@ -9,7 +9,7 @@
 
 #include <exception>
 
-namespace slipforge::tools {
+namespace slipforge::jobrun {
 
 QByteArray encryptPdf(const QByteArray& pdf, const QString& userPassword, const QByteArray& ownerPassword) {
     try {
@@ -41,4 +41,4 @@ QByteArray randomOwnerPassword() {
     return bytes.toHex();
 }
 
-} // namespace slipforge::tools
+} // namespace slipforge::jobrun

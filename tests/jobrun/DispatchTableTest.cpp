@@ -12,7 +12,7 @@
 
 #include <typeindex>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 namespace {
 
 struct Row {
@@ -58,4 +58,4 @@ TEST(DispatchTable, ComparesLineOneExactly) {
 }
 
 } // namespace
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -8,7 +8,7 @@
 
 #include <array>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 namespace {
 
 constexpr std::array<const char*, 4> LocaleVariables{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
@@ -58,4 +58,4 @@ TEST(Translations, TheFirstLocaleVariableSetDecides) {
 }
 
 } // namespace
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -16,7 +16,7 @@
 
 #include <sys/stat.h>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 namespace {
 
 using testing::writeBitmap;
@@ -46,10 +46,13 @@ TEST_F(PictureRule, LoadsTheBannerAndTheSealByRole) {
 TEST_F(PictureRule, EveryPictureOfARoleShowsTheOneImage) {
     writeBitmap(file("GMYEZMPH.bmp"), 756, 64);
     writeBitmap(file("GMYEZM.bmp"), 130, 130);
-    const job::JobLines lines = testing::loadedJob(testing::certificateJob(1));
-    const auto document = prepareDocument(*findDocument("2"), lines, JobSettings{',', '"', dir(), {}});
+    QTemporaryDir jobFolder;
+    const QString jobFile = QDir(jobFolder.path()).filePath(QStringLiteral("job.txt"));
+    testing::writeJob(jobFile, testing::certificateJob(1));
+    JobRun run = JobRun::open(QFile::encodeName(jobFile).toStdString());
+    run.prepareDocument(JobSettings{',', '"', dir(), {}});
     docframe::PageCollector collector;
-    docframe::generate(*document, collector);
+    docframe::generate(run.document(), collector);
 
     std::map<QString, std::set<const QImage*>> imagesByName;
     for (const docframe::Page& page : collector.pages)
@@ -97,4 +100,4 @@ TEST_F(PictureRule, FailsOnAFileThatIsNoValidBitmap) {
 }
 
 } // namespace
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 namespace {
 
 struct SettingsCase {
@@ -44,7 +44,7 @@ TEST_P(FooterSettings, ReadsTheContactsOrLeavesThemEmpty) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(GetParam().content);
     }
-    const documents::FooterContacts contacts = readFooterContacts(path);
+    const FooterContacts contacts = readFooterContacts(path);
     EXPECT_EQ(contacts.hotline, QString::fromUtf8(GetParam().hotline));
     EXPECT_EQ(contacts.website, QString::fromUtf8(GetParam().website));
 }
@@ -52,4 +52,4 @@ TEST_P(FooterSettings, ReadsTheContactsOrLeavesThemEmpty) {
 INSTANTIATE_TEST_SUITE_P(FooterSettings, FooterSettings, ::testing::ValuesIn(SettingsCases));
 
 } // namespace
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace slipforge::app {
+namespace slipforge::jobrun {
 namespace {
 
 struct ArgumentCase {
@@ -98,4 +98,4 @@ TEST(JobArguments, HelpAndVersionOnlyAsTheOnlyArgument) {
 }
 
 } // namespace
-} // namespace slipforge::app
+} // namespace slipforge::jobrun

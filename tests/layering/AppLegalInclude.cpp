@@ -1,0 +1,3 @@
+// Must compile: what slipforge's job control uses, the job run and printing.
+#include "jobrun/JobRun.h"
+#include "printing/ReportOutput.h"

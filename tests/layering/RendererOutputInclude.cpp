@@ -1,0 +1,2 @@
+// Must not compile: slipforge-render writes its outputs through the job run.
+#include "docframe/Output.h"
