@@ -15,9 +15,8 @@
 #include "RunManifest.h"
 #include "ShardLists.h"
 #include "WorkerPool.h"
-#include "docframe/EngineError.h"
 #include "docframe/Output.h"
-#include "job/JobError.h"
+#include "failure/Failure.h"
 #include "jobrun/DisplayFallback.h"
 #include "jobrun/FooterSettings.h"
 #include "jobrun/JobRun.h"
@@ -313,9 +312,7 @@ int main(int argc, char** argv) {
         planCall(options, call);
     } catch (const tools::UsageError& error) {
         return usageFailure(error.what());
-    } catch (const job::JobError& error) {
-        return usageFailure(error.what());
-    } catch (const docframe::EngineError& error) {
+    } catch (const Failure& error) {
         return usageFailure(error.what());
     }
     tools::handleInterruptions();
