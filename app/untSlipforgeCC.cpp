@@ -1,11 +1,11 @@
 #include "untSlipforgeCC.h"
 
 #include "FailureReport.h"
-#include "docframe/OperatorNote.h"
 #include "job/Blanks.h"
 #include "job/JobError.h"
 #include "jobrun/FooterSettings.h"
 #include "jobrun/JobRun.h"
+#include "jobrun/ProcessMessages.h"
 #include "printing/ReportOutput.h"
 #include "printing/StopSignals.h"
 
@@ -47,7 +47,7 @@ void TfrmSlipforgeCC::tmrAutoPrintTimer() {
         runJob();
         printing::StopSignals::checkpoint();
     } catch (const printing::Stopped& stop) {
-        docframe::tellOperator(QString::fromUtf8(stop.what()));
+        jobrun::tellOperator(QString::fromUtf8(stop.what()));
         QCoreApplication::exit(stop.exitStatus());
         return;
     } catch (const std::exception& failure) {
@@ -99,9 +99,9 @@ void TfrmSlipforgeCC::DeleteJobFile() {
     if (!now) return;
     if (*now != *jobFileRead_) {
         if (!replacementReported_)
-            docframe::tellOperator(tr("The job file \"%1\" is not the file this job read (a new job was written "
-                                      "under its name); it is kept")
-                                       .arg(QFile::decodeName(arguments_.jobPath.c_str())));
+            jobrun::tellOperator(tr("The job file \"%1\" is not the file this job read (a new job was written "
+                                    "under its name); it is kept")
+                                     .arg(QFile::decodeName(arguments_.jobPath.c_str())));
         replacementReported_ = true;
         return;
     }

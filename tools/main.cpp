@@ -20,6 +20,7 @@
 #include "jobrun/DisplayFallback.h"
 #include "jobrun/FooterSettings.h"
 #include "jobrun/JobRun.h"
+#include "jobrun/ProcessOutputHooks.h"
 #include "jobrun/SetupCheckProgram.h"
 #include "jobrun/Translations.h"
 
@@ -286,6 +287,7 @@ int renderAll(const tools::RenderOptions& options, PlannedCall& call) {
 } // namespace
 
 int main(int argc, char** argv) {
+    jobrun::installProcessOutputHooks();
     if (app::isSetupCheckRequest(argc, argv))
         return app::runSetupCheck(argc, argv, app::CheckedProgram::SlipforgeRender);
     // "--check --pictures DIR": the folder a run will be given.
