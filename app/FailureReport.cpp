@@ -1,6 +1,6 @@
 #include "FailureReport.h"
 
-#include "docframe/OperatorNote.h"
+#include "jobrun/ProcessMessages.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -46,7 +46,7 @@ bool platformShowsWindows() {
 
 void reportFailure(const QString& message, FailureBox box) {
     const QString text = failureText(message);
-    docframe::tellOperator(text);
+    jobrun::tellOperator(text);
     if (box == FailureBox::Show && platformShowsWindows()) makeFailureBox(text)->exec();
 }
 

@@ -1,5 +1,6 @@
 #include "PrintServiceQuery.h"
 
+#include "failure/Failure.h"
 #include "printing/CupsConnection.h"
 #include "printing/PrintDestinations.h"
 
@@ -23,7 +24,7 @@ jobrun::PrintServiceStatus queryPrintService() {
     } catch (const printing::PrintServiceUnavailable&) {
         // Every failed connection reads alike, so no reason is given beyond its
         // not answering.
-    } catch (const docframe::EngineError& error) {
+    } catch (const Failure& error) {
         status.failure = QString::fromUtf8(error.what());
     }
     return status;

@@ -3,6 +3,7 @@
 #include "PrintServiceQuery.h"
 #include "jobrun/DisplayFallback.h"
 #include "jobrun/JobArguments.h"
+#include "jobrun/ProcessOutputHooks.h"
 #include "jobrun/SetupCheckProgram.h"
 #include "jobrun/Translations.h"
 #include "printing/StopSignals.h"
@@ -56,6 +57,7 @@ int showInformation(int argc, char** argv, jobrun::InformationRequest request) {
 } // namespace
 
 int runProgram(int argc, char** argv) {
+    jobrun::installProcessOutputHooks();
     if (const jobrun::InformationRequest request = jobrun::informationRequestOf(argc, argv);
         request != jobrun::InformationRequest::None)
         return showInformation(argc, argv, request);

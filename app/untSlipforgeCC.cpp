@@ -1,9 +1,9 @@
 #include "untSlipforgeCC.h"
 
 #include "FailureReport.h"
-#include "docframe/OperatorNote.h"
-#include "job/JobError.h"
+#include "failure/Failure.h"
 #include "jobrun/FooterSettings.h"
+#include "jobrun/ProcessMessages.h"
 #include "printing/ReportOutput.h"
 #include "printing/StopSignals.h"
 
@@ -46,7 +46,7 @@ void TfrmSlipforgeCC::tmrAutoPrintTimer() {
         runJob();
         printing::StopSignals::checkpoint();
     } catch (const printing::Stopped& stop) {
-        docframe::tellOperator(QString::fromUtf8(stop.what()));
+        jobrun::tellOperator(QString::fromUtf8(stop.what()));
         QCoreApplication::exit(stop.exitStatus());
         return;
     } catch (const std::exception& failure) {
@@ -63,7 +63,7 @@ void TfrmSlipforgeCC::tmrAutoPrintTimer() {
 
 void TfrmSlipforgeCC::runJob() {
     if (arguments_.loadPath().empty())
-        throw job::JobError("No job file given; start the program as: slipforge JOB DELIMARG QUOTEARG");
+        throw Failure("No job file given; start the program as: slipforge JOB DELIMARG QUOTEARG");
     // Read once: the identity read decides at the end whether the file under
     // the path is still this job's.
     MemoContent = jobrun::JobRun::open(arguments_.loadPath());
@@ -95,9 +95,9 @@ void TfrmSlipforgeCC::DeleteJobFile() {
     if (now == jobrun::JobRun::FileNow::Gone) return;
     if (now == jobrun::JobRun::FileNow::Replaced) {
         if (!replacementReported_)
-            docframe::tellOperator(tr("The job file \"%1\" is not the file this job read (a new job was written "
-                                      "under its name); it is kept")
-                                       .arg(QFile::decodeName(arguments_.jobPath.c_str())));
+            jobrun::tellOperator(tr("The job file \"%1\" is not the file this job read (a new job was written "
+                                    "under its name); it is kept")
+                                     .arg(QFile::decodeName(arguments_.jobPath.c_str())));
         replacementReported_ = true;
         return;
     }

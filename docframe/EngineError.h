@@ -1,7 +1,6 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "failure/Failure.h"
 
 namespace slipforge::docframe {
 
@@ -9,13 +8,9 @@ namespace slipforge::docframe {
 // written, and printing. The message is UTF-8 and is shown to the operator as
 // it stands, so it must say what went wrong and what to do. It may quote
 // bytes, NUL included: message() keeps them all, what() ends at the first NUL.
-class EngineError : public std::runtime_error {
+class EngineError : public Failure {
 public:
-    explicit EngineError(const std::string& message) : std::runtime_error(message), message_(message) {}
-    const std::string& message() const noexcept { return message_; }
-
-private:
-    std::string message_;
+    using Failure::Failure;
 };
 
 } // namespace slipforge::docframe

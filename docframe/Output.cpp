@@ -260,7 +260,7 @@ void PngSink::openFolder(int firstPageNumber) {
         QFile::encodeName(QDir(stem.path()).filePath(QStringLiteral(".%1.png-XXXXXX").arg(stem.fileName())))
             .toStdString();
     // An interruption between creating the folder and registering it would leave it behind.
-    const InterruptionsHeld held;
+    const UninterruptedScope held;
     if (::mkdtemp(pattern.data()) == nullptr)
         throw EngineError(cannotWrite(QStringLiteral("PNG"), finalPath(firstPageNumber),
                                       QString::fromLocal8Bit(std::strerror(errno))));
@@ -308,7 +308,7 @@ void PngSink::finish() {
     if (folder_.empty()) return;
     // Held back until every page has its final name, so that an interruption
     // cannot leave half a set in place.
-    const InterruptionsHeld held;
+    const UninterruptedScope held;
     int failure = 0;
     int moved = 0;
     for (; moved < pages_ && failure == 0; ++moved)

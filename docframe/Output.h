@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DocumentInfo.h"
+#include "OutputHooks.h"
 #include "Page.h"
-#include "TemporaryFiles.h"
 
 #include <QDateTime>
 #include <QIODevice>

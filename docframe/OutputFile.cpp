@@ -145,7 +145,7 @@ void OutputFile::create() {
     // O_PATH: the folder is only a place to name files in, which needs no read permission.
     folder_ = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     // An interruption between creating the temporary and registering it would leave it behind.
-    const InterruptionsHeld held;
+    const UninterruptedScope held;
     const int fd = folder_ < 0 ? -1 : createLockedTemporary(folder_, name_, temporary_);
     if (fd < 0) throw EngineError(cannotWrite(kind_, path_, systemReason(errno)));
     device_ = std::make_unique<CheckedFileDevice>(fd, path_);
@@ -186,6 +186,7 @@ void OutputFile::commit() {
     if (::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0)
         throw EngineError(cannotWrite(kind_, path_, systemReason(errno)));
     committed_ = true;
+    registration_.reset();
     // Replaced in the instant between the check and the rename: what was put
     // in place is not this file, so it is taken away again.
     if (!isSameFile(folder_, name_, lock_)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TemporaryFiles.h"
+#include "OutputHooks.h"
 
 #include <QIODevice>
 #include <QString>

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "failure/Failure.h"
 
 namespace slipforge::job {
 
@@ -12,13 +11,9 @@ namespace slipforge::job {
 // it stands, so it must say what went wrong in the job's own terms. It may
 // quote job bytes, NUL included: message() keeps them all, what() ends at the
 // first NUL.
-class JobError : public std::runtime_error {
+class JobError : public Failure {
 public:
-    explicit JobError(const std::string& message) : std::runtime_error(message), message_(message) {}
-    const std::string& message() const noexcept { return message_; }
-
-private:
-    std::string message_;
+    using Failure::Failure;
 };
 
 } // namespace slipforge::job

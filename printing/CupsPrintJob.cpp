@@ -2,7 +2,7 @@
 
 #include "PrintFailureText.h"
 #include "SchedulerJob.h"
-#include "docframe/OperatorNote.h"
+#include "jobrun/ProcessMessages.h"
 
 #include <QCoreApplication>
 
@@ -125,10 +125,10 @@ void CupsPrintJob::cancel() {
     // does not print: the scheduler aborts it once the connection closes.
     const QString refusal = cancelJob(id);
     if (!refusal.isEmpty())
-        docframe::tellOperator(Text::tr("The print service did not confirm that job %1 on \"%2\" is cancelled (%3); "
-                                        "look at the print queue (lpstat -o) before sending the job again")
-                                   .arg(id)
-                                   .arg(destination_.name, refusal));
+        jobrun::tellOperator(Text::tr("The print service did not confirm that job %1 on \"%2\" is cancelled (%3); "
+                                      "look at the print queue (lpstat -o) before sending the job again")
+                                 .arg(id)
+                                 .arg(destination_.name, refusal));
 }
 
 CupsPrintJob::Failure CupsPrintJob::lastFailure() const {

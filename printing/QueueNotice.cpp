@@ -1,6 +1,6 @@
 #include "QueueNotice.h"
 
-#include "docframe/OperatorNote.h"
+#include "jobrun/ProcessMessages.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -42,7 +42,7 @@ QString queueNotice(const PrintDestination& destination) {
 }
 
 void showQueueNotice(const QString& notice) {
-    docframe::tellOperator(notice);
+    jobrun::tellOperator(notice);
     if (!platformShowsWindows()) return;
     QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), notice, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("queueNotice"));

@@ -1,5 +1,7 @@
 #include "StopSignals.h"
 
+#include "jobrun/ProcessSignals.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -35,11 +37,8 @@ void StopSignals::install() {
         while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {}
         if (!settled) QCoreApplication::exit(128 + receivedSignal);
     });
-    struct sigaction action {};
-    action.sa_handler = noteSignal;
-    sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a wait on the print service returns early and checks.
-    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) sigaction(signalNumber, &action, nullptr);
+    // A wait on the print service returns early and checks.
+    jobrun::handleInterruptionSignals(noteSignal);
 }
 
 int StopSignals::pending() { return settled ? 0 : receivedSignal; }

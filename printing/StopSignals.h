@@ -4,7 +4,7 @@
 
 namespace slipforge::printing {
 
-// SIGTERM, SIGINT and SIGHUP end a run without losing its job: the handlers
+// The interruption signals (jobrun/ProcessSignals.h) end a run without losing its job: the handlers
 // only note the signal, and the run stops at its next checkpoint (between
 // pages, or while it waits for the print service), cancels its print job,
 // keeps the job file and ends with status 128 + signal. Outside printing the

@@ -1,6 +1,7 @@
 #include "Interruption.h"
 
-#include "docframe/TemporaryFiles.h"
+#include "jobrun/ProcessSignals.h"
+#include "jobrun/ProcessTemporaryFiles.h"
 
 #include <array>
 #include <atomic>
@@ -17,7 +18,7 @@ namespace {
 std::array<std::atomic<pid_t>, 256> workers{};
 
 void onInterruption(int signal) {
-    docframe::removeTemporariesNow();
+    jobrun::removeTemporariesNow();
     for (std::atomic<pid_t>& worker : workers) {
         const pid_t pid = worker.load();
         if (pid > 0) ::kill(pid, SIGTERM);
@@ -27,13 +28,7 @@ void onInterruption(int signal) {
 
 } // namespace
 
-void handleInterruptions() {
-    struct sigaction action {};
-    action.sa_handler = onInterruption;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, signal);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
-}
+void handleInterruptions() { jobrun::handleInterruptionSignals(onInterruption); }
 
 void addWorkerProcess(pid_t pid) {
     for (std::atomic<pid_t>& worker : workers) {

@@ -4,9 +4,10 @@
 
 namespace slipforge::tools {
 
-// What an interrupted slipforge-render does: on SIGTERM, SIGINT or SIGHUP a
-// process removes the output files it has under temporary names, ends the
-// worker processes it started and exits with 128 + the signal's number.
+// What an interrupted slipforge-render does: on an interruption signal
+// (jobrun/ProcessSignals.h) a process removes the output files it has under
+// temporary names, ends the worker processes it started and exits with 128 +
+// the signal's number.
 void handleInterruptions();
 
 // The worker processes the main process ends when it is interrupted.

@@ -2,7 +2,7 @@
 
 #include "PdfPassword.h"
 #include "RenderOptions.h"
-#include "job/JobError.h"
+#include "failure/Failure.h"
 #include "jobrun/InputFiles.h"
 
 #include <QFile>
@@ -42,7 +42,7 @@ QByteArray readOwnerPasswordFile(const QString& path) {
     jobrun::InputFile file;
     try {
         file = jobrun::readInputFile(path, MaxOwnerPasswordFileBytes, QStringLiteral("password file"));
-    } catch (const job::JobError& error) {
+    } catch (const Failure& error) {
         throw UsageError("the owner password file cannot be used: " + error.message());
     }
     const QByteArray password = ownerPasswordFromContent(file.bytes, path);

@@ -1,7 +1,7 @@
 #include "RenderJob.h"
 
 #include "PdfPassword.h"
-#include "job/JobError.h"
+#include "failure/Failure.h"
 
 namespace slipforge::tools {
 
@@ -12,17 +12,17 @@ namespace {
 QString openPassword(const jobrun::JobRun& run, const OpenPassword& rule) {
     const QString value = run.headerField(rule.field);
     if (value.isEmpty())
-        throw job::JobError(QStringLiteral("header field %1, the PDF's password, is blank; no PDF was written. "
-                                           "Fill it in or choose another field with --password")
-                                .arg(rule.field)
-                                .toStdString());
+        throw Failure(QStringLiteral("header field %1, the PDF's password, is blank; no PDF was written. "
+                                     "Fill it in or choose another field with --password")
+                          .arg(rule.field)
+                          .toStdString());
     const QString password = rule.last > 0 ? value.right(rule.last) : value;
     if (const QString problem = passwordProblem(password.toUtf8()); !problem.isEmpty())
-        throw job::JobError(QStringLiteral("header field %1, the PDF's password, cannot be used: %2; no PDF was "
-                                           "written. Choose fewer characters with --password %1:LAST or another field")
-                                .arg(rule.field)
-                                .arg(problem)
-                                .toStdString());
+        throw Failure(QStringLiteral("header field %1, the PDF's password, cannot be used: %2; no PDF was "
+                                     "written. Choose fewer characters with --password %1:LAST or another field")
+                          .arg(rule.field)
+                          .arg(problem)
+                          .toStdString());
     return password;
 }
 

@@ -4,8 +4,8 @@
 #include "DoneManifest.h"
 #include "PictureDigest.h"
 #include "RegularFiles.h"
-#include "docframe/TemporaryFiles.h"
 #include "jobrun/JobRun.h"
+#include "jobrun/ProcessInterruptionsHeld.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +78,7 @@ QJsonObject readManifest(const QString& path) {
 bool writeExclusively(const QString& path, const QJsonObject& run) {
     // A signal between making the temporary and removing it would leave it
     // behind; the file is a kilobyte, so the wait is short.
-    const docframe::InterruptionsHeld held;
+    const jobrun::InterruptionsHeld held;
     const QByteArray bytes = QJsonDocument(run).toJson(QJsonDocument::Indented);
     const QByteArray target = QFile::encodeName(path);
     QByteArray temporary = target + ".XXXXXX";

@@ -3,7 +3,7 @@
 #include "CallFiles.h"
 #include "RegularFiles.h"
 #include "RenderOptions.h"
-#include "docframe/TemporaryFiles.h"
+#include "jobrun/ProcessInterruptionsHeld.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -131,7 +131,7 @@ public:
                 refuse(QStringLiteral("cannot write the shard list \"%1\": %2")
                            .arg(path, systemReason(synced ? errno : error)));
         }
-        const docframe::InterruptionsHeld held;
+        const jobrun::InterruptionsHeld held;
         for (qint64 shard = 0; shard < shards_; ++shard) {
             const QString target = shardListPath(folder_, shard);
             if (::rename(QFile::encodeName(hiddenPath(shard)).constData(), QFile::encodeName(target).constData()) != 0)

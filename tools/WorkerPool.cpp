@@ -1,8 +1,7 @@
 #include "WorkerPool.h"
 
 #include "Interruption.h"
-#include "docframe/EngineError.h"
-#include "job/JobError.h"
+#include "failure/Failure.h"
 
 #include <atomic>
 #include <cerrno>
@@ -43,9 +42,7 @@ JobResult attempt(JobRenderer& renderer, int index) {
     try {
         result.account = oneLine(renderer.render(index));
         result.rendered = true;
-    } catch (const job::JobError& error) {
-        result.message = oneLine(error.message());
-    } catch (const docframe::EngineError& error) {
+    } catch (const Failure& error) {
         result.message = oneLine(error.message());
     } catch (const std::bad_alloc&) {
         result.message = "Not enough memory to render this job";

@@ -15,12 +15,12 @@
 #include "RunManifest.h"
 #include "ShardLists.h"
 #include "WorkerPool.h"
-#include "docframe/EngineError.h"
-#include "job/JobError.h"
+#include "failure/Failure.h"
 #include "jobrun/DisplayFallback.h"
 #include "jobrun/FileOutputs.h"
 #include "jobrun/FooterSettings.h"
 #include "jobrun/JobRun.h"
+#include "jobrun/ProcessOutputHooks.h"
 #include "jobrun/SetupCheckProgram.h"
 #include "jobrun/Translations.h"
 
@@ -199,7 +199,7 @@ int splitRun(tools::RenderOptions options) {
 // In order: the shard's jobs, the settings, their outputs, the run manifest,
 // and (unless it is a dry run) the shard's report, locked before anything is
 // removed or written, and the jobs it gives up. `options` become those of the
-// jobs selected. Throws UsageError, job::JobError and docframe::EngineError.
+// jobs selected. Throws UsageError and slipforge::Failure.
 void planCall(tools::RenderOptions& options, PlannedCall& call) {
     if (options.format == tools::OutputFormat::Pdf)
         jobrun::checkPdfCreationDate(); // a bad value fails the call, not each job
@@ -288,6 +288,7 @@ int renderAll(const tools::RenderOptions& options, PlannedCall& call) {
 } // namespace
 
 int main(int argc, char** argv) {
+    jobrun::installProcessOutputHooks();
     if (jobrun::isSetupCheckRequest(argc, argv))
         return jobrun::runSetupCheck(argc, argv, jobrun::CheckedProgram::SlipforgeRender);
     // "--check --pictures DIR": the folder a run will be given.
@@ -315,9 +316,7 @@ int main(int argc, char** argv) {
         planCall(options, call);
     } catch (const tools::UsageError& error) {
         return usageFailure(error.what());
-    } catch (const job::JobError& error) {
-        return usageFailure(error.what());
-    } catch (const docframe::EngineError& error) {
+    } catch (const Failure& error) {
         return usageFailure(error.what());
     }
     tools::handleInterruptions();
