@@ -1,6 +1,6 @@
 #pragma once
 
-#include "docframe/EngineError.h"
+#include "failure/Failure.h"
 
 #include <QString>
 
@@ -13,9 +13,9 @@ typedef struct _http_s http_t; // NOLINT(bugprone-reserved-identifier): libcups'
 namespace slipforge::printing {
 
 // The print service is not running, or does not answer within the bounds.
-class PrintServiceUnavailable : public docframe::EngineError {
+class PrintServiceUnavailable : public Failure {
 public:
-    using docframe::EngineError::EngineError;
+    using Failure::Failure;
 };
 
 // The scheduler a CupsConnection reaches, named by CUPS_SERVER, client.conf or

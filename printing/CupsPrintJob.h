@@ -2,6 +2,7 @@
 
 #include "CupsConnection.h"
 #include "PrintDestinations.h"
+#include "docframe/EngineError.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

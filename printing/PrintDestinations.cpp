@@ -1,6 +1,7 @@
 #include "PrintDestinations.h"
 
 #include "PrintFailureText.h"
+#include "docframe/EngineError.h"
 
 #include <cups/cups.h>
 

@@ -1,17 +1,20 @@
 #pragma once
 
-#include "docframe/EngineError.h"
-#include "docframe/Report.h"
+#include "failure/Failure.h"
 
 #include <QString>
+
+namespace slipforge::docframe {
+class Report;
+}
 
 namespace slipforge::printing {
 
 // A failure the clerk has already been shown in a box (a print from the
 // preview): still a failed job, but not to be shown again.
-class FailureShown : public docframe::EngineError {
+class FailureShown : public Failure {
 public:
-    using docframe::EngineError::EngineError;
+    using Failure::Failure;
 };
 
 // Generates onto the default printer (the user's lpoptions default, else the

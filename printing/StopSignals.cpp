@@ -50,8 +50,8 @@ void StopSignals::checkpoint() {
 void StopSignals::settle() { settled = true; }
 
 Stopped::Stopped(int signalNumber)
-    : docframe::EngineError(std::string("Stopped by signal ") + std::to_string(signalNumber) + " (" +
-                            ::strsignal(signalNumber) + "); the job file is kept"),
+    : Failure(std::string("Stopped by signal ") + std::to_string(signalNumber) + " (" + ::strsignal(signalNumber) +
+              "); the job file is kept"),
       signal_(signalNumber) {}
 
 } // namespace slipforge::printing

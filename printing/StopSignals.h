@@ -1,6 +1,6 @@
 #pragma once
 
-#include "docframe/EngineError.h"
+#include "failure/Failure.h"
 
 namespace slipforge::printing {
 
@@ -23,7 +23,7 @@ public:
     static void settle();
 };
 
-class Stopped : public docframe::EngineError {
+class Stopped : public Failure {
 public:
     explicit Stopped(int signalNumber);
     int signalNumber() const { return signal_; }

@@ -1,0 +1,3 @@
+// Must not compile: slipforge hands its report to printing/ and never draws
+// or writes pages itself.
+#include "docframe/Output.h"
