@@ -16,7 +16,7 @@ namespace slipforge::jobrun {
 namespace {
 
 // A few lines of contacts; anything larger is not this file.
-constexpr std::uint64_t MaxSettingsBytes = 64 * 1024;
+constexpr std::uint64_t MaxSettingsBytes = std::uint64_t{64} * 1024;
 
 } // namespace
 

@@ -22,7 +22,7 @@ namespace {
 } // namespace
 
 QString settingsFolderFor(const QString& executableFolder) {
-    const QString folder = QDir::cleanPath(executableFolder);
+    QString folder = QDir::cleanPath(executableFolder);
     const QString installedPrograms = QStringLiteral("/" SLIPFORGE_PACKAGE_BINDIR);
     if (!folder.endsWith(installedPrograms)) return folder;
     const QString root = folder.chopped(installedPrograms.size());

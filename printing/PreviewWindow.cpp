@@ -344,7 +344,7 @@ void PreviewWindow::saveAsPdf() {
     if (dialog.exec() != QDialog::Accepted) return;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return;
-    const QString path = chosen.front();
+    const QString& path = chosen.front();
     QSettings settings = userSettings();
     settings.setValue(PdfFolderKey, QFileInfo(path).absolutePath());
     try {

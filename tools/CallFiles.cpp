@@ -61,7 +61,7 @@ constexpr int MaxLinks = 40;
 QString canonicalFolder(const QString& folder) {
     static QHash<QString, QString> known;
     if (const auto found = known.constFind(folder); found != known.constEnd()) return *found;
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    QString canonical = QFileInfo(folder).canonicalFilePath();
     known.insert(folder, canonical);
     return canonical;
 }

@@ -25,7 +25,7 @@ namespace slipforge::tools {
 namespace {
 
 const QString RecordsFolder = QStringLiteral(".slipforge-done");
-constexpr qint64 MaxRecordBytes = 64 * 1024; // a record is a few hundred bytes
+constexpr qint64 MaxRecordBytes = qint64{64} * 1024; // a record is a few hundred bytes
 
 // The settings a record keeps, with what a reason calls them.
 constexpr std::pair<const char*, const char*> SettingNames[] = {

@@ -31,7 +31,7 @@ QByteArray ownerPasswordFromContent(const QByteArray& content, const QString& fi
     QByteArray text = content;
     if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);
     const qsizetype end = text.indexOf('\n');
-    const QByteArray password = (end < 0 ? text : text.left(end)).trimmed();
+    QByteArray password = (end < 0 ? text : text.left(end)).trimmed();
     if (password.isEmpty()) refuse(file, QStringLiteral("its first line holds no password"));
     if (const QString problem = passwordProblem(password); !problem.isEmpty())
         refuse(file, QStringLiteral("the password on its first line cannot be used: %1").arg(problem));
@@ -45,7 +45,7 @@ QByteArray readOwnerPasswordFile(const QString& path) {
     } catch (const Failure& error) {
         throw UsageError("the owner password file cannot be used: " + error.message());
     }
-    const QByteArray password = ownerPasswordFromContent(file.bytes, path);
+    QByteArray password = ownerPasswordFromContent(file.bytes, path);
     if (file.mode & (S_IRGRP | S_IROTH))
         std::fprintf(stderr,
                      "slipforge-render: warning: the owner password file \"%s\" can be read by other users; "

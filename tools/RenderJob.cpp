@@ -16,7 +16,7 @@ QString openPassword(const jobrun::JobRun& run, const OpenPassword& rule) {
                                      "Fill it in or choose another field with --password")
                           .arg(rule.field)
                           .toStdString());
-    const QString password = rule.last > 0 ? value.right(rule.last) : value;
+    QString password = rule.last > 0 ? value.right(rule.last) : value;
     if (const QString problem = passwordProblem(password.toUtf8()); !problem.isEmpty())
         throw Failure(QStringLiteral("header field %1, the PDF's password, cannot be used: %2; no PDF was "
                                      "written. Choose fewer characters with --password %1:LAST or another field")

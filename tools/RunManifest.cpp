@@ -25,7 +25,7 @@ namespace slipforge::tools {
 namespace {
 
 const QString ManifestName = QStringLiteral(".slipforge-run.json");
-constexpr qint64 MaxManifestBytes = 64 * 1024; // a manifest is about one kilobyte
+constexpr qint64 MaxManifestBytes = qint64{64} * 1024; // a manifest is about one kilobyte
 
 [[noreturn]] void refuse(const QString& message) { throw UsageError(message.toStdString()); }
 

@@ -59,7 +59,7 @@ void readNewerFields(const QJsonObject& object, JobRecord& record, const QString
     const QJsonArray failures = object.value(QLatin1String("earlier_failures")).toArray();
     if (failures.size() > MaxEarlierFailures)
         badRecord(where, QStringLiteral("more than %1 \"earlier_failures\"").arg(MaxEarlierFailures));
-    for (const QJsonValue& value : failures) {
+    for (const auto& value : failures) {
         const QJsonObject failure = value.toObject();
         if (!failure.value(QLatin1String("message")).isString())
             badRecord(where, QStringLiteral("an earlier failure lacks its message"));
@@ -122,7 +122,7 @@ JobRecord parseRecordLine(const QByteArray& line, const QString& where) {
         known = true;
     }
     if (!known) badRecord(where, QStringLiteral("\"status\" is not done, skipped, failed or given-up"));
-    for (const QJsonValue& value : object.value(QLatin1String("outputs")).toArray()) {
+    for (const auto& value : object.value(QLatin1String("outputs")).toArray()) {
         const QJsonObject output = value.toObject();
         OutputFile file{output.value(QLatin1String("path")).toString(),
                         output.value(QLatin1String("bytes")).toInteger(-1),

@@ -26,7 +26,7 @@ const QString SplittingPrefix = QStringLiteral(".slipforge-split-");
 const QString LockName = QStringLiteral(".slipforge-split.lock");
 // Jobs are gathered shard by shard in memory up to this many bytes, then
 // added to their files: a list of any length costs this much.
-constexpr qint64 BufferBytes = 16 * 1024 * 1024;
+constexpr qint64 BufferBytes = qint64{16} * 1024 * 1024;
 constexpr int CountDigits = 12;
 constexpr qint64 MaxHeaderBytes = 256;
 
@@ -238,7 +238,7 @@ ListDigest writeShardLists(JobListFile& list, qint64 shards, const QString& fold
     };
     refuseShardListName(list.name(), QStringLiteral("the job list"));
     ShardFiles files(folder, shards);
-    const ListDigest digest = list.read([&](qint64 position, const QString& path) {
+    ListDigest digest = list.read([&](qint64 position, const QString& path) {
         refuseShardListName(path, QStringLiteral("the job file"));
         files.add(position, path);
     });
@@ -274,7 +274,7 @@ ShardList readShardList(const QString& path) {
         shardList.jobs.push_back({position, QFile::decodeName(job)});
     }
     if (qint64(shardList.jobs.size()) != shardJobs)
-        damaged(path, shardList.jobs.size() + 2,
+        damaged(path, qint64(shardList.jobs.size()) + 2,
                 QStringLiteral("cut short: %1 of %2 jobs").arg(shardList.jobs.size()).arg(shardJobs));
     return shardList;
 }

@@ -130,8 +130,8 @@ int dryRun(const tools::RenderOptions& options, const tools::RenderSettings& set
     }
     std::printf("dry run, nothing written: %lld jobs: %lld to render, %lld already done, %lld to give up, %lld that "
                 "cannot be read\n",
-                static_cast<long long>(outputs.size() + givenUp.size()), static_cast<long long>(render),
-                static_cast<long long>(skip), static_cast<long long>(givenUp.size()),
+                static_cast<long long>(outputs.size()) + static_cast<long long>(givenUp.size()),
+                static_cast<long long>(render), static_cast<long long>(skip), static_cast<long long>(givenUp.size()),
                 static_cast<long long>(unreadable));
     return std::fflush(stdout) == 0 && unreadable == 0 ? 0 : 1;
 }

@@ -109,7 +109,7 @@ TEST_F(Preview, FailedPrintKeepsTheWindowOpenAndFailsThePreviewCall) {
     } catch (const FailureShown& error) {
         // Marked as shown in the window, so that the program does not show it a second time.
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(NoPrintService)) << error.what();
-    } catch (const docframe::EngineError& error) {
+    } catch (const Failure& error) {
         ADD_FAILURE() << "not marked as shown in the preview: " << error.what();
     }
     EXPECT_EQ(report_.afterPrints, 0);

@@ -5,7 +5,7 @@
 
 #include "OutputFixtures.h"
 
-#include "docframe/EngineError.h"
+#include "failure/Failure.h"
 #include "printing/CupsConnection.h"
 #include "printing/PrintJob.h"
 
@@ -71,7 +71,7 @@ protected:
     std::string failedPrint(PrintMonitor* monitor = nullptr) {
         try {
             printReport(report_, QString(), QStringLiteral("test job"), monitor);
-        } catch (const docframe::EngineError& error) {
+        } catch (const Failure& error) { // every failed job's one base
             return error.what();
         }
         ADD_FAILURE() << "printed";
