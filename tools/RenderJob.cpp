@@ -30,7 +30,7 @@ const app::DocumentEntry& documentFor(const job::JobLines& lines) {
 // Each writer puts its output in place only when complete; an exception on its
 // way out leaves nothing under the output's name.
 RenderedJob writePdf(docframe::Report& document, const QString& file, docframe::PdfSettings settings) {
-    docframe::PdfSink sink(file, document.info, settings);
+    docframe::PdfSink sink(file, settings);
     const int pages = docframe::generate(document, sink);
     sink.finish();
     return {pages, {file}};
@@ -64,7 +64,7 @@ RenderedJob writeEncryptedPdf(docframe::Report& document, const QString& file, c
     plain.open(QIODevice::WriteOnly);
     int pages = 0;
     {
-        docframe::PdfStreamSink sink(plain, document.info);
+        docframe::PdfStreamSink sink(plain);
         pages = docframe::generate(document, sink);
         sink.finish();
     }
