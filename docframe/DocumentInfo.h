@@ -10,6 +10,8 @@ struct DocumentInfo {
     QString title;   // the document's title and the customer's name
     QString author;  // the company that issues the document
     QString subject; // the kind of document
+
+    friend bool operator==(const DocumentInfo&, const DocumentInfo&) = default;
 };
 
 } // namespace slipforge::docframe

@@ -55,6 +55,7 @@ class LayoutReport : public Report {
 public:
     using Report::addBand;
     using Report::addSubDetail;
+    using Report::setInfo;
 };
 
 // A report with a 20 mm page header "ph" and a 27 mm page footer "pf": the

@@ -202,6 +202,33 @@ TEST(Generation, ErrorInAHandlerStopsTheGeneration) {
     EXPECT_TRUE(collector.pages.empty());
 }
 
+// The sink hears what the document is from the generation, before its first
+// page: the report's own information as the fill-in completed it. The report
+// keeps its own, so every generation starts from it.
+TEST(Generation, TheSinkLearnsTheGenerationsDocumentInformationBeforeItsFirstPage) {
+    struct Recorder : PageSink {
+        void begin(const DocumentInfo& info) override { events << QStringLiteral("begin ") + info.title; }
+        void addPage(Page page) override { events << QStringLiteral("page %1").arg(page.number); }
+        QStringList events;
+    };
+    FramedReport r;
+    const DocumentInfo own{QStringLiteral("对账单"), QStringLiteral("澄川基金"), QStringLiteral("基金交易对账单")};
+    r.setInfo(own);
+    int generations = 0;
+    r.BeforePrint = [&](Fill& fill, bool&) {
+        EXPECT_EQ(fill.info(), own);
+        DocumentInfo named = fill.info();
+        named.title += QStringLiteral(" %1").arg(++generations);
+        fill.setInfo(named);
+    };
+    for (const int generation : {1, 2}) {
+        Recorder sink;
+        generate(r, sink);
+        EXPECT_EQ(sink.events, (QStringList{QStringLiteral("begin 对账单 %1").arg(generation), "page 1"}));
+    }
+    EXPECT_EQ(r.info(), own);
+}
+
 // Each page reaches the sink as soon as it is closed, before later rows are laid out.
 TEST(Generation, PagesReachTheSinkOneByOne) {
     struct Recorder : PageSink {

@@ -12,6 +12,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,19 +32,34 @@ inline std::string exampleTestName(std::string job) {
     return job;
 }
 
+// An example job's document, prepared the way slipforge-render prepares it.
+class ExampleDocument {
+public:
+    explicit ExampleDocument(const char* name)
+        : lines_(job::JobLines::load(
+              examplesFolder().filePath(QString::fromLatin1(name) + QStringLiteral(".job")).toStdString())) {
+        const app::DocumentEntry* entry = app::findDocument(lines_.line(1));
+        if (!entry) throw std::runtime_error("no document for the example's type code");
+        app::JobSettings settings;
+        settings.pictureFolder = QDir(examplesFolder().filePath(QStringLiteral("pic")));
+        // The example settings, with which the golden dumps are made too.
+        settings.footer = app::readFooterContacts(examplesFolder().filePath(QStringLiteral("slipforge.ini")));
+        document_ = app::prepareDocument(*entry, lines_, settings);
+    }
+
+    const documents::SlipDocument& document() const { return *document_; }
+
+private:
+    static QDir examplesFolder() { return QDir(QStringLiteral(SLIPFORGE_EXAMPLES_DIR)); }
+
+    job::JobLines lines_; // read by the document
+    std::unique_ptr<documents::SlipDocument> document_;
+};
+
 inline std::vector<Page> examplePages(const char* name) {
-    const QDir Examples(QStringLiteral(SLIPFORGE_EXAMPLES_DIR));
-    const job::JobLines lines =
-        job::JobLines::load(Examples.filePath(QString::fromLatin1(name) + QStringLiteral(".job")).toStdString());
-    const app::DocumentEntry* entry = app::findDocument(lines.line(1));
-    if (!entry) throw std::runtime_error("no document for the example's type code");
-    app::JobSettings settings;
-    settings.pictureFolder = QDir(Examples.filePath(QStringLiteral("pic")));
-    // The example settings, with which the golden dumps are made too.
-    settings.footer = app::readFooterContacts(Examples.filePath(QStringLiteral("slipforge.ini")));
-    const auto document = app::prepareDocument(*entry, lines, settings);
+    const ExampleDocument example(name);
     PageCollector collector;
-    generate(*document, collector);
+    generate(example.document(), collector);
     return std::move(collector.pages);
 }
 
