@@ -154,9 +154,10 @@ void BalanceCertificate::layChineseSection(const Description& d) {
             ->addLabel("QRLabel18", {8.47, 36.78, d.chineseSentenceWidth, 4.50}, Song11, Align::Left, Sizing::Auto, "")
             .readsOn(lbl6->name());
 
-    // Below the Chinese holdings: notice, signature, date and seal.
+    // The Chinese section's holdings, a row a holding, and below them the
+    // notice, signature, date and seal: the footer band comes first, for the
+    // rows' band to name it.
     docframe::Band* QRBand3 = addBand(BandKind::GroupFooter, QStringLiteral("QRBand3"), d.chineseFooterHeight);
-    // The Chinese section's holdings, a row a holding.
     QRSubDetail1 = addHoldingsRows(QStringLiteral("QRSubDetail1"), QRBand2, QRBand3, Chinese);
     QRBand3->addLabel("lbl1", {16.40, 5.29, 174.89, 4.50}, Song11, Align::Left, Sizing::Auto, d.chineseNoticeLine1);
     QRBand3
@@ -208,10 +209,10 @@ void BalanceCertificate::layEnglishSection(const Description& d) {
     }
     QRLabel9 = addSentenceLine("QRLabel9", d.englishSentenceLines[2]).readsOn(QRLabel2->name());
 
-    // Below the English holdings: notice, signature, date and seal.
+    // The English section's holdings, a row a holding, and below them the
+    // notice, signature, date and seal.
     docframe::Band* QRBand5 = addBand(BandKind::GroupFooter, QStringLiteral("QRBand5"), 97.63);
     QRBand5->setLanguage(QStringLiteral("en"));
-    // The English section's holdings, a row a holding.
     QRSubDetail2 = addHoldingsRows(QStringLiteral("QRSubDetail2"), QRBand4, QRBand5, English);
     // The notice is two paragraphs, each over lines of its own.
     const auto addNoticeLine = [&](const char* name, double top, const Words& words, const char* readsOn) {

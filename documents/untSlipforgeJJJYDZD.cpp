@@ -214,8 +214,8 @@ void layOutTableRows(docframe::Band& rowBand, docframe::Band& footer, std::span<
     footer.addShape(rows.closingRule, {rows.closingRuleLeftMm, -0.26, 198.17, 0.26});
 }
 
-// A value label: empty until the fill-in gives it its value, named after
-// itself in the layout; it reads as one paragraph with its caption.
+// A value label, laid out with its own name as its caption, which the fill-in
+// always replaces; it reads as one paragraph with the caption label `caption`.
 docframe::ElementSetup<Label> addValueLabel(docframe::Band* band, const char* name, const docframe::RectMm& box,
                                             const char* caption) {
     return band->addLabel(name, box, Song11, Align::Left, Sizing::Auto, name).readsOn(QString::fromLatin1(caption));
@@ -224,8 +224,8 @@ docframe::ElementSetup<Label> addValueLabel(docframe::Band* band, const char* na
 } // namespace
 
 TfrmSlipforgeJJJYDZD::TfrmSlipforgeJJJYDZD(JobContext job) : SlipDocument(std::move(job)) {
-    // Each table's footer band is added before its row band, which prints
-    // between its heading and its footer.
+    // A table's footer band, then its row band, which prints between the
+    // table's heading band and that footer.
     const auto addTable = [this](const docframe::Band* heading, std::span<const TableColumn> columns,
                                  const TableRows& rows) {
         docframe::Band* footer = addBand(BandKind::GroupFooter, rows.footerBand, rows.footerHeightMm);
