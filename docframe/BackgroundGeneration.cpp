@@ -17,6 +17,11 @@ class BackgroundGeneration::QueueSink : public PageSink {
 public:
     explicit QueueSink(BackgroundGeneration& owner) : owner_(owner) {}
 
+    void begin(const DocumentInfo& info) override {
+        const std::lock_guard lock(owner_.mutex_);
+        owner_.info_ = info;
+    }
+
     void addPage(Page page) override {
         PackedPage packed(page);
         bool wasEmpty;
@@ -84,6 +89,11 @@ std::deque<PackedPage> BackgroundGeneration::takePages() {
 bool BackgroundGeneration::isFinished() const {
     const std::lock_guard lock(mutex_);
     return finished_;
+}
+
+DocumentInfo BackgroundGeneration::info() const {
+    const std::lock_guard lock(mutex_);
+    return info_;
 }
 
 std::exception_ptr BackgroundGeneration::failure() const {

@@ -30,6 +30,8 @@ public:
     // The pages finished since the last call, in order.
     std::deque<PackedPage> takePages();
     bool isFinished() const;
+    // What the generation's fill-in says the document is; empty until it has run.
+    DocumentInfo info() const;
     // Why the generation failed; null while running and after success.
     std::exception_ptr failure() const;
 
@@ -46,6 +48,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<PackedPage> ready_;
+    DocumentInfo info_;
     int pagesMade_ = 0;
     bool finished_ = false;
     bool stopping_ = false;

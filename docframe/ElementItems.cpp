@@ -22,19 +22,20 @@ PageItem textItem(PageItem::Kind kind, const Element& element, const FontSpec& f
 }
 
 PageItem labelItem(const Label& label, const QString& caption, const RectMm& box) {
-    if (label.sizing == Sizing::Fixed)
-        return textItem(PageItem::Kind::Label, label, label.font, label.alignment, label.background, caption,
-                        layoutFixed(caption, label.font, label.alignment, box));
-    TextBlock block = layoutAutoSized(caption, label.font, label.alignment, box);
-    const FontSpec font = condenseToFit(block, caption, label.font, PageGeometry::ContentRight);
-    return textItem(PageItem::Kind::Label, label, font, label.alignment, label.background, caption, std::move(block));
+    if (label.sizing() == Sizing::Fixed)
+        return textItem(PageItem::Kind::Label, label, label.font(), label.alignment(), label.background(), caption,
+                        layoutFixed(caption, label.font(), label.alignment(), box));
+    TextBlock block = layoutAutoSized(caption, label.font(), label.alignment(), box);
+    const FontSpec font = condenseToFit(block, caption, label.font(), PageGeometry::ContentRight);
+    return textItem(PageItem::Kind::Label, label, font, label.alignment(), label.background(), caption,
+                    std::move(block));
 }
 
 PageItem dataTextItem(const DataText& dataText, const RowSource* rows, const RectMm& box) {
-    QString text = rows && !rows->atEnd() ? rows->text(dataText.column) : QString();
-    TextBlock block = layoutFixed(text, dataText.font, dataText.alignment, box);
-    return textItem(PageItem::Kind::DataText, dataText, dataText.font, dataText.alignment, Qt::white, std::move(text),
-                    std::move(block));
+    QString text = rows && !rows->atEnd() ? rows->text(dataText.column()) : QString();
+    TextBlock block = layoutFixed(text, dataText.font(), dataText.alignment(), box);
+    return textItem(PageItem::Kind::DataText, dataText, dataText.font(), dataText.alignment(), Qt::white,
+                    std::move(text), std::move(block));
 }
 
 PageItem shapeItem(const Shape& shape, const RectMm& box) {
@@ -42,7 +43,7 @@ PageItem shapeItem(const Shape& shape, const RectMm& box) {
     item.kind = PageItem::Kind::Shape;
     item.name = shape.name();
     item.box = box;
-    item.background = shape.fill;
+    item.background = shape.fill();
     return item;
 }
 
@@ -59,7 +60,7 @@ PageItem pictureItem(const Picture& picture, std::shared_ptr<const QImage> image
     item.name = picture.name();
     item.box = box;
     if (image) {
-        item.imageRect = imageRect(*image, picture.fit, box);
+        item.imageRect = imageRect(*image, picture.fit(), box);
         item.image = std::move(image);
     }
     return item;
@@ -87,14 +88,14 @@ PageItem bandBackgroundItem(const Band& band, double left, double top) {
     PageItem item;
     item.kind = PageItem::Kind::BandBackground;
     item.name = band.name();
-    item.box = {left, top, PageGeometry::BandWidth, band.height};
+    item.box = {left, top, PageGeometry::BandWidth, band.height()};
     item.background = Qt::white;
     return item;
 }
 
 PageItem elementItem(const Element& element, const Fill& fill, const RowSource* rows, double left, double top) {
     PageItem item = itemOf(element, fill, rows, fill.box(element).translated(left, top));
-    item.structure = element.structure;
+    item.structure = element.structure();
     return item;
 }
 

@@ -40,60 +40,88 @@ struct Structure {
     friend bool operator==(const Structure&, const Structure&) = default;
 };
 
+template <class T>
+class ElementSetup;
+
 // Something printed at a fixed place in its band; the box is relative to the
-// band's top-left corner, in millimetres.
+// band's top-left corner, in millimetres. An element is read-only: all it is
+// was given when its band added it (Band::add*), and its values for one
+// generation come from the fill-in (Fill).
 class Element {
 public:
-    Element(QString name, RectMm box) : box(box), name_(std::move(name)) {}
     virtual ~Element() = default;
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
 
     virtual ElementKind kind() const = 0;
     const QString& name() const { return name_; }
+    const RectMm& box() const { return box_; }
+    bool enabled() const { return enabled_; }
+    const Structure& structure() const { return structure_; }
 
-    RectMm box;
-    bool enabled = true;
-    // Texts are paragraphs and everything else an artifact unless the layout says otherwise.
-    Structure structure;
+protected:
+    Element(QString name, RectMm box, StructureRole role) : name_(std::move(name)), box_(box) {
+        structure_.role = role;
+    }
 
 private:
+    template <class T>
+    friend class ElementSetup;
+
     QString name_;
+    RectMm box_;
+    bool enabled_ = true;
+    Structure structure_;
 };
 
+// Texts are paragraphs unless the layout says otherwise.
 class Label : public Element {
 public:
     Label(QString name, RectMm box, FontSpec font, Align alignment, Sizing sizing, QString caption,
           QColor background = Qt::white)
-        : Element(std::move(name), box), caption(std::move(caption)), font(std::move(font)), alignment(alignment),
-          sizing(sizing), background(background) {
-        structure.role = StructureRole::Paragraph;
-    }
+        : Element(std::move(name), box, StructureRole::Paragraph), caption_(std::move(caption)), font_(std::move(font)),
+          alignment_(alignment), sizing_(sizing), background_(background) {}
     ElementKind kind() const override { return ElementKind::Label; }
 
-    QString caption;
-    FontSpec font;
-    Align alignment;
-    Sizing sizing;
-    QColor background;
+    // What prints where the fill-in gives the label no caption of its own.
+    const QString& caption() const { return caption_; }
+    const FontSpec& font() const { return font_; }
+    Align alignment() const { return alignment_; }
+    Sizing sizing() const { return sizing_; }
+    QColor background() const { return background_; }
+
+private:
+    QString caption_;
+    FontSpec font_;
+    Align alignment_;
+    Sizing sizing_;
+    QColor background_;
 };
 
 // A rectangle with a hairline black outline.
 class Shape : public Element {
 public:
-    Shape(QString name, RectMm box, QColor fill = Qt::white) : Element(std::move(name), box), fill(fill) {}
+    Shape(QString name, RectMm box, QColor fill = Qt::white)
+        : Element(std::move(name), box, StructureRole::Artifact), fill_(fill) {}
     ElementKind kind() const override { return ElementKind::Shape; }
 
-    QColor fill;
+    QColor fill() const { return fill_; }
+
+private:
+    QColor fill_;
 };
 
 // A place for a picture; its image is a value of each generation (Fill).
 class Picture : public Element {
 public:
-    Picture(QString name, RectMm box, PictureFit fit) : Element(std::move(name), box), fit(fit) {}
+    Picture(QString name, RectMm box, PictureFit fit)
+        : Element(std::move(name), box, StructureRole::Artifact), fit_(fit) {}
     ElementKind kind() const override { return ElementKind::Picture; }
 
-    PictureFit fit;
+    PictureFit fit() const { return fit_; }
+
+private:
+    PictureFit fit_;
 };
 
 // Loads a Windows bitmap. Throws EngineError("Bitmap image is not valid
@@ -106,14 +134,53 @@ std::shared_ptr<const QImage> loadBitmap(const QString& path);
 class DataText : public Element {
 public:
     DataText(QString name, RectMm box, FontSpec font, Align alignment, std::string column)
-        : Element(std::move(name), box), font(std::move(font)), alignment(alignment), column(std::move(column)) {
-        structure.role = StructureRole::Paragraph;
-    }
+        : Element(std::move(name), box, StructureRole::Paragraph), font_(std::move(font)), alignment_(alignment),
+          column_(std::move(column)) {}
     ElementKind kind() const override { return ElementKind::DataText; }
 
-    FontSpec font;
-    Align alignment;
-    std::string column;
+    const FontSpec& font() const { return font_; }
+    Align alignment() const { return alignment_; }
+    const std::string& column() const { return column_; }
+
+private:
+    FontSpec font_;
+    Align alignment_;
+    std::string column_;
+};
+
+// An element its band has just added, for the layout to finish saying what
+// it is: its place in the document's structure and whether it prints. The
+// layout keeps the element as `const T*`, so once the add call's statement
+// is over the element stays as laid out.
+template <class T>
+class ElementSetup {
+public:
+    ElementSetup& role(StructureRole role) {
+        element_.structure_.role = role;
+        return *this;
+    }
+    ElementSetup& readsOn(QString name) {
+        element_.structure_.readsOn = std::move(name);
+        return *this;
+    }
+    ElementSetup& structure(Structure structure) {
+        element_.structure_ = std::move(structure);
+        return *this;
+    }
+    // Laid out but never printed.
+    ElementSetup& disabled() {
+        element_.enabled_ = false;
+        return *this;
+    }
+
+    operator const T*() const { return &element_; }
+    const T* operator->() const { return &element_; }
+
+private:
+    friend class Band;
+    explicit ElementSetup(T& element) : element_(element) {}
+
+    T& element_;
 };
 
 } // namespace slipforge::docframe

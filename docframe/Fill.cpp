@@ -14,11 +14,11 @@ void Fill::setImage(const Picture& picture, std::shared_ptr<const QImage> image)
 
 const QString& Fill::caption(const Label& label) const {
     const auto found = captions_.find(&label);
-    return found == captions_.end() ? label.caption : found->second;
+    return found == captions_.end() ? label.caption() : found->second;
 }
 
 RectMm Fill::box(const Element& element) const {
-    RectMm box = element.box;
+    RectMm box = element.box();
     if (const auto found = topsMm_.find(&element); found != topsMm_.end()) box.top = found->second;
     return box;
 }

@@ -10,7 +10,7 @@ namespace {
 // give or take that noise, still fits.
 constexpr double FitToleranceMm = 1e-6;
 
-Band* firstOfKind(const Report& report, BandKind kind) {
+const Band* firstOfKind(const Report& report, BandKind kind) {
     for (const auto& band : report.bands())
         if (band->kind() == kind) return band.get();
     return nullptr;
@@ -40,7 +40,7 @@ public:
 private:
     // A section: header once, a row per data set row (or one empty row), footer once.
     void printSection(const SubDetailBand& subDetail) {
-        if (subDetail.headerBand) printBand(*subDetail.headerBand);
+        if (subDetail.headerBand()) printBand(*subDetail.headerBand());
         RowSource* rows = fill_.rows(subDetail);
         if (rows) rows->first();
         if (!rows || rows->atEnd()) {
@@ -48,30 +48,26 @@ private:
         } else {
             for (; !rows->atEnd(); rows->next()) printBand(subDetail, rows);
         }
-        if (subDetail.footerBand) printBand(*subDetail.footerBand);
+        if (subDetail.footerBand()) printBand(*subDetail.footerBand());
     }
 
     void printBand(const Band& band, const RowSource* rows = nullptr) {
         if (!allowedToPrint(band)) return;
         if (!pageOpen_)
             openPage();
-        else if (band.forceNewPage && band.kind() != BandKind::Title)
+        else if (band.forceNewPage() && band.kind() != BandKind::Title)
             breakPage();
         // A band taller than a whole page prints on its fresh page and runs into
         // the footer, rather than opening blank pages forever.
-        if (band.height > roomLeft() + FitToleranceMm && !atTopOfPage_) breakPage();
+        if (band.height() > roomLeft() + FitToleranceMm && !atTopOfPage_) breakPage();
         place(band, top_, rows);
-        top_ += band.height;
+        top_ += band.height();
         atTopOfPage_ = false;
     }
 
-    bool allowedToPrint(const Band& band) const {
-        bool print = true;
-        if (band.BeforePrint) band.BeforePrint(band, fill_, print);
-        return print;
-    }
+    bool allowedToPrint(const Band& band) const { return band.printsWith(fill_); }
 
-    double footerHeight() const { return pageFooter_ ? pageFooter_->height : 0.0; }
+    double footerHeight() const { return pageFooter_ ? pageFooter_->height() : 0.0; }
     double roomLeft() const { return PageGeometry::ContentBottom - footerHeight() - top_; }
 
     void openPage() {
@@ -83,15 +79,15 @@ private:
         atTopOfPage_ = true;
     }
 
-    void printPageTop(Band* band) {
+    void printPageTop(const Band* band) {
         if (!band || !allowedToPrint(*band)) return;
         place(*band, top_, nullptr);
-        top_ += band->height;
+        top_ += band->height();
     }
 
     void closePage() {
         if (pageFooter_ && allowedToPrint(*pageFooter_))
-            place(*pageFooter_, PageGeometry::ContentBottom - pageFooter_->height, nullptr);
+            place(*pageFooter_, PageGeometry::ContentBottom - pageFooter_->height(), nullptr);
         const int number = page_.number;
         sink_.addPage(std::move(page_));
         page_ = Page{number, {}};
@@ -108,21 +104,21 @@ private:
         const std::size_t first = page_.items.size();
         page_.items.push_back(bandBackgroundItem(band, left, top));
         for (const auto& element : band.elements())
-            if (element->enabled) page_.items.push_back(elementItem(*element, fill_, rows, left, top));
+            if (element->enabled()) page_.items.push_back(elementItem(*element, fill_, rows, left, top));
         ++bandPrintings_;
         for (std::size_t i = first; i < page_.items.size(); ++i) {
             page_.items[i].bandPrinting = bandPrintings_;
-            page_.items[i].language = band.language;
+            page_.items[i].language = band.language();
         }
     }
 
     const Report& report_;
     const Fill& fill_;
     PageSink& sink_;
-    Band* const pageHeader_;
-    Band* const title_;
-    Band* const columnHeader_;
-    Band* const pageFooter_;
+    const Band* const pageHeader_;
+    const Band* const title_;
+    const Band* const columnHeader_;
+    const Band* const pageFooter_;
     Page page_;
     bool pageOpen_ = false;
     double top_ = PageGeometry::MarginTop;
@@ -133,9 +129,10 @@ private:
 } // namespace
 
 int generate(const Report& report, PageSink& sink) {
-    Fill fill;
+    Fill fill(report.info());
     bool printReport = true;
     if (report.BeforePrint) report.BeforePrint(fill, printReport);
+    sink.begin(fill.info());
     if (!printReport) return 0;
     return Paginator(report, fill, sink).run();
 }

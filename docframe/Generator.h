@@ -6,7 +6,8 @@
 namespace slipforge::docframe {
 
 // One generation: runs the report's BeforePrint (the fill-in) for the
-// generation's values, lays the bands out into pages and hands each finished page to the sink. Returns the number
+// generation's values, tells the sink what the document is (PageSink::begin),
+// lays the bands out into pages and hands each finished page to the sink. Returns the number
 // of pages. Does not run AfterPrint: the printer output does that once the
 // pages have been handed to the printer.
 //

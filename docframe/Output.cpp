@@ -159,26 +159,27 @@ void paintPage(QPainter& painter, const Page& page) {
 }
 
 struct PdfStreamSink::State {
-    State(QIODevice& device, const DocumentInfo& info, PdfSettings settings)
-        : device(device), info(info), settings(settings) {}
+    State(QIODevice& device, PdfSettings settings) : device(device), settings(settings) {}
 
-    // Made when the first page arrives: only then has the fill-in said what
-    // the document is.
+    // Made when the first page arrives, so that a fill-in that fails has
+    // written nothing.
     void open() {
         writer.emplace(device, pdf::PdfMetadata{info, QStringLiteral("Slipforge " SLIPFORGE_VERSION), pdfCreationDate(),
                                                 settings.pdfA});
     }
 
     QIODevice& device;
-    const DocumentInfo& info;
+    DocumentInfo info;
     PdfSettings settings;
     std::optional<pdf::PdfDocumentWriter> writer;
 };
 
-PdfStreamSink::PdfStreamSink(QIODevice& device, const DocumentInfo& info, PdfSettings settings)
-    : state_(std::make_unique<State>(device, info, settings)) {}
+PdfStreamSink::PdfStreamSink(QIODevice& device, PdfSettings settings)
+    : state_(std::make_unique<State>(device, settings)) {}
 
 PdfStreamSink::~PdfStreamSink() = default;
+
+void PdfStreamSink::begin(const DocumentInfo& info) { state_->info = info; }
 
 void PdfStreamSink::addPage(Page page) {
     if (!state_->writer) state_->open();
@@ -202,9 +203,8 @@ struct PdfSink::State {
     bool finished = false;
 };
 
-PdfSink::PdfSink(const QString& path, const DocumentInfo& info, PdfSettings settings)
-    : state_(std::make_unique<State>(path)) {
-    state_->pdf.emplace(state_->file.device(), info, settings);
+PdfSink::PdfSink(const QString& path, PdfSettings settings) : state_(std::make_unique<State>(path)) {
+    state_->pdf.emplace(state_->file.device(), settings);
 }
 
 PdfSink::~PdfSink() {
@@ -215,6 +215,8 @@ PdfSink::~PdfSink() {
         qWarning("%.*s", int(std::strlen(error.what())), error.what());
     }
 }
+
+void PdfSink::begin(const DocumentInfo& info) { state_->pdf->begin(info); }
 
 void PdfSink::addPage(Page page) { state_->pdf->addPage(std::move(page)); }
 

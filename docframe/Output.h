@@ -34,18 +34,20 @@ std::optional<QDateTime> pdfCreationDate();
 // Writes pages into a PDF on any device (a file, a print job): each page is
 // turned into compressed content as it comes, and finish() writes the file,
 // fonts embedded once as subsets, every glyph where the layout placed it, each
-// character in the text layer once and pictures kept pixel for pixel. `info`
-// is read when the first page arrives, after the fill-in has set it. The
-// device must be open for writing, and the device and `info` outlive the sink.
+// character in the text layer once and pictures kept pixel for pixel. The
+// document information is the generation's (begin), empty when none began.
+// The device must be open for writing and outlive the sink.
 //
-// The same pages and `info` give the same bytes on every run: the document ID
-// is a digest of the content, and the creation date is the one the variable
-// SOURCE_DATE_EPOCH names (seconds since 1970, UTC), or none when it is unset.
-// A malformed value throws EngineError when the first page arrives.
+// The same pages and information give the same bytes on every run: the
+// document ID is a digest of the content, and the creation date is the one the
+// variable SOURCE_DATE_EPOCH names (seconds since 1970, UTC), or none when it
+// is unset. A malformed value throws EngineError when the first page arrives.
 class PdfStreamSink : public PageSink {
 public:
-    PdfStreamSink(QIODevice& device, const DocumentInfo& info, PdfSettings settings = {});
+    explicit PdfStreamSink(QIODevice& device, PdfSettings settings = {});
     ~PdfStreamSink() override;
+    // Before the first page: later information would not reach the file.
+    void begin(const DocumentInfo& info) override;
     void addPage(Page page) override;
     // Writes the PDF onto the device. Throws EngineError when it could not
     // be made or the device refused a write; whether every byte reached its
@@ -64,8 +66,9 @@ private:
 // unless an exception is on its way, in which case it drops it.
 class PdfSink : public PageSink {
 public:
-    PdfSink(const QString& path, const DocumentInfo& info, PdfSettings settings = {});
+    explicit PdfSink(const QString& path, PdfSettings settings = {});
     ~PdfSink() override;
+    void begin(const DocumentInfo& info) override;
     void addPage(Page page) override;
     void finish(); // closes the file; called by the destructor if not before
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentInfo.h"
 #include "Elements.h"
 #include "FontSpec.h"
 #include "Units.h"
@@ -68,6 +69,9 @@ struct Page {
 class PageSink {
 public:
     virtual ~PageSink() = default;
+    // Once a generation's fill-in has run, before its first page: what the
+    // document tells a reader about itself, with the customer's name (Fill::info).
+    virtual void begin(const DocumentInfo& /*info*/) {}
     virtual void addPage(Page page) = 0;
 };
 

@@ -6,28 +6,28 @@ namespace slipforge::docframe {
 
 Band* Report::addBand(BandKind kind, QString name, double heightMm) {
     assert(kind != BandKind::SubDetail && "sub-details are added with addSubDetail");
-    bands_.push_back(std::make_unique<Band>(kind, std::move(name), heightMm));
-    return bands_.back().get();
+    auto band = std::make_unique<Band>(kind, std::move(name), heightMm);
+    Band* added = band.get();
+    bands_.push_back(std::move(band));
+    return added;
 }
 
-SubDetailBand* Report::addSubDetail(QString name, double heightMm, Band* headerBand, Band* footerBand) {
+SubDetailBand* Report::addSubDetail(QString name, double heightMm, const Band* headerBand, const Band* footerBand) {
     assert(!headerBand || headerBand->kind() == BandKind::GroupHeader);
     assert(!footerBand || footerBand->kind() == BandKind::GroupFooter);
-    auto band = std::make_unique<SubDetailBand>(std::move(name), heightMm);
-    band->headerBand = headerBand;
-    band->footerBand = footerBand;
+    auto band = std::make_unique<SubDetailBand>(std::move(name), heightMm, headerBand, footerBand);
     SubDetailBand* added = band.get();
     bands_.push_back(std::move(band));
     return added;
 }
 
-Band* Report::band(const QString& name) const {
+const Band* Report::band(const QString& name) const {
     for (const auto& band : bands_)
         if (band->name() == name) return band.get();
     return nullptr;
 }
 
-Element* Report::element(const QString& name) const {
+const Element* Report::element(const QString& name) const {
     for (const auto& band : bands_)
         for (const auto& element : band->elements())
             if (element->name() == name) return element.get();

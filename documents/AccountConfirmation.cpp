@@ -46,8 +46,8 @@ constexpr Row PhoneRow{
 constexpr Row FaxRow{
     125.68, {"lblFaxNo", 16.93, 21.43}, "传真电话：", {"lblFaxNoValue", 39.42, 27.78}, HeaderField::FaxNumber};
 
-docframe::Label* addRowLabel(docframe::Band* band, const AccountConfirmation::RowLabel& label, double top,
-                             const QString& caption) {
+docframe::ElementSetup<docframe::Label> addRowLabel(docframe::Band* band, const AccountConfirmation::RowLabel& label,
+                                                    double top, const QString& caption) {
     return band->addLabel(QString::fromLatin1(label.name), {label.left, top, label.width, 4.50},
                           FontSpec{QStringLiteral("新宋体"), 12}, Align::Left, Sizing::Auto, caption);
 }
@@ -63,7 +63,7 @@ void addNotice(docframe::Band* pageFooter) {
     pageFooter
         ->addLabel(QStringLiteral("lbl1"), {90.75, 2.91, 17.20, 4.23}, noticeFont, Align::Left, Sizing::Auto,
                    QStringLiteral("重要提示"))
-        ->structure.role = StructureRole::Subheading;
+        .role(StructureRole::Subheading);
     pageFooter->addLabel(QStringLiteral("lbl2"), {4.23, 10.32, 192.88, 4.23}, noticeFont, Align::Left, Sizing::Auto,
                          QStringLiteral("您若发现本确认书所载信息有任何错漏，请于收到本确认书7个工作日内"
                                         "到您的交易网点或本公司查询。"));
@@ -91,7 +91,7 @@ AccountConfirmation::AccountConfirmation(JobContext job, const Description& desc
     TitleBand1
         ->addLabel(QStringLiteral("lblTitle"), {0.79, 15.35, 198.44, 7.94}, FontSpec{QStringLiteral("宋体"), 14, true},
                    Align::Centre, Sizing::Fixed, title)
-        ->structure.role = StructureRole::Heading;
+        .role(StructureRole::Heading);
     addCaptions(TitleBand1, CornerRows);
     const std::array<Row, 10> rows = listedRows(description);
     addCaptions(TitleBand1, rows);
@@ -115,14 +115,14 @@ std::array<AccountConfirmation::Row, 10> AccountConfirmation::listedRows(const D
 
 void AccountConfirmation::addValues(docframe::Band* band, std::span<const Row> rows) {
     for (const Row& row : rows) {
-        docframe::Label* value = addRowLabel(band, row.valueLabel, row.top, QString());
-        value->structure.readsOn = QString::fromLatin1(row.captionLabel.name);
+        const docframe::Label* value =
+            addRowLabel(band, row.valueLabel, row.top, QString()).readsOn(QString::fromLatin1(row.captionLabel.name));
         fieldValues_.push_back({row.field, value, row.style});
         if (row.field == HeaderField::CustomerName) customerName_ = value;
     }
 }
 
-void AccountConfirmation::QuickRepBeforePrint(docframe::Fill& fill, bool& /*printReport*/) {
+void AccountConfirmation::QuickRepBeforePrint(docframe::Fill& fill, bool& /*printReport*/) const {
     const int HeaderLine = headerLine(); // messages name it
     const std::vector<job::RecordField> header = headerRecordFields();
     fillCommonValues(fill);
@@ -132,7 +132,7 @@ void AccountConfirmation::QuickRepBeforePrint(docframe::Fill& fill, bool& /*prin
         if (index >= header.size() || !header[index].followedByDelimiter) continue;
         fill.setCaption(*value.label, printedValue(header[index], HeaderLine, value.style));
     }
-    nameCustomer(fill.caption(*customerName_));
+    nameCustomer(fill, fill.caption(*customerName_));
 }
 
 } // namespace slipforge::documents

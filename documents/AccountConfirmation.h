@@ -53,7 +53,7 @@ public:
     // when a delimiter follows that field on the header record; the record's
     // last field is never printed. Throws the date's JobError when the print
     // date holds no readable month or day.
-    void QuickRepBeforePrint(docframe::Fill& fill, bool& printReport);
+    void QuickRepBeforePrint(docframe::Fill& fill, bool& printReport) const;
 
 protected:
     AccountConfirmation(JobContext job, const Description& description);

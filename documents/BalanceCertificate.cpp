@@ -5,6 +5,7 @@
 #include "job/DateStyle.h"
 #include "job/Gbk.h"
 #include "job/Record.h"
+#include "job/WrappingBox.h"
 
 #include <algorithm>
 #include <optional>
@@ -96,14 +97,15 @@ void addHeadingCells(docframe::Band* header, Section section, double top) {
         HoldingsTables[section].addHeadingCell(*header, column.elements[section].headingShape, column.cell, top);
 }
 
+} // namespace
+
 // Each row's cells start one pixel above the band and are one pixel taller, so
 // their top edge lies on the bottom edge of the heading cells or of the row
-// above: adjacent rows share one line. The footer band is set once it has been
-// added, so that bands are added in print order.
-docframe::SubDetailBand* addHoldingsRows(docframe::Report& report, const QString& name, docframe::Band* header,
-                                         Section section) {
+// above: adjacent rows share one line.
+const docframe::SubDetailBand* BalanceCertificate::addHoldingsRows(const QString& name, const docframe::Band* header,
+                                                                   const docframe::Band* footer, int section) {
     const ColumnTable& table = HoldingsTables[section];
-    docframe::SubDetailBand* rows = report.addSubDetail(name, 6.61, header, nullptr);
+    docframe::SubDetailBand* rows = addSubDetail(name, 6.61, header, footer);
     for (const HoldingsColumn& column : HoldingsColumns)
         table.addRowCell(*rows, column.elements[section].rowShape, column.cell);
     for (std::size_t i = 0; i < HoldingsColumns.size(); ++i) {
@@ -114,8 +116,6 @@ docframe::SubDetailBand* addHoldingsRows(docframe::Report& report, const QString
     }
     return rows;
 }
-
-} // namespace
 
 BalanceCertificate::BalanceCertificate(JobContext job, const Description& description)
     : SlipDocument(std::move(job)), chinese_(description.chineseSentence), english_(description.englishSentence),
@@ -129,7 +129,6 @@ BalanceCertificate::BalanceCertificate(JobContext job, const Description& descri
     docframe::Band* QRBand6 = addBand(BandKind::PageFooter, QStringLiteral("QRBand6"), description.pageFooterHeight);
     addFooterLines(QRBand6, 2.91);
 
-    sentenceBox_.setWidth(SentenceWidthPx);
     BeforePrint = [this](docframe::Fill& fill, bool& printReport) { QuickRepBeforePrint(fill, printReport); };
 }
 
@@ -137,11 +136,12 @@ void BalanceCertificate::layChineseSection(const Description& d) {
     // Above the Chinese holdings: heading, salutation, certifying sentence and column headings.
     docframe::Band* QRBand2 = addBand(BandKind::GroupHeader, QStringLiteral("QRBand2"), 49.74);
     QRBand2->addLabel("lblTitle", {0.79, 5.82, 198.44, 5.82}, Song16Bold, Align::Centre, Sizing::Fixed, d.title)
-        ->structure.role = StructureRole::Heading;
+        .role(StructureRole::Heading);
     lbl5 = QRBand2->addLabel("lbl5", {8.47, 15.35, 16.14, 4.50}, Song11, Align::Left, Sizing::Auto, "敬启者：");
     lbl6 = QRBand2->addLabel("lbl6", {8.47, 22.49, 102.39, 4.50}, Song11, Align::Left, Sizing::Auto, "");
-    lbl7 =
-        QRBand2->addLabel("lbl7", {8.47, 29.63, d.chineseSentenceWidth, 4.50}, Song11, Align::Left, Sizing::Auto, "");
+    // The sentence reads as one paragraph over its lines.
+    lbl7 = QRBand2->addLabel("lbl7", {8.47, 29.63, d.chineseSentenceWidth, 4.50}, Song11, Align::Left, Sizing::Auto, "")
+               .readsOn(lbl6->name());
     addHeadingCells(QRBand2, Chinese, 42.86);
     for (std::size_t i = 0; i < HoldingsColumns.size(); ++i) {
         const HoldingsColumn& column = HoldingsColumns[i];
@@ -149,23 +149,21 @@ void BalanceCertificate::layChineseSection(const Description& d) {
                                            {column.chineseHeading.left, 44.45, column.chineseHeading.width, 4.23},
                                            Song11, Align::Left, Sizing::Fixed, d.chineseHeadings[i]);
     }
-    QRLabel18 = QRBand2->addLabel("QRLabel18", {8.47, 36.78, d.chineseSentenceWidth, 4.50}, Song11, Align::Left,
-                                  Sizing::Auto, "");
-    // The sentence reads as one paragraph over its lines.
-    lbl7->structure.readsOn = lbl6->name();
-    QRLabel18->structure.readsOn = lbl6->name();
+    QRLabel18 =
+        QRBand2
+            ->addLabel("QRLabel18", {8.47, 36.78, d.chineseSentenceWidth, 4.50}, Song11, Align::Left, Sizing::Auto, "")
+            .readsOn(lbl6->name());
 
-    // The Chinese section's holdings, a row a holding.
-    QRSubDetail1 = addHoldingsRows(*this, QStringLiteral("QRSubDetail1"), QRBand2, Chinese);
-
-    // Below the Chinese holdings: notice, signature, date and seal.
+    // The Chinese section's holdings, a row a holding, and below them the
+    // notice, signature, date and seal: the footer band comes first, for the
+    // rows' band to name it.
     docframe::Band* QRBand3 = addBand(BandKind::GroupFooter, QStringLiteral("QRBand3"), d.chineseFooterHeight);
-    QRSubDetail1->footerBand = QRBand3;
+    QRSubDetail1 = addHoldingsRows(QStringLiteral("QRSubDetail1"), QRBand2, QRBand3, Chinese);
     QRBand3->addLabel("lbl1", {16.40, 5.29, 174.89, 4.50}, Song11, Align::Left, Sizing::Auto, d.chineseNoticeLine1);
     QRBand3
         ->addLabel("lbl2", {8.73, 13.23, d.chineseNoticeLine2.width, 4.50}, Song11, Align::Left, Sizing::Auto,
                    d.chineseNoticeLine2.caption)
-        ->structure.readsOn = "lbl1";
+        .readsOn("lbl1");
     QRBand3->addLabel("lbl3", {16.40, 21.17, 139.17, 4.50}, Song11, Align::Left, Sizing::Auto,
                       "本证明仅向您出具，并应严格保密。本证明并不导致本公司承担任何法律责任。");
     QRBand3->addLabel("lbl4", {d.chineseSignature.left, 32.54, d.chineseSignature.width, 4.50}, Song11, Align::Left,
@@ -180,16 +178,15 @@ void BalanceCertificate::layEnglishSection(const Description& d) {
     // Above the English holdings, on a page of its own: salutation, certifying
     // sentence, column headings and title.
     docframe::Band* QRBand4 = addBand(BandKind::GroupHeader, QStringLiteral("QRBand4"), d.englishHeaderHeight);
-    QRBand4->forceNewPage = true;
-    QRBand4->language = QStringLiteral("en");
+    QRBand4->setForceNewPage();
+    QRBand4->setLanguage(QStringLiteral("en"));
     QRLabel1 = QRBand4->addLabel("QRLabel1", {8.47, d.englishSalutationTop, 44.45, 5.29}, Times12, Align::Left,
                                  Sizing::Auto, "To Whom It May Concern,");
     const auto addSentenceLine = [&](const char* name, const LineBox& line) {
         return QRBand4->addLabel(name, {8.47, line.top, line.width, 5.29}, Times12, Align::Left, Sizing::Auto, "");
     };
     QRLabel2 = addSentenceLine("QRLabel2", d.englishSentenceLines[0]);
-    QRLabel3 = addSentenceLine("QRLabel3", d.englishSentenceLines[1]);
-    QRLabel3->structure.readsOn = QRLabel2->name();
+    QRLabel3 = addSentenceLine("QRLabel3", d.englishSentenceLines[1]).readsOn(QRLabel2->name());
     const EnglishHeadingTops& tops = d.englishHeading;
     addHeadingCells(QRBand4, English, tops.cells);
     for (std::size_t i = 0; i < HoldingsColumns.size(); ++i) {
@@ -201,7 +198,7 @@ void BalanceCertificate::layEnglishSection(const Description& d) {
     }
     // The layout paints the title between the headings' first and second lines.
     QRBand4->addLabel("QRLabel8", {0.79, 5.82, 198.44, 6.61}, Times16Bold, Align::Centre, Sizing::Fixed, d.englishTitle)
-        ->structure.role = StructureRole::Heading;
+        .role(StructureRole::Heading);
     for (std::size_t i = 0; i < HoldingsColumns.size(); ++i) {
         const HoldingsColumn& column = HoldingsColumns[i];
         if (!column.englishSecondLine) continue;
@@ -210,22 +207,19 @@ void BalanceCertificate::layEnglishSection(const Description& d) {
                                            {column.englishHeadingLeft, tops.secondLines, line.words.width, 4.76},
                                            Times11, Align::Left, Sizing::Auto, line.words.caption);
     }
-    QRLabel9 = addSentenceLine("QRLabel9", d.englishSentenceLines[2]);
-    QRLabel9->structure.readsOn = QRLabel2->name();
+    QRLabel9 = addSentenceLine("QRLabel9", d.englishSentenceLines[2]).readsOn(QRLabel2->name());
 
-    // The English section's holdings, a row a holding.
-    QRSubDetail2 = addHoldingsRows(*this, QStringLiteral("QRSubDetail2"), QRBand4, English);
-
-    // Below the English holdings: notice, signature, date and seal.
+    // The English section's holdings, a row a holding, and below them the
+    // notice, signature, date and seal.
     docframe::Band* QRBand5 = addBand(BandKind::GroupFooter, QStringLiteral("QRBand5"), 97.63);
-    QRBand5->language = QStringLiteral("en");
-    QRSubDetail2->footerBand = QRBand5;
+    QRBand5->setLanguage(QStringLiteral("en"));
+    QRSubDetail2 = addHoldingsRows(QStringLiteral("QRSubDetail2"), QRBand4, QRBand5, English);
     // The notice is two paragraphs, each over lines of its own.
     const auto addNoticeLine = [&](const char* name, double top, const Words& words, const char* readsOn) {
         QRBand5
             ->addLabel(name, {d.englishNoticeLeft, top, words.width, 5.29}, Times12, Align::Left, Sizing::Auto,
                        words.caption)
-            ->structure.readsOn = QString::fromLatin1(readsOn);
+            .readsOn(QString::fromLatin1(readsOn));
     };
     addNoticeLine("QRLabel11", 5.29, d.englishNotice[0], "");
     addNoticeLine("QRLabel12", 11.91, d.englishNotice[1], "QRLabel11");
@@ -234,7 +228,7 @@ void BalanceCertificate::layEnglishSection(const Description& d) {
     QRBand5
         ->addLabel("QRLabel14", {d.englishSignature.left, 48.95, d.englishSignature.width, 5.29}, Times12, Align::Left,
                    Sizing::Auto, d.englishSignature.caption)
-        ->structure.readsOn = "QRLabel17";
+        .readsOn("QRLabel17");
     addNoticeLine("QRLabel15", 25.14, d.englishNotice[3], "");
     addNoticeLine("QRLabel16", 31.75, d.englishNotice[4], "QRLabel15");
     QRBand5->addLabel("QRLabel17", {172.77, 42.33, 16.40, 5.29}, Times12, Align::Left, Sizing::Auto, "Issued by:");
@@ -243,7 +237,7 @@ void BalanceCertificate::layEnglishSection(const Description& d) {
     addSeal(QRBand5, QStringLiteral("QRImage1"), 148.70, 62.71);
 }
 
-void BalanceCertificate::QuickRepBeforePrint(docframe::Fill& fill, bool& /*printReport*/) {
+void BalanceCertificate::QuickRepBeforePrint(docframe::Fill& fill, bool& /*printReport*/) const {
     fillCommonValues(fill);
 
     SentenceValues chineseValues;
@@ -270,7 +264,7 @@ void BalanceCertificate::QuickRepBeforePrint(docframe::Fill& fill, bool& /*print
         if (isField(field, HeaderField::EnglishName)) englishValues.name = field.value;
     }
 
-    nameCustomer(job::fromGbk(chineseValues.name));
+    nameCustomer(fill, job::fromGbk(chineseValues.name));
     breakSentence(fill, formatSentence(chinese_, chineseValues), {lbl5, {lbl6, lbl7, QRLabel18}}, ChinesePlacement);
     breakSentence(fill, formatSentence(english_, englishValues), {QRLabel1, {QRLabel2, QRLabel3, QRLabel9}},
                   englishPlacement_);
@@ -308,8 +302,8 @@ std::string BalanceCertificate::formatSentence(const SentencePattern& pattern, c
 
 void BalanceCertificate::breakSentence(docframe::Fill& fill, const std::string& sentence, const SentenceLabels& labels,
                                        const SentencePlacement& placement) {
-    job::WrappingBox& box = sentenceBox_;
-    box.clear();
+    job::WrappingBox box;
+    box.setWidth(SentenceWidthPx);
     box.setText(sentence);
     const int shown = std::min(box.count(), SentenceLabelCount);
     for (int n = 1; n <= shown; ++n) fill.setCaption(*labels.lines[n - 1], job::fromGbk(box.line(n)));

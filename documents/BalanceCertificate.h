@@ -2,7 +2,6 @@
 
 #include "SlipDocument.h"
 #include "docframe/Band.h"
-#include "job/WrappingBox.h"
 
 #include <QString>
 
@@ -96,21 +95,21 @@ public:
     };
 
     // The fill-in, at the start of every generation.
-    void QuickRepBeforePrint(docframe::Fill& fill, bool& printReport);
+    void QuickRepBeforePrint(docframe::Fill& fill, bool& printReport) const;
 
     // Elements the fill-in sets.
-    docframe::Label* lbl5 = nullptr; // Chinese salutation
-    docframe::Label* lbl6 = nullptr; // Chinese sentence, visual lines 1 to 3
-    docframe::Label* lbl7 = nullptr;
-    docframe::Label* QRLabel18 = nullptr;
-    docframe::Label* lbl8 = nullptr;     // Chinese date
-    docframe::Label* QRLabel1 = nullptr; // English salutation
-    docframe::Label* QRLabel2 = nullptr; // English sentence, visual lines 1 to 3
-    docframe::Label* QRLabel3 = nullptr;
-    docframe::Label* QRLabel9 = nullptr;
-    docframe::Label* lbl10 = nullptr; // English date
-    docframe::SubDetailBand* QRSubDetail1 = nullptr;
-    docframe::SubDetailBand* QRSubDetail2 = nullptr;
+    const docframe::Label* lbl5 = nullptr; // Chinese salutation
+    const docframe::Label* lbl6 = nullptr; // Chinese sentence, visual lines 1 to 3
+    const docframe::Label* lbl7 = nullptr;
+    const docframe::Label* QRLabel18 = nullptr;
+    const docframe::Label* lbl8 = nullptr;     // Chinese date
+    const docframe::Label* QRLabel1 = nullptr; // English salutation
+    const docframe::Label* QRLabel2 = nullptr; // English sentence, visual lines 1 to 3
+    const docframe::Label* QRLabel3 = nullptr;
+    const docframe::Label* QRLabel9 = nullptr;
+    const docframe::Label* lbl10 = nullptr; // English date
+    const docframe::SubDetailBand* QRSubDetail1 = nullptr;
+    const docframe::SubDetailBand* QRSubDetail2 = nullptr;
 
 protected:
     BalanceCertificate(JobContext job, const Description& description);
@@ -125,22 +124,23 @@ private:
         std::string idNumber;
     };
     struct SentenceLabels {
-        docframe::Label* salutation;
-        std::array<docframe::Label*, 3> lines;
+        const docframe::Label* salutation;
+        std::array<const docframe::Label*, 3> lines;
     };
 
     void layChineseSection(const Description& description);
     void layEnglishSection(const Description& description);
+    // The section's holdings, a row a holding.
+    const docframe::SubDetailBand* addHoldingsRows(const QString& name, const docframe::Band* header,
+                                                   const docframe::Band* footer, int section);
 
     static std::string formatSentence(const SentencePattern& pattern, const SentenceValues& values);
-    void breakSentence(docframe::Fill& fill, const std::string& sentence, const SentenceLabels& labels,
-                       const SentencePlacement& placement);
+    static void breakSentence(docframe::Fill& fill, const std::string& sentence, const SentenceLabels& labels,
+                              const SentencePlacement& placement);
 
     SentencePattern chinese_;
     SentencePattern english_;
     SentencePlacement englishPlacement_;
-    // Breaks the certifying sentences into the lines of their labels.
-    job::WrappingBox sentenceBox_;
 };
 
 } // namespace slipforge::documents

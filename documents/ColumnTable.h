@@ -34,17 +34,19 @@ struct ColumnTable {
     QColor headingFill = Qt::white; // of the heading cells and their captions
 
     // A column's heading cell, `topMm` down its band.
-    docframe::Shape* addHeadingCell(docframe::Band& band, const QString& name, ColumnSpan column, double topMm) const;
+    const docframe::Shape* addHeadingCell(docframe::Band& band, const QString& name, ColumnSpan column,
+                                          double topMm) const;
     // A column's cell in every row.
-    docframe::Shape* addRowCell(docframe::Band& rows, const QString& name, ColumnSpan column) const;
+    const docframe::Shape* addRowCell(docframe::Band& rows, const QString& name, ColumnSpan column) const;
     // A line of column `index`'s caption (columns counted from 0, left to right).
-    docframe::Label* addCaption(docframe::Band& band, std::size_t index, const QString& name, docframe::RectMm box,
-                                const docframe::FontSpec& font, docframe::Align alignment, docframe::Sizing sizing,
-                                const QString& caption, HeadingUse use = HeadingUse::Read) const;
+    const docframe::Label* addCaption(docframe::Band& band, std::size_t index, const QString& name,
+                                      docframe::RectMm box, const docframe::FontSpec& font, docframe::Align alignment,
+                                      docframe::Sizing sizing, const QString& caption,
+                                      HeadingUse use = HeadingUse::Read) const;
     // Column `index`'s data text in every row, showing the row's `dataColumn`.
-    docframe::DataText* addRowText(docframe::Band& rows, std::size_t index, const QString& name, docframe::RectMm box,
-                                   const docframe::FontSpec& font, docframe::Align alignment,
-                                   const std::string& dataColumn) const;
+    const docframe::DataText* addRowText(docframe::Band& rows, std::size_t index, const QString& name,
+                                         docframe::RectMm box, const docframe::FontSpec& font,
+                                         docframe::Align alignment, const std::string& dataColumn) const;
 };
 
 } // namespace slipforge::documents

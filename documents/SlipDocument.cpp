@@ -28,12 +28,13 @@ void SlipDocument::addSeal(docframe::Band* band, const QString& name, double lef
 }
 
 void SlipDocument::describe(const QString& title, const QString& issuer, const QString& kind) {
-    title_ = title;
-    info = {title, issuer, kind};
+    setInfo({title, issuer, kind});
 }
 
-void SlipDocument::nameCustomer(const QString& customer) {
-    info.title = customer.isEmpty() ? title_ : title_ + QStringLiteral(" — ") + customer;
+void SlipDocument::nameCustomer(docframe::Fill& fill, const QString& customer) const {
+    docframe::DocumentInfo named = info();
+    if (!customer.isEmpty()) named.title += QStringLiteral(" — ") + customer;
+    fill.setInfo(std::move(named));
 }
 
 int SlipDocument::headerLine() const {
@@ -53,17 +54,15 @@ docframe::Band* SlipDocument::addBannerBand(const QString& bandName) {
 
 void SlipDocument::addFooterLines(docframe::Band* pageFooter, double topMm) {
     const docframe::FontSpec footerFont{QStringLiteral("宋体"), 9, true};
-    docframe::Label* hotline =
-        pageFooter->addLabel(QStringLiteral("QRLabel19"), {26.19, topMm, 58.47, 3.97}, footerFont,
-                             docframe::Align::Left, docframe::Sizing::Auto, HotlineCaption);
-    docframe::Label* website =
-        pageFooter->addLabel(QStringLiteral("QRLabel20"), {121.44, topMm, 52.65, 4.23}, footerFont,
-                             docframe::Align::Left, docframe::Sizing::Auto, WebsiteCaption);
     // The same lines close every page: a running footer, which readers pass over.
-    hotline->structure.role = docframe::StructureRole::Artifact;
-    website->structure.role = docframe::StructureRole::Artifact;
-    hotlineLabel_ = hotline;
-    websiteLabel_ = website;
+    hotlineLabel_ = pageFooter
+                        ->addLabel(QStringLiteral("QRLabel19"), {26.19, topMm, 58.47, 3.97}, footerFont,
+                                   docframe::Align::Left, docframe::Sizing::Auto, HotlineCaption)
+                        .role(docframe::StructureRole::Artifact);
+    websiteLabel_ = pageFooter
+                        ->addLabel(QStringLiteral("QRLabel20"), {121.44, topMm, 52.65, 4.23}, footerFont,
+                                   docframe::Align::Left, docframe::Sizing::Auto, WebsiteCaption)
+                        .role(docframe::StructureRole::Artifact);
 }
 
 std::string formatHeaderDate(const job::RecordField& field, int headerLine, job::DateStyle style) {

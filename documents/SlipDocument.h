@@ -41,7 +41,8 @@ constexpr bool isField(const job::RecordField& field, HeaderField which) { retur
 
 // What every document offers job control: it is built from the job it prints,
 // lays out its bands once in its constructor and gives each generation its
-// values in QuickRepBeforePrint, never changing the layout.
+// values in QuickRepBeforePrint, a const function: a generation's values live
+// in its Fill, never in the document.
 class SlipDocument : public docframe::Report {
 public:
     // The header record's job line: the first header record from the first
@@ -55,8 +56,8 @@ protected:
 
     // What the document is and who issues it, set once by its constructor.
     void describe(const QString& title, const QString& issuer, const QString& kind);
-    // Names the customer in the document's information; called by the fill-in.
-    void nameCustomer(const QString& customer);
+    // Names the customer in the generation's document information; called by the fill-in.
+    void nameCustomer(docframe::Fill& fill, const QString& customer) const;
 
     // Adds the banner page header band (QRImage3) with the given band name.
     docframe::Band* addBannerBand(const QString& bandName);
@@ -71,7 +72,6 @@ protected:
     const JobContext job_;
 
 private:
-    QString title_;
     const docframe::Picture* banner_ = nullptr;
     std::vector<const docframe::Picture*> seals_;
     const docframe::Label* hotlineLabel_ = nullptr;

@@ -4,6 +4,7 @@
 #include "DetailRows.h"
 #include "job/DateStyle.h"
 #include "job/Gbk.h"
+#include "job/WrappingBox.h"
 
 #include <QColor>
 
@@ -180,7 +181,7 @@ const TableColumn TransactionColumns[] = {
 void addHeadingCells(docframe::Band* band, std::span<const TableColumn> columns, const TableRows& rows,
                      HeadingCell TableColumn::*cells, HeadingUse use) {
     const ColumnTable& table = rows.cells;
-    const double cellTop = band->height - table.headingHeightMm;
+    const double cellTop = band->height() - table.headingHeightMm;
     for (std::size_t index = 0; index < columns.size(); ++index) {
         const TableColumn& column = columns[index];
         const HeadingCell& cell = column.*cells;
@@ -199,119 +200,114 @@ void addHeadingCells(docframe::Band* band, std::span<const TableColumn> columns,
     }
 }
 
-// Adds the table's row band under its heading band, with each column's row
-// cell and the data text that shows the column, and its footer band with the
-// closing rule.
-docframe::SubDetailBand* addTableRows(docframe::Report& report, docframe::Band* heading,
-                                      std::span<const TableColumn> columns, const TableRows& rows) {
-    docframe::Band* footer = report.addBand(BandKind::GroupFooter, rows.footerBand, rows.footerHeightMm);
-    docframe::SubDetailBand* band = report.addSubDetail(rows.rowBand, rows.rowHeightMm, heading, footer);
+// Gives the table's row band each column's row cell and the data text that
+// shows the column, and its footer band the closing rule.
+void layOutTableRows(docframe::Band& rowBand, docframe::Band& footer, std::span<const TableColumn> columns,
+                     const TableRows& rows) {
     for (std::size_t index = 0; index < columns.size(); ++index) {
         const TableColumn& column = columns[index];
-        rows.cells.addRowCell(*band, column.row.shape, column.cell);
+        rows.cells.addRowCell(rowBand, column.row.shape, column.cell);
         const TextSpan text = column.row.text.value_or(column.text);
         const docframe::RectMm box{column.cell.leftMm + text.insetMm, rows.rowTextTopMm, text.widthMm, TextHeightMm};
-        rows.cells.addRowText(*band, index, column.row.dataText, box, Song9, column.alignment, column.column);
+        rows.cells.addRowText(rowBand, index, column.row.dataText, box, Song9, column.alignment, column.column);
     }
-    footer->addShape(rows.closingRule, {rows.closingRuleLeftMm, -0.26, 198.17, 0.26});
-    return band;
+    footer.addShape(rows.closingRule, {rows.closingRuleLeftMm, -0.26, 198.17, 0.26});
 }
 
-// Each value label reads as one paragraph with the caption it is named after.
-void readOnFromCaptions(std::initializer_list<std::pair<Label*, const char*>> valuesAndCaptions) {
-    for (const auto& [value, caption] : valuesAndCaptions) value->structure.readsOn = QString::fromLatin1(caption);
+// A value label, laid out with its own name as its caption, which the fill-in
+// always replaces; it reads as one paragraph with the caption label `caption`.
+docframe::ElementSetup<Label> addValueLabel(docframe::Band* band, const char* name, const docframe::RectMm& box,
+                                            const char* caption) {
+    return band->addLabel(name, box, Song11, Align::Left, Sizing::Auto, name).readsOn(QString::fromLatin1(caption));
 }
 
 } // namespace
 
 TfrmSlipforgeJJJYDZD::TfrmSlipforgeJJJYDZD(JobContext job) : SlipDocument(std::move(job)) {
+    // A table's footer band, then its row band, which prints between the
+    // table's heading band and that footer.
+    const auto addTable = [this](const docframe::Band* heading, std::span<const TableColumn> columns,
+                                 const TableRows& rows) {
+        docframe::Band* footer = addBand(BandKind::GroupFooter, rows.footerBand, rows.footerHeightMm);
+        docframe::SubDetailBand* band = addSubDetail(rows.rowBand, rows.rowHeightMm, heading, footer);
+        layOutTableRows(*band, *footer, columns, rows);
+        return band;
+    };
     QRBand5 = addBannerBand(QStringLiteral("QRBand5"));
     layOutMailingBlock();
     layOutStatementHeader();
-    QRSubDetail1 = addTableRows(*this, qrbndGroupHeaderBand1, BalanceColumns, BalanceRows);
-    GroupFooterBand1 = QRSubDetail1->footerBand;
+    QRSubDetail1 = addTable(qrbndGroupHeaderBand1, BalanceColumns, BalanceRows);
+    GroupFooterBand1 = QRSubDetail1->footerBand();
     layOutTransactionHeading();
-    QRSubDetail2 = addTableRows(*this, QRBand1, TransactionColumns, TransactionRows);
-    QRBand2 = QRSubDetail2->footerBand;
+    QRSubDetail2 = addTable(QRBand1, TransactionColumns, TransactionRows);
+    QRBand2 = QRSubDetail2->footerBand();
     layOutColumnHeader();
     layOutPageFooter();
 
     describe(QStringLiteral("交易对账单"), QStringLiteral("澄川基金"), QStringLiteral("基金交易对账单"));
     BeforePrint = [this](docframe::Fill& fill, bool& printReport) { QuickRepBeforePrint(fill, printReport); };
-    QRBand4->BeforePrint = [this](const docframe::Band& band, const docframe::Fill& fill, bool& printBand) {
-        QRBand4BeforePrint(band, fill, printBand);
-    };
 }
 
 void TfrmSlipforgeJJJYDZD::layOutMailingBlock() {
-    TitleBand1 = addBand(BandKind::Title, QStringLiteral("TitleBand1"), 44.98);
-    auto* b = TitleBand1;
+    docframe::Band* b = addBand(BandKind::Title, QStringLiteral("TitleBand1"), 44.98);
+    TitleBand1 = b;
     b->addLabel("lblZipCode", {18.52, 12.70, 12.44, 4.23}, Song11, Align::Left, Sizing::Fixed, "邮编：");
-    lblZipCodeEx =
-        b->addLabel("lblZipCodeEx", {30.96, 12.70, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblZipCodeEx");
+    lblZipCodeEx = addValueLabel(b, "lblZipCodeEx", {30.96, 12.70, 25.66, 4.23}, "lblZipCode");
     b->addLabel("lblAddress", {18.52, 20.11, 12.44, 4.23}, Song11, Align::Left, Sizing::Fixed, "地址：");
-    lblAddressEx =
-        b->addLabel("lblAddressEx", {30.96, 20.11, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblAddressEx");
+    lblAddressEx = addValueLabel(b, "lblAddressEx", {30.96, 20.11, 25.66, 4.23}, "lblAddress");
     b->addLabel("lblName", {18.52, 27.78, 12.44, 4.23}, Song11, Align::Left, Sizing::Fixed, "名称：");
-    lblNameEx = b->addLabel("lblNameEx", {30.96, 27.78, 19.31, 4.23}, Song11, Align::Left, Sizing::Auto, "lblNameEx");
-    readOnFromCaptions({{lblZipCodeEx, "lblZipCode"}, {lblAddressEx, "lblAddress"}, {lblNameEx, "lblName"}});
+    lblNameEx = addValueLabel(b, "lblNameEx", {30.96, 27.78, 19.31, 4.23}, "lblName");
 }
 
 void TfrmSlipforgeJJJYDZD::layOutStatementHeader() {
-    qrbndGroupHeaderBand1 = addBand(BandKind::GroupHeader, QStringLiteral("qrbndGroupHeaderBand1"), 44.19);
-    auto* b = qrbndGroupHeaderBand1;
+    docframe::Band* b = addBand(BandKind::GroupHeader, QStringLiteral("qrbndGroupHeaderBand1"), 44.19);
+    qrbndGroupHeaderBand1 = b;
     b->addLabel("lblTitle", {0.79, 3.17, 198.44, 7.94}, Song18Bold, Align::Centre, Sizing::Fixed, "交易对账单")
-        ->structure.role = StructureRole::Heading;
+        .role(StructureRole::Heading);
     b->addLabel("lblCustName", {6.09, 11.64, 20.37, 4.23}, Song11, Align::Left, Sizing::Fixed, "客户姓名：");
-    lblCustNameEx =
-        b->addLabel("lblCustNameEx", {26.46, 11.64, 27.78, 4.23}, Song11, Align::Left, Sizing::Auto, "lblCustNameEx");
+    lblCustNameEx = addValueLabel(b, "lblCustNameEx", {26.46, 11.64, 27.78, 4.23}, "lblCustName");
     b->addLabel("lblBillDate", {6.09, 17.46, 20.37, 4.23}, Song11, Align::Left, Sizing::Fixed, "对账时间：");
-    lblBillDateEx =
-        b->addLabel("lblBillDateEx", {26.46, 17.46, 27.78, 4.23}, Song11, Align::Left, Sizing::Auto, "lblBillDateEx");
+    lblBillDateEx = addValueLabel(b, "lblBillDateEx", {26.46, 17.46, 27.78, 4.23}, "lblBillDate");
     b->addLabel("lblPrintDate", {129.91, 11.64, 20.37, 4.23}, Song11, Align::Left, Sizing::Fixed, "打印时间：");
-    lblPrintDateEx = b->addLabel("lblPrintDateEx", {150.28, 11.64, 29.90, 4.23}, Song11, Align::Left, Sizing::Auto,
-                                 "lblPrintDateEx");
+    lblPrintDateEx = addValueLabel(b, "lblPrintDateEx", {150.28, 11.64, 29.90, 4.23}, "lblPrintDate");
     b->addLabel("lblFundAcco", {129.91, 17.46, 20.37, 4.23}, Song11, Align::Left, Sizing::Fixed, "基金账号：");
-    lblFundAcco1 =
-        b->addLabel("lblFundAcco1", {150.28, 17.46, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblFundAcco1");
-    lblFundAcco2 =
-        b->addLabel("lblFundAcco2", {150.28, 23.02, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblFundAcco2");
-    lblFundAcco3 =
-        b->addLabel("lblFundAcco3", {150.28, 28.84, 25.66, 4.23}, Song11, Align::Left, Sizing::Auto, "lblFundAcco3");
+    lblFundAcco1 = addValueLabel(b, "lblFundAcco1", {150.28, 17.46, 25.66, 4.23}, "lblFundAcco");
+    lblFundAcco2 = addValueLabel(b, "lblFundAcco2", {150.28, 23.02, 25.66, 4.23}, "lblFundAcco");
+    lblFundAcco3 = addValueLabel(b, "lblFundAcco3", {150.28, 28.84, 25.66, 4.23}, "lblFundAcco");
     lblBalance = b->addLabel("lblBalance", {3.17, 28.05, 68.53, 4.23}, Song11Bold, Align::Left, Sizing::Auto,
-                             "一、本期基金账户余额：（截止%s）");
-    lblBalance->structure.role = StructureRole::Subheading;
+                             "一、本期基金账户余额：（截止%s）")
+                     .role(StructureRole::Subheading);
     addHeadingCells(b, BalanceColumns, BalanceRows, &TableColumn::heading, HeadingUse::Read);
-    readOnFromCaptions({{lblCustNameEx, "lblCustName"},
-                        {lblBillDateEx, "lblBillDate"},
-                        {lblPrintDateEx, "lblPrintDate"},
-                        {lblFundAcco1, "lblFundAcco"},
-                        {lblFundAcco2, "lblFundAcco"},
-                        {lblFundAcco3, "lblFundAcco"}});
 }
 
 void TfrmSlipforgeJJJYDZD::layOutTransactionHeading() {
-    QRBand1 = addBand(BandKind::GroupHeader, QStringLiteral("QRBand1"), 16.67);
-    auto* b = QRBand1;
+    docframe::Band* b = addBand(BandKind::GroupHeader, QStringLiteral("QRBand1"), 16.67);
+    QRBand1 = b;
     lblDetail = b->addLabel("lblDetail", {3.17, 1.85, 73.29, 4.23}, Song11Bold, Align::Left, Sizing::Auto,
-                            "二、本期基金交易明细表：（%s至%s）");
-    lblDetail->structure.role = StructureRole::Subheading;
+                            "二、本期基金交易明细表：（%s至%s）")
+                    .role(StructureRole::Subheading);
     addHeadingCells(b, TransactionColumns, TransactionRows, &TableColumn::heading, HeadingUse::Read);
 }
 
 void TfrmSlipforgeJJJYDZD::layOutColumnHeader() {
-    QRBand4 = addBand(BandKind::ColumnHeader, QStringLiteral("QRBand4"), TransactionRows.cells.headingHeightMm);
-    addHeadingCells(QRBand4, TransactionColumns, TransactionRows, &TableColumn::repeatedHeading, HeadingUse::Repeated);
+    docframe::Band* b =
+        addBand(BandKind::ColumnHeader, QStringLiteral("QRBand4"), TransactionRows.cells.headingHeightMm);
+    QRBand4 = b;
+    addHeadingCells(b, TransactionColumns, TransactionRows, &TableColumn::repeatedHeading, HeadingUse::Repeated);
+    b->setBeforePrint([this](const docframe::Band& band, const docframe::Fill& fill, bool& printBand) {
+        QRBand4BeforePrint(band, fill, printBand);
+    });
 }
 
 void TfrmSlipforgeJJJYDZD::layOutPageFooter() {
-    QRBand3 = addBand(BandKind::PageFooter, QStringLiteral("QRBand3"), 45.51);
-    addSeal(QRBand3, QStringLiteral("QRImage1"), 148.70, 1.32);
-    addFooterLines(QRBand3, 38.63);
+    docframe::Band* b = addBand(BandKind::PageFooter, QStringLiteral("QRBand3"), 45.51);
+    QRBand3 = b;
+    addSeal(b, QStringLiteral("QRImage1"), 148.70, 1.32);
+    addFooterLines(b, 38.63);
 }
 
 void TfrmSlipforgeJJJYDZD::QuickRepBeforePrint(docframe::Fill& fill,
-                                               bool& /*printReport: the statement always prints*/) {
+                                               bool& /*printReport: the statement always prints*/) const {
     fillCommonValues(fill);
     // The value labels are laid out with their own names as captions.
     for (const Label* value : {lblZipCodeEx, lblAddressEx, lblNameEx, lblCustNameEx, lblBillDateEx, lblPrintDateEx,
@@ -319,7 +315,7 @@ void TfrmSlipforgeJJJYDZD::QuickRepBeforePrint(docframe::Fill& fill,
         fill.setCaption(*value, QString());
     fillPeriod(fill);
     fillHeaderFields(fill);
-    nameCustomer(fill.caption(*lblNameEx));
+    nameCustomer(fill, fill.caption(*lblNameEx));
     loadTables(fill);
 }
 
@@ -329,13 +325,13 @@ void TfrmSlipforgeJJJYDZD::fillPeriod(docframe::Fill& fill) const {
     const QString start = dashDate(job_.ParamLine1());
     const QString end = dashDate(job_.ParamLine2());
     fill.setCaption(*lblBillDateEx, start + QStringLiteral("至") + end);
-    fill.setCaption(*lblBalance, withDates(lblBalance->caption, {end}));
-    fill.setCaption(*lblDetail, withDates(lblDetail->caption, {start, end}));
+    fill.setCaption(*lblBalance, withDates(lblBalance->caption(), {end}));
+    fill.setCaption(*lblDetail, withDates(lblDetail->caption(), {start, end}));
 }
 
 // A header field counts only when a delimiter follows it; the print date is
 // also taken when it closes the record.
-void TfrmSlipforgeJJJYDZD::fillHeaderFields(docframe::Fill& fill) {
+void TfrmSlipforgeJJJYDZD::fillHeaderFields(docframe::Fill& fill) const {
     for (const job::RecordField& field : headerRecordFields()) {
         if (!field.followedByDelimiter && !isField(field, HeaderField::DocumentDate)) continue;
         switch (HeaderField(field.number)) {
@@ -360,8 +356,8 @@ void TfrmSlipforgeJJJYDZD::fillHeaderFields(docframe::Fill& fill) {
 
 // At its design width the box puts each account number on a visual line of its
 // own; the header has room for three, so a longer list shows none of them.
-void TfrmSlipforgeJJJYDZD::fillFundAccounts(docframe::Fill& fill, const std::string& accounts) {
-    mmoFundAcco.clear();
+void TfrmSlipforgeJJJYDZD::fillFundAccounts(docframe::Fill& fill, const std::string& accounts) const {
+    job::WrappingBox mmoFundAcco;
     mmoFundAcco.addLine(accounts);
     const int count = mmoFundAcco.count();
     if (count > 3) return;
@@ -379,7 +375,7 @@ void TfrmSlipforgeJJJYDZD::loadTables(docframe::Fill& fill) const {
 }
 
 void TfrmSlipforgeJJJYDZD::QRBand4BeforePrint(const docframe::Band& /*band*/, const docframe::Fill& fill,
-                                              bool& printBand) {
+                                              bool& printBand) const {
     const docframe::RowSource* transactions = fill.rows(*QRSubDetail2);
     if (!transactions || transactions->atEnd()) printBand = false;
 }

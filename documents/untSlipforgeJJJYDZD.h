@@ -1,7 +1,6 @@
 #pragma once
 
 #include "SlipDocument.h"
-#include "job/WrappingBox.h"
 
 namespace slipforge::documents {
 
@@ -14,34 +13,34 @@ public:
     explicit TfrmSlipforgeJJJYDZD(JobContext job);
 
     // The fill-in, run at the start of every generation.
-    void QuickRepBeforePrint(docframe::Fill& fill, bool& printReport);
+    void QuickRepBeforePrint(docframe::Fill& fill, bool& printReport) const;
     // The transaction heading repeats on a page only while transactions remain.
-    void QRBand4BeforePrint(const docframe::Band& band, const docframe::Fill& fill, bool& printBand);
+    void QRBand4BeforePrint(const docframe::Band& band, const docframe::Fill& fill, bool& printBand) const;
 
     // Bands, in the order they print.
-    docframe::Band* QRBand5 = nullptr;               // page header: the banner
-    docframe::Band* TitleBand1 = nullptr;            // mailing block
-    docframe::Band* qrbndGroupHeaderBand1 = nullptr; // statement header, section one title and heading
-    docframe::SubDetailBand* QRSubDetail1 = nullptr; // one balance row
-    docframe::Band* GroupFooterBand1 = nullptr;      // closing rule of the balances
-    docframe::Band* QRBand1 = nullptr;               // section two title and heading
-    docframe::SubDetailBand* QRSubDetail2 = nullptr; // one transaction row
-    docframe::Band* QRBand2 = nullptr;               // closing rule of the transactions
-    docframe::Band* QRBand4 = nullptr;               // transaction heading on later pages
-    docframe::Band* QRBand3 = nullptr;               // page footer: seal and footer lines
+    const docframe::Band* QRBand5 = nullptr;               // page header: the banner
+    const docframe::Band* TitleBand1 = nullptr;            // mailing block
+    const docframe::Band* qrbndGroupHeaderBand1 = nullptr; // statement header, section one title and heading
+    const docframe::SubDetailBand* QRSubDetail1 = nullptr; // one balance row
+    const docframe::Band* GroupFooterBand1 = nullptr;      // closing rule of the balances
+    const docframe::Band* QRBand1 = nullptr;               // section two title and heading
+    const docframe::SubDetailBand* QRSubDetail2 = nullptr; // one transaction row
+    const docframe::Band* QRBand2 = nullptr;               // closing rule of the transactions
+    const docframe::Band* QRBand4 = nullptr;               // transaction heading on later pages
+    const docframe::Band* QRBand3 = nullptr;               // page footer: seal and footer lines
 
     // Elements the fill-in works with.
-    docframe::Label* lblZipCodeEx = nullptr;
-    docframe::Label* lblAddressEx = nullptr;
-    docframe::Label* lblNameEx = nullptr;
-    docframe::Label* lblCustNameEx = nullptr;
-    docframe::Label* lblBillDateEx = nullptr;
-    docframe::Label* lblPrintDateEx = nullptr;
-    docframe::Label* lblFundAcco1 = nullptr;
-    docframe::Label* lblFundAcco2 = nullptr;
-    docframe::Label* lblFundAcco3 = nullptr;
-    docframe::Label* lblBalance = nullptr;
-    docframe::Label* lblDetail = nullptr;
+    const docframe::Label* lblZipCodeEx = nullptr;
+    const docframe::Label* lblAddressEx = nullptr;
+    const docframe::Label* lblNameEx = nullptr;
+    const docframe::Label* lblCustNameEx = nullptr;
+    const docframe::Label* lblBillDateEx = nullptr;
+    const docframe::Label* lblPrintDateEx = nullptr;
+    const docframe::Label* lblFundAcco1 = nullptr;
+    const docframe::Label* lblFundAcco2 = nullptr;
+    const docframe::Label* lblFundAcco3 = nullptr;
+    const docframe::Label* lblBalance = nullptr;
+    const docframe::Label* lblDetail = nullptr;
 
 private:
     void layOutMailingBlock();
@@ -51,12 +50,9 @@ private:
     void layOutPageFooter();
 
     void fillPeriod(docframe::Fill& fill) const;
-    void fillHeaderFields(docframe::Fill& fill);
-    void fillFundAccounts(docframe::Fill& fill, const std::string& accounts);
+    void fillHeaderFields(docframe::Fill& fill) const;
+    void fillFundAccounts(docframe::Fill& fill, const std::string& accounts) const;
     void loadTables(docframe::Fill& fill) const;
-
-    // Breaks the fund accounts list at its design width, one account a line.
-    job::WrappingBox mmoFundAcco;
 };
 
 } // namespace slipforge::documents

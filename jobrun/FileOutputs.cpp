@@ -12,7 +12,7 @@ namespace slipforge::jobrun {
 
 WrittenOutput writePdf(JobRun& run, const QString& file, bool pdfA) {
     docframe::Report& document = run.document();
-    docframe::PdfSink sink(file, document.info, {pdfA});
+    docframe::PdfSink sink(file, {pdfA});
     const int pages = docframe::generate(document, sink);
     sink.finish();
     return {pages, {file}};
@@ -25,7 +25,7 @@ WrittenOutput writeEncryptedPdf(JobRun& run, const QString& file, const QString&
     plain.open(QIODevice::WriteOnly);
     int pages = 0;
     {
-        docframe::PdfStreamSink sink(plain, document.info);
+        docframe::PdfStreamSink sink(plain);
         pages = docframe::generate(document, sink);
         sink.finish();
     }

@@ -86,6 +86,7 @@ void JobRun::prepareDocument(const JobSettings& settings) {
 }
 
 docframe::Report& JobRun::document() { return *job_->document; }
+const docframe::Report& JobRun::document() const { return *job_->document; }
 
 QString JobRun::headerField(int number) const {
     QString value;

@@ -69,6 +69,7 @@ public:
     void prepareDocument(const JobSettings& settings);
     // The prepared document, for the printer and the preview.
     docframe::Report& document();
+    const docframe::Report& document() const;
     // The value of the header record's field `number` (from 1), as text; empty
     // when the record has no such field. Asks the prepared document.
     QString headerField(int number) const;

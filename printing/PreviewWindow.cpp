@@ -322,7 +322,8 @@ void PreviewWindow::print() {
 }
 
 void PreviewWindow::savePdf(const QString& path) {
-    docframe::PdfSink sink(path, report_.info);
+    docframe::PdfSink sink(path);
+    sink.begin(generation_->info());
     for (int number = 1; number <= view_->pageCount(); ++number) sink.addPage(view_->page(number).unpack());
     sink.finish();
 }

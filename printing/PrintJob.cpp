@@ -26,18 +26,21 @@ namespace {
 class PrintJobSink : public PageSink {
 public:
     PrintJobSink(CupsConnection& connection, const PrintDestination& destination, const QString& jobName,
-                 const DocumentInfo& info, PrintMonitor* monitor, const std::function<void()>& checkpoint)
-        : connection_(connection), destination_(destination), jobName_(jobName), info_(info), monitor_(monitor),
+                 PrintMonitor* monitor, const std::function<void()>& checkpoint)
+        : connection_(connection), destination_(destination), jobName_(jobName), monitor_(monitor),
           checkpoint_(checkpoint) {}
     ~PrintJobSink() override {
         // Unwinding: cancel the job before any of the PDF reaches the scheduler.
         if (job_) job_->cancel();
     }
 
+    void begin(const DocumentInfo& info) override { info_ = info; }
+
     void addPage(Page page) override {
         if (!job_) {
             job_.emplace(connection_, destination_, jobName_, checkpoint_);
-            pdf_.emplace(*job_, info_);
+            pdf_.emplace(*job_);
+            pdf_->begin(info_);
         }
         pdf_->addPage(std::move(page));
         job_->checkWrites();
@@ -64,7 +67,7 @@ private:
     CupsConnection& connection_;
     const PrintDestination& destination_;
     const QString& jobName_;
-    const DocumentInfo& info_;
+    DocumentInfo info_;
     PrintMonitor* monitor_;
     const std::function<void()>& checkpoint_;
     std::optional<CupsPrintJob> job_;
@@ -90,7 +93,7 @@ PrintedJob printReport(docframe::Report& report, const QString& destinationName,
         destinationName.isEmpty() ? destinations.defaultDestination() : destinations.named(destinationName);
     checkpoint();
 
-    PrintJobSink sink(connection, destination, jobName, report.info, monitor, checkpoint);
+    PrintJobSink sink(connection, destination, jobName, monitor, checkpoint);
     const int jobId = sink.finish(docframe::generate(report, sink));
     if (report.AfterPrint) report.AfterPrint();
     const QString notice = queueNotice(destination);

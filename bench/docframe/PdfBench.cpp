@@ -67,6 +67,7 @@ private:
 class MeteredSink : public docframe::PageSink {
 public:
     MeteredSink(docframe::PageSink& sink, MemoryRise& rise) : sink_(sink), rise_(rise) {}
+    void begin(const docframe::DocumentInfo& info) override { sink_.begin(info); }
     void addPage(docframe::Page page) override {
         sink_.addPage(std::move(page));
         rise_.sample();
@@ -111,7 +112,7 @@ void measure(benchmark::State& state, const WriteAll& writeAll) {
 
 void BM_WritePdf(benchmark::State& state) {
     measure(state, [](docframe::Report& report, const QString& path, MemoryRise& rise) {
-        docframe::PdfSink pdf(path, report.info);
+        docframe::PdfSink pdf(path);
         MeteredSink sink(pdf, rise);
         const int pages = docframe::generate(report, sink);
         pdf.finish();

@@ -17,9 +17,8 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     QGuiApplication application(argc, argv);
-    const slipforge::docframe::DocumentInfo info;
     try {
-        slipforge::docframe::PdfSink pdf(QString::fromLocal8Bit(argv[1]), info);
+        slipforge::docframe::PdfSink pdf(QString::fromLocal8Bit(argv[1]));
         pdf.addPage(slipforge::docframe::Page{1, {}});
         pdf.finish();
     } catch (const slipforge::docframe::EngineError& error) {

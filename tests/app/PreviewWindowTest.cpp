@@ -472,7 +472,7 @@ TEST_F(PreviewWindowTest, CtrlSSavesThePdfTheRendererWritesIntoTheFolderChosenLa
     CountingReport same(100);
     const QString rendered = reference.filePath(QStringLiteral("rendered.pdf"));
     {
-        docframe::PdfSink sink(rendered, same.info);
+        docframe::PdfSink sink(rendered);
         docframe::generate(same, sink);
         sink.finish();
     }
@@ -573,10 +573,10 @@ TEST_F(PreviewWindowTest, ShowsTheFirstPageWhileTheRestAreGenerated) {
 
     QSemaphore gate;
     int rows = 0;
-    report_.band(QStringLiteral("SubDetail"))->BeforePrint = [&](const docframe::Band&, const docframe::Fill&, bool&) {
+    CountingReport gated(100, [&] {
         if (++rows == rowsOnPageOne + 2) gate.tryAcquire(1, WaitMs);
-    };
-    PreviewWindow window(report_, QStringLiteral("test job"));
+    });
+    PreviewWindow window(gated, QStringLiteral("test job"));
     window.show();
     EXPECT_EQ(window.pageCount(), 1);
     EXPECT_FALSE(window.generationFinished());
@@ -587,7 +587,7 @@ TEST_F(PreviewWindowTest, ShowsTheFirstPageWhileTheRestAreGenerated) {
     ASSERT_TRUE(window.waitForAllPages(WaitMs));
     EXPECT_EQ(pageLabel(window), QStringLiteral("Page 1 of %1").arg(pages_));
     EXPECT_TRUE(action(window, "print")->isEnabled());
-    EXPECT_EQ(report_.generations, 1);
+    EXPECT_EQ(gated.generations, 1);
 
     for (int page = 1; page <= pages_; ++page) {
         window.pageView().setCurrentPage(page);
@@ -598,14 +598,13 @@ TEST_F(PreviewWindowTest, ShowsTheFirstPageWhileTheRestAreGenerated) {
 }
 
 TEST_F(PreviewWindowTest, AGenerationThatFailsClosesTheWindowAndIsReported) {
-    report_.band(QStringLiteral("SubDetail"))->BeforePrint = [rows = 0](const docframe::Band&, const docframe::Fill&,
-                                                                        bool&) mutable {
+    CountingReport failsLater(100, [rows = 0]() mutable {
         if (++rows == 60) throw job::JobError("mdtTemp2: Field 'c_col41' not found");
-    };
+    });
     // A failure that comes before the window is made is thrown from its
     // constructor, one that comes later from exec(); the caller sees the same.
     try {
-        PreviewWindow window(report_, QStringLiteral("test job"));
+        PreviewWindow window(failsLater, QStringLiteral("test job"));
         QTimer::singleShot(WaitMs, &window, [&window] {
             ADD_FAILURE() << "the window stayed open";
             window.reject();

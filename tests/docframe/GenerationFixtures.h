@@ -50,16 +50,23 @@ inline std::vector<const PageItem*> itemsNamed(const Page& page, const QString& 
     return found;
 }
 
+// A layout a test builds itself, band by band, before generating it.
+class LayoutReport : public Report {
+public:
+    using Report::addBand;
+    using Report::addSubDetail;
+    using Report::setInfo;
+};
+
 // A report with a 20 mm page header "ph" and a 27 mm page footer "pf": the
 // body runs from 30 to 260 mm on every page, 230 mm.
 // Its fill-in gives each section its rows and each picture its image.
-struct FramedReport {
-    Report report;
-    Band* pageHeader = report.addBand(BandKind::PageHeader, QStringLiteral("ph"), 20);
-    Band* pageFooter = report.addBand(BandKind::PageFooter, QStringLiteral("pf"), 27);
+struct FramedReport : LayoutReport {
+    Band* pageHeader = addBand(BandKind::PageHeader, QStringLiteral("ph"), 20);
+    Band* pageFooter = addBand(BandKind::PageFooter, QStringLiteral("pf"), 27);
 
     FramedReport() {
-        report.BeforePrint = [this](Fill& fill, bool&) { fillIn(fill); };
+        BeforePrint = [this](Fill& fill, bool&) { fillIn(fill); };
     }
 
     void fillIn(Fill& fill) const {
@@ -68,6 +75,9 @@ struct FramedReport {
         for (const auto& [picture, image] : images_) fill.setImage(*picture, image);
     }
 
+    void showRows(const SubDetailBand* band, std::shared_ptr<RowSource> rows) {
+        sections_.emplace_back(band, std::move(rows));
+    }
     void showImage(const Picture* picture, std::shared_ptr<const QImage> image) {
         images_.emplace_back(picture, std::move(image));
     }
@@ -76,19 +86,18 @@ struct FramedReport {
     // (height 0: none), showing c_col1 of `table` in the data text "value".
     SubDetailBand* addSection(double headerHeight, double rowHeight, double footerHeight,
                               std::shared_ptr<RowSource> table, const QString& prefix = QString()) {
-        Band* header = headerHeight > 0
-                           ? report.addBand(BandKind::GroupHeader, prefix + QStringLiteral("gh"), headerHeight)
-                           : nullptr;
-        Band* footer = footerHeight > 0
-                           ? report.addBand(BandKind::GroupFooter, prefix + QStringLiteral("gf"), footerHeight)
-                           : nullptr;
-        SubDetailBand* rows = report.addSubDetail(prefix + QStringLiteral("row"), rowHeight, header, footer);
-        sections_.emplace_back(rows, std::move(table));
+        Band* header =
+            headerHeight > 0 ? addBand(BandKind::GroupHeader, prefix + QStringLiteral("gh"), headerHeight) : nullptr;
+        Band* footer =
+            footerHeight > 0 ? addBand(BandKind::GroupFooter, prefix + QStringLiteral("gf"), footerHeight) : nullptr;
+        SubDetailBand* rows = addSubDetail(prefix + QStringLiteral("row"), rowHeight, header, footer);
+        showRows(rows, std::move(table));
         rows->addShape(prefix + QStringLiteral("cell"), {1, 0, 30, rowHeight});
-        rows->addDataText(prefix + QStringLiteral("value"), {2, 1, 28, 4}, {QStringLiteral("宋体"), 9, false},
-                          Align::Left, "c_col1");
+        rows->addDataText(prefix + QStringLiteral("value"), {2, 1, 28, 4}, ValueFont, Align::Left, "c_col1");
         return rows;
     }
+
+    inline static const FontSpec ValueFont{QStringLiteral("宋体"), 9, false};
 
 private:
     std::vector<std::pair<const SubDetailBand*, std::shared_ptr<RowSource>>> sections_;

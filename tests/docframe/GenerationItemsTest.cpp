@@ -30,15 +30,15 @@ void expectBox(const RectMm& box, double left, double top, double width, double 
 // The title band of a framed report sits at 30 mm; bands start at the 5 mm margin.
 TEST(GenerationItems, BandBackgroundThenEnabledElementsInLayoutOrderAtBandRelativePlaces) {
     FramedReport r;
-    Band* title = r.report.addBand(BandKind::Title, QStringLiteral("title"), 40);
+    Band* title = r.addBand(BandKind::Title, QStringLiteral("title"), 40);
     title->addShape(QStringLiteral("cell"), {8.47, -0.26, 53.18, 6.88}, QColor(195, 203, 225));
     title
         ->addLabel(QStringLiteral("hidden"), {0, 0, 10, 5}, {QStringLiteral("宋体"), 11, false}, Align::Left,
                    Sizing::Fixed, QStringLiteral("x"))
-        ->enabled = false;
+        .disabled();
     title->addLabel(QStringLiteral("caption"), {9.53, 1.59, 51.06, 4.23}, {QStringLiteral("宋体"), 11, true},
                     Align::Left, Sizing::Fixed, QStringLiteral("基金名称"), QColor(195, 203, 225));
-    const auto pages = generatePages(r.report);
+    const auto pages = generatePages(r);
     ASSERT_EQ(pages.size(), 1u);
 
     QStringList order;
@@ -71,11 +71,11 @@ TEST(GenerationItems, BandBackgroundThenEnabledElementsInLayoutOrderAtBandRelati
 
 TEST(GenerationItems, AutoSizedLabelIsPrintedInItsGrownBox) {
     FramedReport r;
-    Band* title = r.report.addBand(BandKind::Title, QStringLiteral("title"), 20);
+    Band* title = r.addBand(BandKind::Title, QStringLiteral("title"), 20);
     // Right edge at 186.80 in the band; "2024年1月5日" is 6 ASCII and 3 Chinese characters at 11 pt.
     title->addLabel(QStringLiteral("date"), {157.69, 10, 29.10, 4.50}, {QStringLiteral("宋体"), 11, false},
                     Align::Right, Sizing::Auto, QStringLiteral("2024年1月5日"));
-    const auto pages = generatePages(r.report);
+    const auto pages = generatePages(r);
     const PageItem& date = only(pages[0], QStringLiteral("date"));
     const double em = 11 * 25.4 / 72;
     expectBox(date.box, 5 + 186.79 - 6 * em, 40, 6 * em, em);
@@ -95,11 +95,11 @@ class PicturePlacementTest : public ::testing::TestWithParam<PictureCase> {};
 TEST_P(PicturePlacementTest, PictureIsPlacedAsItsFitSays) {
     const PictureCase& c = GetParam();
     FramedReport r;
-    Band* title = r.report.addBand(BandKind::Title, QStringLiteral("title"), 40);
-    Picture* picture = title->addPicture(QStringLiteral("seal"), {40, 10, 50, 20}, c.fit);
+    Band* title = r.addBand(BandKind::Title, QStringLiteral("title"), 40);
+    const Picture* picture = title->addPicture(QStringLiteral("seal"), {40, 10, 50, 20}, c.fit);
     const auto image = c.pixels.isEmpty() ? nullptr : std::make_shared<const QImage>(c.pixels, QImage::Format_RGB32);
     r.showImage(picture, image);
-    const auto pages = generatePages(r.report);
+    const auto pages = generatePages(r);
     const PageItem& item = only(pages[0], QStringLiteral("seal"));
     EXPECT_EQ(item.kind, PageItem::Kind::Picture);
     expectBox(item.box, 45, 40, 50, 20);
@@ -127,10 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
 // band printing they come from, counted through the pages, and the band's language.
 TEST(GenerationItems, ItemsCarryTheirStructureTheirBandPrintingAndTheirBandsLanguage) {
     FramedReport r;
-    SubDetailBand* rows = r.addSection(10, 100, 0, std::make_shared<testing::NumberedRows>(3, QStringLiteral("Row ")));
-    rows->headerBand->language = QStringLiteral("en");
-    rows->elements().back()->structure = Structure::cell(StructureRole::TableCell, 1, 0);
-    const auto pages = generatePages(r.report);
+    Band* header = r.addBand(BandKind::GroupHeader, QStringLiteral("gh"), 10);
+    header->setLanguage(QStringLiteral("en"));
+    SubDetailBand* rows = r.addSubDetail(QStringLiteral("row"), 100, header, nullptr);
+    rows->addShape(QStringLiteral("cell"), {1, 0, 30, 100});
+    rows->addDataText(QStringLiteral("value"), {2, 1, 28, 4}, FramedReport::ValueFont, Align::Left, "c_col1")
+        .structure(Structure::cell(StructureRole::TableCell, 1, 0));
+    r.showRows(rows, std::make_shared<testing::NumberedRows>(3, QStringLiteral("Row ")));
+    const auto pages = generatePages(r);
     ASSERT_EQ(pages.size(), 2u);
 
     // Page 1: ph, gh, two rows, pf; page 2: ph, the third row, pf.

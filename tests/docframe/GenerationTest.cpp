@@ -10,6 +10,7 @@ using testing::bandsOnPages;
 using testing::FramedReport;
 using testing::generatePages;
 using testing::itemsNamed;
+using testing::LayoutReport;
 using testing::tableOfRows;
 
 QStringList valuesOn(const Page& page) {
@@ -34,7 +35,7 @@ TEST_P(PaginationTest, BandsGoWhereTheRoomLeftAllows) {
     FramedReport r;
     auto table = tableOfRows(c.rows);
     r.addSection(30, c.rowHeight, c.footerHeight, table);
-    EXPECT_EQ(bandsOnPages(generatePages(r.report)), c.pages) << c.what;
+    EXPECT_EQ(bandsOnPages(generatePages(r)), c.pages) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,18 +57,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Generation, OnePageReportHasHeaderTitleAndFooterOnly) {
     FramedReport r;
-    r.report.addBand(BandKind::Title, QStringLiteral("title"), 142.88);
-    EXPECT_EQ(bandsOnPages(generatePages(r.report)), "1: ph@10 title@30 pf@260");
+    r.addBand(BandKind::Title, QStringLiteral("title"), 142.88);
+    EXPECT_EQ(bandsOnPages(generatePages(r)), "1: ph@10 title@30 pf@260");
 }
 
 TEST(Generation, TitleOnceThenSectionsInLayoutOrder) {
     FramedReport r;
-    r.report.addBand(BandKind::Title, QStringLiteral("title"), 100);
+    r.addBand(BandKind::Title, QStringLiteral("title"), 100);
     auto first = tableOfRows(3);
     auto second = tableOfRows(1);
     r.addSection(0, 50, 0, first, QStringLiteral("a"));
     r.addSection(10, 50, 5, second, QStringLiteral("b"));
-    EXPECT_EQ(bandsOnPages(generatePages(r.report)),
+    EXPECT_EQ(bandsOnPages(generatePages(r)),
               "1: ph@10 title@30 arow@130 arow@180 pf@260 | 2: ph@10 arow@30 bgh@80 brow@90 bgf@140 pf@260");
 }
 
@@ -75,7 +76,7 @@ TEST(Generation, DataTextsShowTheirRowsInTableOrderAndTheTableEndsAtItsEnd) {
     FramedReport r;
     auto table = tableOfRows(5);
     r.addSection(0, 100, 0, table);
-    const auto pages = generatePages(r.report);
+    const auto pages = generatePages(r);
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_EQ(valuesOn(pages[0]), (QStringList{"r1", "r2"}));
     EXPECT_EQ(valuesOn(pages[1]), (QStringList{"r3", "r4"}));
@@ -87,7 +88,7 @@ TEST(Generation, EmptySectionPrintsOneRowWithItsRectanglesAndEmptyDataTexts) {
     for (const bool attachEmptyTable : {false, true}) {
         FramedReport r;
         r.addSection(30, 50, 10, attachEmptyTable ? tableOfRows(0) : nullptr);
-        const auto pages = generatePages(r.report);
+        const auto pages = generatePages(r);
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(bandsOnPages(pages), "1: ph@10 gh@30 row@60 gf@110 pf@260");
         ASSERT_EQ(itemsNamed(pages[0], QStringLiteral("cell")).size(), 1u);
@@ -100,31 +101,28 @@ TEST(Generation, EmptySectionPrintsOneRowWithItsRectanglesAndEmptyDataTexts) {
 
 TEST(Generation, ForceNewPageStartsAFreshPageEvenWithRoomLeft) {
     FramedReport r;
-    Band* title = r.report.addBand(BandKind::Title, QStringLiteral("title"), 20);
-    title->forceNewPage = true; // never honoured on a title
-    auto first = tableOfRows(1);
-    auto second = tableOfRows(1);
-    r.addSection(0, 20, 0, first, QStringLiteral("a"));
-    r.addSection(10, 20, 0, second, QStringLiteral("b"));
-    r.report.band(QStringLiteral("bgh"))->forceNewPage = true;
-    EXPECT_EQ(bandsOnPages(generatePages(r.report)),
-              "1: ph@10 title@30 arow@50 pf@260 | 2: ph@10 bgh@30 brow@40 pf@260");
+    r.addBand(BandKind::Title, QStringLiteral("title"), 20)->setForceNewPage(); // never honoured on a title
+    r.addSection(0, 20, 0, tableOfRows(1), QStringLiteral("a"));
+    Band* header = r.addBand(BandKind::GroupHeader, QStringLiteral("bgh"), 10);
+    header->setForceNewPage();
+    r.showRows(r.addSubDetail(QStringLiteral("brow"), 20, header, nullptr), tableOfRows(1));
+    EXPECT_EQ(bandsOnPages(generatePages(r)), "1: ph@10 title@30 arow@50 pf@260 | 2: ph@10 bgh@30 brow@40 pf@260");
 }
 
 TEST(Generation, ForceNewPageOnTheFirstBandOfAReportWithoutPageHeaderMakesNoBlankPage) {
-    Report report;
+    LayoutReport report;
     Band* header = report.addBand(BandKind::GroupHeader, QStringLiteral("gh"), 10);
-    header->forceNewPage = true;
+    header->setForceNewPage();
     report.addSubDetail(QStringLiteral("row"), 10, header, nullptr);
     EXPECT_EQ(bandsOnPages(generatePages(report)), "1: gh@10 row@20");
 }
 
 TEST(Generation, ColumnHeaderPrintsBelowThePageHeaderOnEveryPageButTheFirst) {
     FramedReport r;
-    r.report.addBand(BandKind::ColumnHeader, QStringLiteral("ch"), 8);
+    r.addBand(BandKind::ColumnHeader, QStringLiteral("ch"), 8);
     auto table = tableOfRows(5);
     r.addSection(0, 100, 0, table);
-    EXPECT_EQ(bandsOnPages(generatePages(r.report)),
+    EXPECT_EQ(bandsOnPages(generatePages(r)),
               "1: ph@10 row@30 row@130 pf@260 | 2: ph@10 ch@30 row@38 row@138 pf@260 | 3: ph@10 ch@30 row@38 pf@260");
 }
 
@@ -132,17 +130,17 @@ TEST(Generation, ColumnHeaderPrintsBelowThePageHeaderOnEveryPageButTheFirst) {
 // transaction rows are still to come.
 TEST(Generation, ColumnHeaderHandlerDecidesPageByPageAndASkippedBandTakesNoSpace) {
     FramedReport r;
-    Band* columnHeader = r.report.addBand(BandKind::ColumnHeader, QStringLiteral("ch"), 8);
+    Band* columnHeader = r.addBand(BandKind::ColumnHeader, QStringLiteral("ch"), 8);
     auto balances = tableOfRows(3);
     auto transactions = tableOfRows(3);
     r.addSection(0, 100, 0, balances, QStringLiteral("a"));
     r.addSection(0, 100, 30, transactions, QStringLiteral("b"));
     int offered = 0;
-    columnHeader->BeforePrint = [&](const Band&, const Fill&, bool& print) {
+    columnHeader->setBeforePrint([&](const Band&, const Fill&, bool& print) {
         ++offered;
         if (transactions->atEnd()) print = false;
-    };
-    EXPECT_EQ(bandsOnPages(generatePages(r.report)),
+    });
+    EXPECT_EQ(bandsOnPages(generatePages(r)),
               "1: ph@10 arow@30 arow@130 pf@260 | 2: ph@10 ch@30 arow@38 brow@138 pf@260 | "
               "3: ph@10 ch@30 brow@38 brow@138 pf@260 | 4: ph@10 bgf@30 pf@260");
     EXPECT_EQ(offered, 3);
@@ -153,13 +151,13 @@ TEST(Generation, BandHandlerRunsBeforeEachPrintAndMaySkipTheBand) {
     auto table = tableOfRows(4);
     SubDetailBand* rows = r.addSection(0, 20, 0, table);
     QStringList seen;
-    rows->BeforePrint = [&](const Band& band, const Fill&, bool& print) {
+    rows->setBeforePrint([&](const Band& band, const Fill&, bool& print) {
         EXPECT_EQ(&band, rows);
         const QString row = table->text("c_col1");
         seen << row;
         if (row == "r2" || row == "r3") print = false;
-    };
-    const auto pages = generatePages(r.report);
+    });
+    const auto pages = generatePages(r);
     EXPECT_EQ(seen, (QStringList{"r1", "r2", "r3", "r4"}));
     EXPECT_EQ(bandsOnPages(pages), "1: ph@10 row@30 row@50 pf@260");
     EXPECT_EQ(valuesOn(pages[0]), (QStringList{"r1", "r4"}));
@@ -170,11 +168,10 @@ TEST(Generation, PageHeaderAndFooterHandlersRunOnEveryPage) {
     auto table = tableOfRows(3);
     r.addSection(0, 200, 0, table);
     int headers = 0;
-    r.pageHeader->BeforePrint = [&](const Band&, const Fill&, bool& print) { print = ++headers != 2; };
+    r.pageHeader->setBeforePrint([&](const Band&, const Fill&, bool& print) { print = ++headers != 2; });
     int footers = 0;
-    r.pageFooter->BeforePrint = [&](const Band&, const Fill&, bool&) { ++footers; };
-    EXPECT_EQ(bandsOnPages(generatePages(r.report)),
-              "1: ph@10 row@30 pf@260 | 2: row@10 pf@260 | 3: ph@10 row@30 pf@260");
+    r.pageFooter->setBeforePrint([&](const Band&, const Fill&, bool&) { ++footers; });
+    EXPECT_EQ(bandsOnPages(generatePages(r)), "1: ph@10 row@30 pf@260 | 2: row@10 pf@260 | 3: ph@10 row@30 pf@260");
     EXPECT_EQ(headers, 3);
     EXPECT_EQ(footers, 3);
 }
@@ -183,14 +180,14 @@ TEST(Generation, ReportHandlerRunsFirstAndMayCancelTheGeneration) {
     for (const bool allow : {true, false}) {
         FramedReport r;
         QStringList calls;
-        r.report.BeforePrint = [&](Fill&, bool& print) {
+        r.BeforePrint = [&](Fill&, bool& print) {
             calls << "report";
             print = allow;
         };
-        r.report.AfterPrint = [&] { calls << "after"; };
-        r.pageHeader->BeforePrint = [&](const Band&, const Fill&, bool&) { calls << "ph"; };
+        r.AfterPrint = [&] { calls << "after"; };
+        r.pageHeader->setBeforePrint([&](const Band&, const Fill&, bool&) { calls << "ph"; });
         PageCollector collector;
-        const int pages = generate(r.report, collector);
+        const int pages = generate(r, collector);
         EXPECT_EQ(pages, allow ? 1 : 0);
         EXPECT_EQ(collector.pages.size(), allow ? 1u : 0u);
         EXPECT_EQ(calls, (allow ? QStringList{"report", "ph"} : QStringList{"report"}));
@@ -199,10 +196,37 @@ TEST(Generation, ReportHandlerRunsFirstAndMayCancelTheGeneration) {
 
 TEST(Generation, ErrorInAHandlerStopsTheGeneration) {
     FramedReport r;
-    r.report.BeforePrint = [](Fill&, bool&) { throw std::runtime_error("bad date"); };
+    r.BeforePrint = [](Fill&, bool&) { throw std::runtime_error("bad date"); };
     PageCollector collector;
-    EXPECT_THROW(generate(r.report, collector), std::runtime_error);
+    EXPECT_THROW(generate(r, collector), std::runtime_error);
     EXPECT_TRUE(collector.pages.empty());
+}
+
+// The sink hears what the document is from the generation, before its first
+// page: the report's own information as the fill-in completed it. The report
+// keeps its own, so every generation starts from it.
+TEST(Generation, TheSinkLearnsTheGenerationsDocumentInformationBeforeItsFirstPage) {
+    struct Recorder : PageSink {
+        void begin(const DocumentInfo& info) override { events << QStringLiteral("begin ") + info.title; }
+        void addPage(Page page) override { events << QStringLiteral("page %1").arg(page.number); }
+        QStringList events;
+    };
+    FramedReport r;
+    const DocumentInfo own{QStringLiteral("对账单"), QStringLiteral("澄川基金"), QStringLiteral("基金交易对账单")};
+    r.setInfo(own);
+    int generations = 0;
+    r.BeforePrint = [&](Fill& fill, bool&) {
+        EXPECT_EQ(fill.info(), own);
+        DocumentInfo named = fill.info();
+        named.title += QStringLiteral(" %1").arg(++generations);
+        fill.setInfo(named);
+    };
+    for (const int generation : {1, 2}) {
+        Recorder sink;
+        generate(r, sink);
+        EXPECT_EQ(sink.events, (QStringList{QStringLiteral("begin 对账单 %1").arg(generation), "page 1"}));
+    }
+    EXPECT_EQ(r.info(), own);
 }
 
 // Each page reaches the sink as soon as it is closed, before later rows are laid out.
@@ -217,8 +241,8 @@ TEST(Generation, PagesReachTheSinkOneByOne) {
     } sink;
     FramedReport r;
     auto table = tableOfRows(7);
-    r.addSection(0, 100, 0, table)->BeforePrint = [&](const Band&, const Fill&, bool&) { ++sink.rowsLaidOut; };
-    EXPECT_EQ(generate(r.report, sink), 4);
+    r.addSection(0, 100, 0, table)->setBeforePrint([&](const Band&, const Fill&, bool&) { ++sink.rowsLaidOut; });
+    EXPECT_EQ(generate(r, sink), 4);
     // The row that does not fit has been offered when its page is closed.
     EXPECT_EQ(sink.arrivals, (std::vector<std::pair<int, int>>{{1, 3}, {2, 5}, {3, 7}, {4, 7}}));
 }

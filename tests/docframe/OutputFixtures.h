@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,10 +38,12 @@ inline docframe::PageItem textItem(const QString& text, const docframe::FontSpec
 
 // A report with a page header, a title and one sub-detail of `rows` rows, each
 // showing "Row <n>" beside a rectangle, and a page footer. Counts its
-// generations and after-prints.
+// generations and after-prints; `beforeRow`, when given, runs before each row
+// is laid out.
 class CountingReport : public docframe::Report {
 public:
-    explicit CountingReport(int rows) : rows_(std::make_shared<NumberedRows>(rows, QStringLiteral("Row "))) {
+    explicit CountingReport(int rows, std::function<void()> beforeRow = {})
+        : rows_(std::make_shared<NumberedRows>(rows, QStringLiteral("Row "))) {
         using namespace docframe;
         const FontSpec song{QStringLiteral("宋体"), 12, false};
         addBand(BandKind::PageHeader, "PageHeader", 15)
@@ -49,6 +52,7 @@ public:
             ->addLabel("lblTitle", {60, 5, 80, 7}, {QStringLiteral("宋体"), 16, true}, Align::Centre, Sizing::Fixed,
                        QStringLiteral("基金账户余额证明"));
         SubDetailBand* rowsBand = addSubDetail("SubDetail", 10, nullptr, nullptr);
+        if (beforeRow) rowsBand->setBeforePrint([beforeRow](const Band&, const Fill&, bool&) { beforeRow(); });
         rowsBand->addShape("Cell", {5, 1, 90, 8});
         rowsBand->addDataText("RowText", {10, 2, 80, 6}, song, Align::Left, "c_col1");
         addBand(BandKind::PageFooter, "PageFooter", 12)

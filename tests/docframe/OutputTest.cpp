@@ -32,8 +32,6 @@ using testing::pdfText;
 using testing::pdfWords;
 using testing::textItem;
 
-const DocumentInfo NoInfo;
-
 PageItem shapeItem(RectMm box, QColor fill = Qt::white) {
     PageItem item;
     item.kind = PageItem::Kind::Shape;
@@ -76,7 +74,7 @@ TEST(PdfOutput, TextsComeBackAtTheirPlacesAndSizes) {
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath("placed.pdf");
-    PdfSink sink(pdf, NoInfo);
+    PdfSink sink(pdf);
     sink.addPage(page);
     sink.finish();
 
@@ -106,7 +104,7 @@ TEST(PdfOutput, GeneratedReportGivesItsTextsBackPageByPage) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("report.pdf");
     {
-        PdfSink sink(pdf, NoInfo);
+        PdfSink sink(pdf);
         for (Page page : collector.pages) sink.addPage(std::move(page));
         sink.finish();
     }
@@ -126,7 +124,7 @@ TEST(PdfOutput, FailedGenerationLeavesNoFileAndFinishedOneDoes) {
     QTemporaryDir dir;
     const QString failed = dir.filePath("failed.pdf");
     try {
-        PdfSink sink(failed, NoInfo);
+        PdfSink sink(failed);
         sink.addPage(Page{1, {textItem("half", {QStringLiteral("宋体"), 9, false}, 10, 10)}});
         throw std::runtime_error("fill-in failed");
     } catch (const std::runtime_error&) {}
@@ -134,7 +132,7 @@ TEST(PdfOutput, FailedGenerationLeavesNoFileAndFinishedOneDoes) {
 
     const QString closedByDestructor = dir.filePath("closed.pdf");
     {
-        PdfSink sink(closedByDestructor, NoInfo);
+        PdfSink sink(closedByDestructor);
         sink.addPage(Page{1, {}});
     }
     EXPECT_EQ(pdfPageCount(closedByDestructor), 1);
@@ -143,7 +141,7 @@ TEST(PdfOutput, FailedGenerationLeavesNoFileAndFinishedOneDoes) {
 TEST(OutputFiles, UnwritablePlaceIsAClearError) {
     const QString missingFolder = QStringLiteral("/nonexistent-slipforge-folder/out");
     try {
-        PdfSink sink(missingFolder + ".pdf", NoInfo);
+        PdfSink sink(missingFolder + ".pdf");
         FAIL() << "no error";
     } catch (const EngineError& error) {
         EXPECT_TRUE(
@@ -326,7 +324,7 @@ TEST(PdfPictures, StoredLosslesslyAndOnce) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("pictures.pdf");
     {
-        PdfSink sink(pdf, NoInfo);
+        PdfSink sink(pdf);
         sink.addPage(Page{1, {picture}});
         sink.addPage(Page{2, {picture}});
         sink.finish();
@@ -357,7 +355,7 @@ struct RasterRoute {
 QImage pdfRasterised(const Page& page, QTemporaryDir& dir) {
     const QString pdf = dir.filePath("page.pdf");
     {
-        PdfSink sink(pdf, NoInfo);
+        PdfSink sink(pdf);
         sink.addPage(page);
     }
     testing::runTool("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, dir.filePath("rasterised")});

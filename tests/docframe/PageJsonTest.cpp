@@ -18,7 +18,7 @@ QJsonObject itemNamed(const QJsonObject& page, const QString& name) {
 
 TEST(PageJson, DumpsEveryItemWithKindBoxTextLinesFontAndImage) {
     testing::FramedReport r;
-    Band* title = r.report.addBand(BandKind::Title, QStringLiteral("title"), 30);
+    Band* title = r.addBand(BandKind::Title, QStringLiteral("title"), 30);
     title->addShape(QStringLiteral("cell"), {1.234, 2.345, 10.005, 3}, QColor(195, 203, 225));
     title->addLabel(QStringLiteral("caption"), {10, 5, 60, 5.29}, {QStringLiteral("Times New Roman"), 12, true},
                     Align::Centre, Sizing::Fixed, QStringLiteral("Units"));
@@ -28,7 +28,7 @@ TEST(PageJson, DumpsEveryItemWithKindBoxTextLinesFontAndImage) {
     auto table = testing::tableOfRows(1);
     r.addSection(0, 10, 0, table);
 
-    const QJsonObject dump = pagesToJsonObject(testing::generatePages(r.report));
+    const QJsonObject dump = pagesToJsonObject(testing::generatePages(r));
     const QJsonArray pages = dump["pages"].toArray();
     ASSERT_EQ(pages.size(), 1);
     const QJsonObject page = pages[0].toObject();

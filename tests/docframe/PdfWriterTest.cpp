@@ -35,7 +35,8 @@ constexpr double MmPerPt = 25.4 / 72;
 QByteArray pdfBytes(const std::vector<Page>& pages, const DocumentInfo& info, PdfSettings settings = {}) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    PdfStreamSink sink(buffer, info, settings);
+    PdfStreamSink sink(buffer, settings);
+    sink.begin(info);
     for (const Page& page : pages) sink.addPage(page);
     sink.finish();
     return buffer.data();
@@ -397,12 +398,12 @@ TEST(PdfFile, DeviceThatRefusesBytesFailsTheFinish) {
     for (const qint64 accepted : {qint64(0), whole / 2, whole - 1}) {
         SCOPED_TRACE(accepted);
         RefusingDevice device(accepted);
-        PdfStreamSink sink(device, info);
+        PdfStreamSink sink(device);
         sink.addPage(page);
         EXPECT_THROW(sink.finish(), EngineError);
     }
     RefusingDevice roomy(whole);
-    PdfStreamSink sink(roomy, info);
+    PdfStreamSink sink(roomy);
     sink.addPage(page);
     EXPECT_NO_THROW(sink.finish());
 }

@@ -7,6 +7,7 @@
 #include "documents/untSlipforgeZHYEZM.h"
 #include "job/Gbk.h"
 #include "job/JobError.h"
+#include "job/WrappingBox.h"
 #include "tests/support/DocumentHarness.h"
 
 #include <gtest/gtest.h>

@@ -226,15 +226,22 @@ TEST_P(ConfirmationTest, WithoutHeaderRecordEveryValueIsEmptyAndCaptionsStillPri
         SCOPED_TRACE(lines.join(QLatin1Char('|')).toStdString());
         job = loadedJob(lines);
         document = GetParam().make(testing::jobContext(job));
-        for (const char* name : valueLabels())
-            static_cast<docframe::Label*>(document->element(QString::fromLatin1(name)))->caption =
-                QStringLiteral("设计时的文字");
         const auto pages = generateDocument(*document);
 
         ASSERT_EQ(pages.size(), 1u);
         for (const char* name : valueLabels()) EXPECT_EQ(textOf(pages[0], name), QString()) << name;
         EXPECT_EQ(textOf(pages[0], "lblFundAcco"), QStringLiteral("基金账号："));
         EXPECT_NE(findItem(pages[0], QStringLiteral("QRLabel19")), nullptr);
+
+        // The fill-in gives every value its caption, whatever stood there before.
+        const auto valueLabel = [&](const char* name) -> const docframe::Label& {
+            return static_cast<const docframe::Label&>(*document->element(QString::fromLatin1(name)));
+        };
+        docframe::Fill fill;
+        for (const char* name : valueLabels()) fill.setCaption(valueLabel(name), QStringLiteral("设计时的文字"));
+        bool printReport = true;
+        document->BeforePrint(fill, printReport);
+        for (const char* name : valueLabels()) EXPECT_EQ(fill.caption(valueLabel(name)), QString()) << name;
     }
 }
 

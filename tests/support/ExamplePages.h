@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,18 +32,33 @@ inline std::string exampleTestName(std::string job) {
     return job;
 }
 
+// An example job's document, prepared the way both programs prepare it.
+class ExampleDocument {
+public:
+    explicit ExampleDocument(const char* name)
+        : run_(jobrun::JobRun::open(
+              QFile::encodeName(examplesFolder().filePath(QString::fromLatin1(name) + QStringLiteral(".job")))
+                  .toStdString())) {
+        if (!run_.choosesDocument()) throw std::runtime_error("no document for the example's type code");
+        jobrun::JobSettings settings;
+        settings.pictureFolder = QDir(examplesFolder().filePath(QStringLiteral("pic")));
+        // The example settings, with which the golden dumps are made too.
+        settings.footer = jobrun::readFooterContacts(examplesFolder().filePath(QStringLiteral("slipforge.ini")));
+        run_.prepareDocument(settings);
+    }
+
+    const docframe::Report& document() const { return run_.document(); }
+
+private:
+    static QDir examplesFolder() { return QDir(QStringLiteral(SLIPFORGE_EXAMPLES_DIR)); }
+
+    jobrun::JobRun run_;
+};
+
 inline std::vector<Page> examplePages(const char* name) {
-    const QDir Examples(QStringLiteral(SLIPFORGE_EXAMPLES_DIR));
-    jobrun::JobRun run = jobrun::JobRun::open(
-        QFile::encodeName(Examples.filePath(QString::fromLatin1(name) + QStringLiteral(".job"))).toStdString());
-    if (!run.choosesDocument()) throw std::runtime_error("no document for the example's type code");
-    jobrun::JobSettings settings;
-    settings.pictureFolder = QDir(Examples.filePath(QStringLiteral("pic")));
-    // The example settings, with which the golden dumps are made too.
-    settings.footer = jobrun::readFooterContacts(Examples.filePath(QStringLiteral("slipforge.ini")));
-    run.prepareDocument(settings);
+    const ExampleDocument example(name);
     PageCollector collector;
-    generate(run.document(), collector);
+    generate(example.document(), collector);
     return std::move(collector.pages);
 }
 

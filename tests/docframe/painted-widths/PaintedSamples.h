@@ -43,20 +43,26 @@ inline const std::vector<PaintedSample>& paintedSamples() {
     return samples;
 }
 
-// The samples as labels of one title band, 15 mm apart: the pages generated.
-inline std::vector<docframe::Page> layOutPaintedSamples() {
-    using namespace docframe;
-    Report report;
-    Band* band = report.addBand(BandKind::Title, QStringLiteral("Samples"), 200);
-    double top = 10;
-    int n = 0;
-    for (const PaintedSample& sample : paintedSamples()) {
-        band->addLabel(QStringLiteral("sample%1").arg(++n), {10, top, 180, 10}, sample.font, Align::Left, Sizing::Auto,
-                       sample.text);
-        top += 15;
+// The samples as labels of one title band, 15 mm apart.
+class PaintedSamplesReport : public docframe::Report {
+public:
+    PaintedSamplesReport() {
+        using namespace docframe;
+        Band* band = addBand(BandKind::Title, QStringLiteral("Samples"), 200);
+        double top = 10;
+        int n = 0;
+        for (const PaintedSample& sample : paintedSamples()) {
+            band->addLabel(QStringLiteral("sample%1").arg(++n), {10, top, 180, 10}, sample.font, Align::Left,
+                           Sizing::Auto, sample.text);
+            top += 15;
+        }
     }
-    PageCollector pages;
-    generate(report, pages);
+};
+
+// The samples' pages, generated.
+inline std::vector<docframe::Page> layOutPaintedSamples() {
+    docframe::PageCollector pages;
+    generate(PaintedSamplesReport(), pages);
     return std::move(pages.pages);
 }
 

@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", argv[3]);
         return 1;
     }
-    const DocumentInfo info{QStringLiteral("Painted widths"), QString(), QString()}; // the sink keeps a reference
-    PdfSink sink(pdf, info);
+    PdfSink sink(pdf);
+    sink.begin({QStringLiteral("Painted widths"), QString(), QString()});
     sink.addPage(pages[0]);
     sink.finish();
     return 0;
