@@ -159,12 +159,12 @@ public:
         element_.structure_.role = role;
         return *this;
     }
-    ElementSetup& readsOn(QString name) {
-        element_.structure_.readsOn = std::move(name);
+    ElementSetup& readsOn(const QString& name) {
+        element_.structure_.readsOn = name;
         return *this;
     }
-    ElementSetup& structure(Structure structure) {
-        element_.structure_ = std::move(structure);
+    ElementSetup& structure(const Structure& structure) {
+        element_.structure_ = structure;
         return *this;
     }
     // Laid out but never printed.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The static checks CI runs over the tree: the layout of the code
-# (.clang-format), clang-tidy's checks (.clang-tidy) and clazy's Qt checks,
-# each with zero findings. clang-tidy and clazy read the compile commands of a
+# (.clang-format), clang-tidy's checks (.clang-tidy) over every source and
+# clazy's Qt checks over the programs' and libraries', each with zero findings. clang-tidy and clazy read the compile commands of a
 # configured and built tree (the generated moc and translation sources must
 # exist), by default the plain preset's.
 #
@@ -29,29 +29,51 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror || {
   status=1
 }
 
-# Our own sources with compile commands: not the generated ones.
+# Our own sources with compile commands: not the generated ones, nor the
+# layering probes (most are made not to compile). clang (14, and 16 alike)
+# cannot read qpdf 11's <qpdf/JSON.hh> in C++20 with libstdc++ 12: it
+# instantiates a vector of an incomplete type there that GCC leaves for later.
+# The sources that include it, found in the build's own dependency record,
+# are named and left to the compiler's warnings, which the build makes errors.
 sources=$(mktemp)
 trap 'rm -f "$sources"' EXIT
-python3 - "$build/compile_commands.json" "$root" >"$sources" <<'PY'
-import json, os, sys
-commands, root = sys.argv[1], os.path.realpath(sys.argv[2])
-files = set()
-for entry in json.load(open(commands)):
+ninja -C "$build" -t deps >"$sources.deps" || fail "cannot read the build's dependencies from $build"
+python3 - "$build" "$root" "$sources.deps" >"$sources" <<'PY'
+import json, os, shlex, sys
+build, root, deps_file = sys.argv[1], os.path.realpath(sys.argv[2]), sys.argv[3]
+unreadable_objects, current = set(), None
+for line in open(deps_file):
+    if not line.startswith(" "):
+        current = line.split(":")[0]
+    elif line.strip().endswith("qpdf/JSON.hh"):
+        unreadable_objects.add(current)
+files, unreadable = set(), set()
+for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
     path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
     relative = os.path.relpath(path, root)
-    if relative.startswith("..") or "_autogen" in relative or relative.startswith("build"):
+    if (relative.startswith("..") or "_autogen" in relative or relative.startswith("build")
+            or relative.startswith("tests/layering/")):
         continue
-    files.add(path)
+    arguments = shlex.split(entry["command"])
+    output = arguments[arguments.index("-o") + 1] if "-o" in arguments else ""
+    (unreadable if output in unreadable_objects else files).add(path)
+for path in sorted(unreadable):
+    print("lint: clang cannot read qpdf's JSON.hh, so not checked:", os.path.relpath(path, root), file=sys.stderr)
 print("\0".join(sorted(files)), end="")
 PY
+rm -f "$sources.deps"
 
 echo "== clang-tidy"
 xargs -0 -n 4 -P "$(nproc)" clang-tidy -p "$build" --quiet <"$sources" 2> >(grep -v 'warnings generated' >&2) ||
   status=1
 
 echo "== clazy"
-xargs -0 -n 4 -P "$(nproc)" clazy-standalone -p "$build/compile_commands.json" --checks="$clazy_checks" \
-  --ignore-dirs="$build" <"$sources" 2> >(grep -v 'warnings generated' >&2) || status=1
+# The programs' and libraries' sources: Qt's rules are about how they use Qt.
+# The tests build throwaway regular expressions and watch windows with
+# lambdas on purpose.
+tr '\0' '\n' <"$sources" | grep -v "^$root/tests/" | tr '\n' '\0' |
+  xargs -0 -n 4 -P "$(nproc)" clazy-standalone -p "$build/compile_commands.json" --checks="$clazy_checks" \
+    --ignore-dirs="$build" 2> >(grep -v 'warnings generated' >&2) || status=1
 
 ((status == 0)) && echo "lint: no findings"
 exit "$status"

@@ -27,7 +27,7 @@ namespace slipforge::tools {
 namespace {
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = QDir(dir.path()).filePath(name);
+    QString path = QDir(dir.path()).filePath(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -461,6 +461,7 @@ TEST_F(ReportFile, GivesUpAJobWhoseLatestRecordsAreKFailures) {
         const std::vector<JobRecord> givenUp = giveUpJobs(writer, row.maxAttempts, left, outputs);
         ASSERT_TRUE(writer.finish());
         std::vector<qint64> positions;
+        positions.reserve(givenUp.size());
         for (const JobRecord& record : givenUp) positions.push_back(record.position);
         EXPECT_EQ(positions, row.givenUp);
         ASSERT_EQ(left.size(), jobs.size() - givenUp.size());

@@ -90,7 +90,7 @@ const std::vector<Reader> Readers{
 // page prints it: a bold line struck three times as text would count three.
 void expectEveryLineOnce(PdfReadBack& test, const QString& pdf, const QJsonArray& pages) {
     for (const Reader& reader : Readers) {
-        for (const QJsonValue& pageValue : pages) {
+        for (const auto& pageValue : pages) {
             const QJsonObject page = pageValue.toObject();
             const int number = page.value("number").toInt();
             SCOPED_TRACE(::testing::Message() << reader.name << ", page " << number);
@@ -98,8 +98,8 @@ void expectEveryLineOnce(PdfReadBack& test, const QString& pdf, const QJsonArray
             const QString program = command.takeFirst();
             const QString text = withoutBlanks(test.tool(program, command));
             QStringList printed;
-            for (const QJsonValue& item : page.value("items").toArray())
-                for (const QJsonValue& line : item.toObject().value("lines").toArray())
+            for (const auto& item : page.value("items").toArray())
+                for (const auto& line : item.toObject().value("lines").toArray())
                     if (!withoutBlanks(line.toObject().value("text").toString()).isEmpty())
                         printed << withoutBlanks(line.toObject().value("text").toString());
             const QString all = printed.join(QChar(u'\x1f'));
@@ -159,10 +159,10 @@ TEST_F(PdfReadBack, NothingPrintsPastThePrintableArea) {
     const QString job = Examples + "/plan-balance-certificate.job";
     const QJsonArray pages = jsonPages(render(job, "plan.json", {"--format", "json"}));
     int condensed = 0;
-    for (const QJsonValue& page : pages)
-        for (const QJsonValue& itemValue : page.toObject().value("items").toArray()) {
+    for (const auto& page : pages)
+        for (const auto& itemValue : page.toObject().value("items").toArray()) {
             const QJsonObject item = itemValue.toObject();
-            for (const QJsonValue& lineValue : item.value("lines").toArray()) {
+            for (const auto& lineValue : item.value("lines").toArray()) {
                 const QJsonObject line = lineValue.toObject();
                 EXPECT_LE(line.value("x").toDouble() + line.value("width").toDouble(), 205.01)
                     << item.value("name").toString().toStdString();

@@ -345,7 +345,6 @@ TEST_F(PreviewWindowTest, ZoomReadoutFollowsTheZoom) {
     }
     auto window = open(report_);
     action(*window, "zoomToFit")->trigger();
-    const QString before = part(*window, "zoomReadout")->text();
     window->resize(window->width() / 2, window->height() / 2);
     window->showNormal();
     window->resize(window->width() / 2, window->height() / 2);

@@ -21,7 +21,7 @@ protected:
     QString path(const QString& name) const { return QDir(work.path()).filePath(name); }
 
     QString job(const QString& name, const QStringList& lines) {
-        const QString file = path(name);
+        QString file = path(name);
         writeJob(file, lines);
         return file;
     }

@@ -29,7 +29,7 @@ protected:
 
     // A small tmpfs of its own; empty when this machine does not let the test mount.
     QString mountTmpfs(const QString& name, const char* options) {
-        const QString folder = path(name);
+        QString folder = path(name);
         if (!QDir().mkpath(folder)) return {};
         if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options) != 0) return {};
         mounts << folder;

@@ -39,7 +39,7 @@ protected:
     }
 
     static QJsonObject item(const QJsonArray& pages, int page, const QString& name) {
-        for (const QJsonValue& value : pages[page].toObject().value(QStringLiteral("items")).toArray())
+        for (const auto& value : pages[page].toObject().value(QStringLiteral("items")).toArray())
             if (value.toObject().value(QStringLiteral("name")).toString() == name) return value.toObject();
         return {};
     }

@@ -67,14 +67,18 @@ ProcessResult runStoppedAtStart(const QString& program, const QStringList& argum
     // Everything the child needs is made before fork: after it, the child
     // only calls what is safe in a copy of a threaded process.
     std::vector<std::string> strings{QFile::encodeName(program).toStdString()};
+    strings.reserve(std::size_t(arguments.size()) + 1);
     for (const QString& argument : arguments) strings.push_back(argument.toLocal8Bit().toStdString());
     std::vector<char*> argv;
+    argv.reserve(strings.size() + 1);
     for (std::string& s : strings) argv.push_back(s.data());
     argv.push_back(nullptr);
+    const QStringList environmentStrings = environment.toStringList();
     std::vector<std::string> variables;
-    for (const QString& variable : environment.toStringList())
-        variables.push_back(variable.toLocal8Bit().toStdString());
+    variables.reserve(std::size_t(environmentStrings.size()));
+    for (const QString& variable : environmentStrings) variables.push_back(variable.toLocal8Bit().toStdString());
     std::vector<char*> envp;
+    envp.reserve(variables.size() + 1);
     for (std::string& s : variables) envp.push_back(s.data());
     envp.push_back(nullptr);
 
@@ -168,7 +172,7 @@ protected:
         const int readOnly = ::open(("/proc/self/fd/" + std::to_string(memory)).c_str(), O_RDONLY | O_CLOEXEC);
         ::close(memory);
         EXPECT_GE(readOnly, 0);
-        const ProcessResult result = run(
+        ProcessResult result = run(
             QLatin1String(programPath), arguments, [] {}, readOnly);
         ::close(readOnly);
         return result;
@@ -181,8 +185,8 @@ private:
         for (const char* variable : {"LANGUAGE", "LC_MESSAGES", "LANG"}) environment.remove(QLatin1String(variable));
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         bool tracingRefused = false;
-        const ProcessResult result = runStoppedAtStart(program, arguments, current.path(), environment, beforeItRuns,
-                                                       tracingRefused, programFile);
+        ProcessResult result = runStoppedAtStart(program, arguments, current.path(), environment, beforeItRuns,
+                                                 tracingRefused, programFile);
         if (tracingRefused) ADD_FAILURE() << "this system does not let the test trace the program it starts";
         return result;
     }
@@ -259,7 +263,7 @@ TEST_F(ReplacedProgram, RenderingPrintsTheFooterOfTheFolderItWasStartedFrom) {
             QJsonDocument::fromJson(json.readAll()).object().value(QStringLiteral("pages")).toArray();
         ASSERT_FALSE(pages.isEmpty());
         QString hotline;
-        for (const QJsonValue& item : pages[0].toObject().value(QStringLiteral("items")).toArray())
+        for (const auto& item : pages[0].toObject().value(QStringLiteral("items")).toArray())
             if (item.toObject().value(QStringLiteral("name")).toString() == QStringLiteral("QRLabel19"))
                 hotline = item.toObject().value(QStringLiteral("text")).toString();
         EXPECT_EQ(hotline.toStdString(), "澄川基金客户服务热线：400-888-6666");

@@ -19,6 +19,7 @@ namespace slipforge::testing {
 namespace {
 
 const QString Job = QStringLiteral(SLIPFORGE_EXAMPLES_DIR "/personal-confirmation.job");
+const QString ExamplePictures = QStringLiteral(SLIPFORGE_EXAMPLES_DIR "/pic");
 const QString DebianPython = QStringLiteral("/usr/bin/python3");
 const QString Password = QStringLiteral("154321"); // the last six characters of header field 14
 
@@ -63,8 +64,8 @@ public:
 
     ProcessResult renderIn(const QProcessEnvironment& env, const QString& output, const QStringList& options) {
         return runProcess(Renderer,
-                          QStringList{"--jobs", "1", "--pictures", SLIPFORGE_EXAMPLES_DIR "/pic", "-o", path(output)} +
-                              options + QStringList{Job},
+                          QStringList{"--jobs", "1", "--pictures", ExamplePictures, "-o", path(output)} + options +
+                              QStringList{Job},
                           work.path(), env, 120000);
     }
 

@@ -101,7 +101,7 @@ TEST_F(SetupCheckProgram, ReportsWhatAJobWouldRefuseAndNeverAborts) {
     const auto picture = [](const QDir& bin, const char* name) {
         return QDir(bin.filePath(QStringLiteral("pic"))).filePath(QLatin1String(name));
     };
-    const QByteArray oversized = "[footer]\nhotline=400-888-6666\n" + QByteArray(64 * 1024, ';') + '\n';
+    const QByteArray oversized = "[footer]\nhotline=400-888-6666\n" + QByteArray(qsizetype{64} * 1024, ';') + '\n';
     const CheckCase cases[] = {
         {"settings file over 64 KiB", [&](const QDir& bin) { writeFile(ini(bin), oversized); }, "C.UTF-8", 1,
          "  PROBLEM  slipforge.ini: Cannot open file %1/slipforge.ini: the file has 65567 bytes, more than the limit "

@@ -133,7 +133,6 @@ TEST_F(ShardLists, ASplitThatIsRefusedLeavesTheRunsListsAlone) {
         QStringList extra;
         const char* message;
     };
-    const QString twin = path(QStringLiteral("in/b/k0.job"));
     const Case cases[] = {
         {"other options",
          [] {},

@@ -129,7 +129,7 @@ struct SkipCase {
 class SkipDoneCases : public SkipDone, public ::testing::WithParamInterface<SkipCase> {
 public:
     // `bytes` at the output's name, in place of anything there.
-    static std::function<void(SkipDone&)> replacedBy(QByteArray bytes) {
+    static std::function<void(SkipDone&)> replacedBy(const QByteArray& bytes) {
         return [bytes](SkipDone& test) {
             QFile::remove(test.output());
             ASSERT_TRUE(QDir().mkpath(test.path(QStringLiteral("out"))));
@@ -365,6 +365,7 @@ TEST_F(SkipDone, ShardsWritingIntoOneFolderAtOnceLeaveRecordsForEveryOutput) {
     };
     shards({});
     std::vector<qsizetype> firstRun;
+    firstRun.reserve(3);
     for (int shard = 0; shard < 3; ++shard)
         firstRun.push_back(contents(path(QStringLiteral("report-%1").arg(shard))).size());
     shards({QStringLiteral("--skip-done")});

@@ -44,7 +44,7 @@ protected:
     QString programCopy() {
         const QString folder = path(QStringLiteral("bin"));
         EXPECT_TRUE(QDir().mkpath(folder));
-        const QString copy = QDir(folder).filePath(QStringLiteral("slipforge"));
+        QString copy = QDir(folder).filePath(QStringLiteral("slipforge"));
         EXPECT_TRUE(QFile::copy(Program, copy));
         return copy;
     }

@@ -42,7 +42,7 @@ inline docframe::PageItem textItem(const QString& text, const docframe::FontSpec
 // is laid out.
 class CountingReport : public docframe::Report {
 public:
-    explicit CountingReport(int rows, std::function<void()> beforeRow = {})
+    explicit CountingReport(int rows, const std::function<void()>& beforeRow = {})
         : rows_(std::make_shared<NumberedRows>(rows, QStringLiteral("Row "))) {
         using namespace docframe;
         const FontSpec song{QStringLiteral("宋体"), 12, false};

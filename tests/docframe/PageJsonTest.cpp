@@ -10,8 +10,8 @@ namespace slipforge::docframe {
 namespace {
 
 QJsonObject itemNamed(const QJsonObject& page, const QString& name) {
-    for (const QJsonValue& item : page["items"].toArray())
-        if (item["name"].toString() == name) return item.toObject();
+    for (const auto& item : page["items"].toArray())
+        if (item.toObject().value("name").toString() == name) return item.toObject();
     ADD_FAILURE() << "no item " << name.toStdString();
     return {};
 }

@@ -43,7 +43,7 @@ QByteArray pdfBytes(const std::vector<Page>& pages, const DocumentInfo& info, Pd
 }
 
 QString saved(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << path.toStdString();
     return path;

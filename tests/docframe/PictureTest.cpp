@@ -80,7 +80,7 @@ protected:
     QString path(const QString& fileName) const { return dir_.filePath(fileName); }
 
     QString write(const QString& fileName, const QByteArray& content) {
-        const QString path = dir_.filePath(fileName);
+        QString path = dir_.filePath(fileName);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         PictureFile{"huge uncompressed claim", [] { return claimedBitmap(100000, 100000, 24, 0, QByteArray(64, 0)); }},
         PictureFile{"huge side, compressed", [] { return claimedBitmap(16, 4000000, 8, Rle8, EndOfBitmap); }},
         PictureFile{"too many pixels, compressed", [] { return claimedBitmap(6000, 6000, 8, Rle8, EndOfBitmap); }},
-        PictureFile{"negative width", [] { return claimedBitmap(-30, 20, 24, 0, QByteArray(20 * 92, 0)); }}),
+        PictureFile{"negative width", [] { return claimedBitmap(-30, 20, 24, 0, QByteArray(qsizetype{20} * 92, 0)); }}),
     [](const auto& info) {
         return QString(info.param.name).replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString();
     });

@@ -44,7 +44,7 @@ QString structureTree(const char* job, Reader reader) {
 
 // Poppler's tree, shown in the test's output too.
 QString popplerTree(const char* job) {
-    const QString tree = structureTree(job, Reader::Poppler);
+    QString tree = structureTree(job, Reader::Poppler);
     std::cout << job << ", pdfinfo -struct-text in outline form:\n" << tree.toStdString();
     return tree;
 }

@@ -40,7 +40,8 @@ TEST_P(DispatchRow, CreatesItsDocumentAndNamesItsPictures) {
     ASSERT_NE(entry, nullptr);
     const job::JobLines noLines;
     const auto document = entry->create({&noLines, ',', '"', {}, {}});
-    EXPECT_EQ(std::type_index(typeid(*document)), row.document);
+    const docframe::Report& made = *document;
+    EXPECT_EQ(std::type_index(typeid(made)), row.document);
     EXPECT_STREQ(entry->pictures.banner, row.banner);
     EXPECT_STREQ(entry->pictures.seal, row.seal);
 }
@@ -51,8 +52,8 @@ TEST(DispatchTable, HoldsExactlyTheFiveDocuments) { EXPECT_EQ(dispatchTable().si
 
 TEST(DispatchTable, ComparesLineOneExactly) {
     for (const char* line : {"", "0 ", " 0", "00", "0\t", "5", "a",
-                             "\xEF\xBB\xBF"
-                             "0",
+                             "\xEF\xBB\xBF" // the byte-order mark, then "0"
+                             "0",           // NOLINT(bugprone-suspicious-missing-comma)
                              "1.0"})
         EXPECT_EQ(findDocument(line), nullptr) << '"' << line << '"';
 }

@@ -29,7 +29,7 @@ void touch(const QString& path) {
 // A page folder "<name>" in `dir` holding pages 1 to `files`.
 QString pageFolder(const QDir& dir, const QString& name, int files) {
     EXPECT_TRUE(dir.mkdir(name));
-    const QString folder = dir.filePath(name);
+    QString folder = dir.filePath(name);
     for (int page = 1; page <= files; ++page)
         touch(QDir(folder).filePath(QString::fromStdString(docframe::pageFileName(page))));
     return folder;
