@@ -143,7 +143,7 @@ QJsonObject describeRun(const RenderOptions& options, const ListDigest& list, co
 
 RunMatch compareWithRun(const QString& outputFolder, const QJsonObject& run) {
     const QString path = runManifestPath(outputFolder);
-    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) return RunMatch::NoManifest;
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return RunMatch::NoManifest;
     const QStringList differ = differences(readManifest(path), run);
     if (differ.isEmpty()) return RunMatch::Matches;
     refuse(QStringLiteral("this call is not the run begun in \"%1\": it differs in %2. Give the run's list and "

@@ -122,7 +122,8 @@ JobRecord parseRecordLine(const QByteArray& line, const QString& where) {
         known = true;
     }
     if (!known) badRecord(where, QStringLiteral("\"status\" is not done, skipped, failed or given-up"));
-    for (const auto& value : object.value(QLatin1String("outputs")).toArray()) {
+    const QJsonArray outputs = object.value(QLatin1String("outputs")).toArray();
+    for (const auto& value : outputs) {
         const QJsonObject output = value.toObject();
         OutputFile file{output.value(QLatin1String("path")).toString(),
                         output.value(QLatin1String("bytes")).toInteger(-1),

@@ -51,10 +51,10 @@ INSTANTIATE_TEST_SUITE_P(DispatchTable, DispatchRow, ::testing::ValuesIn(Rows));
 TEST(DispatchTable, HoldsExactlyTheFiveDocuments) { EXPECT_EQ(dispatchTable().size(), 5u); }
 
 TEST(DispatchTable, ComparesLineOneExactly) {
-    for (const char* line : {"", "0 ", " 0", "00", "0\t", "5", "a",
-                             "\xEF\xBB\xBF" // the byte-order mark, then "0"
-                             "0",           // NOLINT(bugprone-suspicious-missing-comma)
-                             "1.0"})
+    // A byte-order mark before "0", split so that the escape ends before the digit.
+    const char* const markedZero = "\xEF\xBB\xBF"
+                                   "0";
+    for (const char* line : {"", "0 ", " 0", "00", "0\t", "5", "a", markedZero, "1.0"})
         EXPECT_EQ(findDocument(line), nullptr) << '"' << line << '"';
 }
 

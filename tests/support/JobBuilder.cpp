@@ -21,8 +21,15 @@ std::string single(char c) {
 template <typename Text>
 Text joinQuoted(char type, const std::vector<Text>& values, RecordFormat format) {
     const Text quote = single<Text>(format.quote);
-    Text line = quote + single<Text>(type) + quote;
-    for (const Text& value : values) line += single<Text>(format.delimiter) + quote + value + quote;
+    Text line = quote;
+    line += single<Text>(type);
+    line += quote;
+    for (const Text& value : values) {
+        line += single<Text>(format.delimiter);
+        line += quote;
+        line += value;
+        line += quote;
+    }
     return line;
 }
 
