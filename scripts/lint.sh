@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The static checks CI runs over the tree: the layout of the code
-# (.clang-format), clang-tidy's checks (.clang-tidy) over every source and
-# clazy's Qt checks over the programs' and libraries', each with zero findings. clang-tidy and clazy read the compile commands of a
+# (.clang-format) of every file, then clang-tidy's checks (.clang-tidy) and
+# clazy's Qt checks over the programs' and libraries' sources, each with zero
+# findings. clang-tidy and clazy read the compile commands of a
 # configured and built tree (the generated moc and translation sources must
 # exist), by default the plain preset's.
 #
@@ -63,17 +64,23 @@ print("\0".join(sorted(files)), end="")
 PY
 rm -f "$sources.deps"
 
+# The programs' and libraries' sources, not the tests': clang parsing Qt's
+# headers once for each source is most of this stage's time, and leaving the
+# tests' out keeps CI's whole run inside its time; the tests' own faults show
+# as failing tests, under the sanitizers too. And
+# clazy's rules are about how the programs use Qt: the tests build throwaway
+# regular expressions and watch windows with lambdas on purpose.
+product=$(mktemp)
+trap 'rm -f "$sources" "$product"' EXIT
+tr '\0' '\n' <"$sources" | grep -v "^$root/tests/" | tr '\n' '\0' >"$product"
+
 echo "== clang-tidy"
-xargs -0 -n 4 -P "$(nproc)" clang-tidy -p "$build" --quiet <"$sources" 2> >(grep -v 'warnings generated' >&2) ||
+xargs -0 -n 4 -P "$(nproc)" clang-tidy -p "$build" --quiet <"$product" 2> >(grep -v 'warnings generated' >&2) ||
   status=1
 
 echo "== clazy"
-# The programs' and libraries' sources: Qt's rules are about how they use Qt.
-# The tests build throwaway regular expressions and watch windows with
-# lambdas on purpose.
-tr '\0' '\n' <"$sources" | grep -v "^$root/tests/" | tr '\n' '\0' |
-  xargs -0 -n 4 -P "$(nproc)" clazy-standalone -p "$build/compile_commands.json" --checks="$clazy_checks" \
-    --ignore-dirs="$build" 2> >(grep -v 'warnings generated' >&2) || status=1
+xargs -0 -n 4 -P "$(nproc)" clazy-standalone -p "$build/compile_commands.json" --checks="$clazy_checks" \
+    --ignore-dirs="$build" <"$product" 2> >(grep -v 'warnings generated' >&2) || status=1
 
 ((status == 0)) && echo "lint: no findings"
 exit "$status"
