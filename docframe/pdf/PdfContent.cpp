@@ -39,23 +39,24 @@ void PdfContent::op(std::string_view op) {
     bytes_ += '\n';
 }
 
+void PdfContent::set(std::string& current, std::string operands, std::string_view op) {
+    if (current == operands) return;
+    bytes_ += operands;
+    bytes_ += ' ';
+    this->op(op);
+    current = std::move(operands);
+}
+
 void PdfContent::fillColour(const QColor& colour) {
     const QColor rgb = colour.toRgb();
-    numbers({rgb.redF(), rgb.greenF(), rgb.blueF()});
-    op("rg");
+    set(state_.fill, pdfNumber(rgb.redF()) + ' ' + pdfNumber(rgb.greenF()) + ' ' + pdfNumber(rgb.blueF()), "rg");
 }
 
-void PdfContent::strokeGrey(double grey) {
-    numbers({grey});
-    op("G");
-}
+void PdfContent::strokeGrey(double grey) { set(state_.stroke, pdfNumber(grey), "G"); }
 
-void PdfContent::lineWidth(double points) {
-    numbers({points});
-    op("w");
-}
+void PdfContent::lineWidth(double points) { set(state_.width, pdfNumber(points), "w"); }
 
-void PdfContent::roundJoins() { op("1 j"); }
+void PdfContent::lineJoin(Join join) { set(state_.join, join == Join::Round ? "1" : "0", "j"); }
 
 void PdfContent::rectangle(const RectMm& box) {
     numbers({xPt(box.left), yPt(box.bottom()), xPt(box.width), box.height * PointsPerMm});
@@ -66,8 +67,19 @@ void PdfContent::fill() { op("f"); }
 void PdfContent::fillAndStroke() { op("B"); }
 void PdfContent::stroke() { op("S"); }
 void PdfContent::clip() { op("W n"); }
-void PdfContent::save() { op("q"); }
-void PdfContent::restore() { op("Q"); }
+
+void PdfContent::save() {
+    saved_.push_back(state_);
+    op("q");
+}
+
+void PdfContent::restore() {
+    if (!saved_.empty()) {
+        state_ = std::move(saved_.back());
+        saved_.pop_back();
+    }
+    op("Q");
+}
 
 void PdfContent::drawImage(std::string_view name, const RectMm& box) {
     numbers({xPt(box.width), 0, 0, box.height * PointsPerMm, xPt(box.left), yPt(box.bottom())});
@@ -77,27 +89,41 @@ void PdfContent::drawImage(std::string_view name, const RectMm& box) {
     op(" Do");
 }
 
-void PdfContent::beginText() { op("BT"); }
+// A text object starts its line matrix at the origin.
+void PdfContent::beginText() {
+    op("BT");
+    lineX_ = 0;
+    lineY_ = 0;
+}
+
 void PdfContent::endText() { op("ET"); }
 
 void PdfContent::font(std::string_view name, double size) {
-    bytes_ += '/';
-    bytes_ += name;
-    bytes_ += ' ';
-    numbers({size});
-    op("Tf");
+    set(state_.font, '/' + std::string(name) + ' ' + pdfNumber(size), "Tf");
 }
 
 void PdfContent::horizontalScale(int percent) {
+    if (state_.scale == percent) return;
     numbers({double(percent)});
     op("Tz");
+    state_.scale = percent;
 }
 
-void PdfContent::strokedText(bool stroked) { op(stroked ? "2 Tr" : "0 Tr"); }
+void PdfContent::strokedText(bool stroked) {
+    if (state_.strokedText == stroked) return;
+    op(stroked ? "2 Tr" : "0 Tr");
+    state_.strokedText = stroked;
+}
 
+// Moved by whole ten-thousandths of a point from the line before, so that
+// no rounding adds up however many lines a text has.
 void PdfContent::lineStart(double xMm, double baselineMm) {
-    numbers({1, 0, 0, 1, xPt(xMm), yPt(baselineMm)});
-    op("Tm");
+    const long long x = std::llround(xPt(xMm) * 10000.0);
+    const long long y = std::llround(yPt(baselineMm) * 10000.0);
+    numbers({double(x - lineX_) / 10000.0, double(y - lineY_) / 10000.0});
+    op("Td");
+    lineX_ = x;
+    lineY_ = y;
 }
 
 void PdfContent::showGlyphs(std::string_view hex) {

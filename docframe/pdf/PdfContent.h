@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace slipforge::docframe::pdf {
 
@@ -21,13 +22,17 @@ std::string pdfNumber(double value);
 
 // Operators of one page's content stream, in paper millimetres measured from
 // the top-left corner as the page model has them; the y axis is turned over
-// here, once.
+// here, once. A setting of the graphics state that is already in force is not
+// written again: a statement page paints hundreds of cells alike, and each
+// operator left out is work its compression and every reader no longer do.
 class PdfContent {
 public:
+    enum class Join { Miter = 0, Round = 1 };
+
     void fillColour(const QColor& colour);
     void strokeGrey(double grey); // 0 black .. 1 white
     void lineWidth(double points);
-    void roundJoins();
+    void lineJoin(Join join);
     void rectangle(const RectMm& box);
     void fill();
     void fillAndStroke();
@@ -58,7 +63,28 @@ private:
     void numbers(std::initializer_list<double> values);
     void op(std::string_view op);
 
+    // What the operators so far have set; empty where the stream has not
+    // set it yet (so the first setting is always written, never left to a
+    // default). save() and restore() keep and take back a copy.
+    struct GraphicsState {
+        std::string fill;   // rg operands
+        std::string stroke; // G operand
+        std::string width;
+        std::string join;
+        std::string font; // Tf operands
+        int scale = 100;
+        bool strokedText = false;
+    };
+    // Sets `current` to `operands` and writes them with `op`, unless in force.
+    void set(std::string& current, std::string operands, std::string_view op);
+
     std::string bytes_;
+    GraphicsState state_;
+    std::vector<GraphicsState> saved_;
+    // The start of the text line, in ten-thousandths of a point: each line
+    // after the first in a text object moves from the one before (Td).
+    long long lineX_ = 0;
+    long long lineY_ = 0;
 };
 
 } // namespace slipforge::docframe::pdf

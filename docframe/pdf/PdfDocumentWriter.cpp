@@ -5,73 +5,31 @@
 #include "PdfFaces.h"
 #include "PdfFonts.h"
 #include "PdfImages.h"
+#include "PdfFile.h"
 #include "PdfPagePainter.h"
-#include "PdfStreams.h"
 #include "PdfStructure.h"
 
-#include <qpdf/Pipeline.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
-
 #include <exception>
-#include <stdexcept>
+#include <vector>
 
 namespace slipforge::docframe::pdf {
 
-namespace {
-
-// Passes the writer's many small pieces on to the device in large blocks
-// (files are opened unbuffered). A refused write stops the writer with an
-// exception; finish() runs in qpdf's clean-up too, where an exception would
-// end the process, so it only notes a refusal for failed() to tell.
-class DevicePipeline : public Pipeline {
-public:
-    explicit DevicePipeline(QIODevice& device) : Pipeline("device", nullptr), device_(device) {}
-
-    void write(unsigned char const* data, size_t length) override {
-        if (failed_) return;
-        block_.append(reinterpret_cast<const char*>(data), length);
-        if (block_.size() >= BlockBytes && !flush()) throw std::runtime_error("the device refused the bytes");
-    }
-    void finish() override { flush(); }
-    bool failed() const { return failed_; }
-
-private:
-    static constexpr std::size_t BlockBytes = 1 << 16;
-
-    bool flush() {
-        if (!failed_ && !block_.empty())
-            failed_ = device_.write(block_.data(), qint64(block_.size())) != qint64(block_.size());
-        block_.clear();
-        return !failed_;
-    }
-
-    QIODevice& device_;
-    std::string block_;
-    bool failed_ = false;
-};
-
-} // namespace
-
 struct PdfDocumentWriter::State {
-    State(QIODevice& device, PdfMetadata metadata) : device(device), metadata(std::move(metadata)) {
-        pdf.emptyPDF();
-        pdf.setSuppressWarnings(true);
-    }
+    State(QIODevice& device, PdfMetadata metadata) : metadata(std::move(metadata)), file(device) {}
 
-    QIODevice& device;
     PdfMetadata metadata;
-    QPDF pdf;
+    PdfFile file;
+    ObjectRef pageTree = file.reserve();
+    std::vector<ObjectRef> pageObjects;
     PdfFaces faces;
-    PdfFonts fonts{pdf};
-    PdfImages images{pdf, !metadata.pdfA};
-    PdfStructure structure{pdf};
+    PdfFonts fonts{file};
+    PdfImages images{file, !metadata.pdfA};
+    PdfStructure structure{file};
     PdfPagePainter painter{faces, fonts, images};
-    int pages = 0;
     bool finished = false;
 
     void writePage(const Page& page);
+    void writeCatalog();
 };
 
 PdfDocumentWriter::PdfDocumentWriter(QIODevice& device, PdfMetadata metadata)
@@ -79,24 +37,54 @@ PdfDocumentWriter::PdfDocumentWriter(QIODevice& device, PdfMetadata metadata)
 
 PdfDocumentWriter::~PdfDocumentWriter() = default;
 
-// The page joins the page tree before its items are painted: the structure
-// refers to it from the marked content of each.
+// The page's content goes to the file as it is painted; its dictionary
+// follows, once the structure knows whether the page holds marked content.
 void PdfDocumentWriter::State::writePage(const Page& page) {
+    const ObjectRef pageObject = file.reserve();
+    PdfContent content;
+    PageResources resources;
+    for (const PageItem& item : page.items) {
+        content.raw(structure.open(item, pageObject));
+        painter.paint(item, content, resources);
+        content.raw(structure.close(item));
+    }
+    PdfDictionary dictionary;
+    dictionary.set("Type", "/Page")
+        .set("Parent", pdfReference(pageTree))
+        .set("MediaBox", pdfArray({"0", "0", pdfNumber(PageWidthPt), pdfNumber(PageHeightPt)}))
+        .set("Resources", resources.dictionary().text())
+        .set("Contents", pdfReference(file.addStream({}, content.bytes())));
+    // The page's entry in the parent tree, and tab order by structure.
+    if (const std::optional<int> key = structure.parentTreeKey(pageObject))
+        dictionary.set("StructParents", pdfInteger(*key)).set("Tabs", "/S");
+    file.put(pageObject, dictionary.text());
+    pageObjects.push_back(pageObject);
+}
+
+void PdfDocumentWriter::State::writeCatalog() {
+    fonts.finish();
+    std::string kids = "[";
+    for (const ObjectRef page : pageObjects) {
+        if (kids.size() > 1) kids += ' ';
+        kids += pdfReference(page);
+    }
+    PdfDictionary tree;
+    tree.set("Type", "/Pages")
+        .set("Kids", kids + ']')
+        .set("Count", pdfInteger(static_cast<long long>(pageObjects.size())));
+    file.put(pageTree, tree.text());
+
+    PdfDictionary catalog;
+    catalog.set("Type", "/Catalog").set("Pages", pdfReference(pageTree));
+    structure.finish(catalog);
+    const ObjectRef info = metadata.addTo(file, catalog);
+    if (metadata.pdfA) addSrgbOutputIntent(file, catalog);
+    file.finish(file.add(catalog.text()), info);
+}
+
+void PdfDocumentWriter::addPage(const Page& page) {
     try {
-        QPDFObjectHandle pageObject = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        pageObject.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        pageObject.replaceKey("/MediaBox",
-                              QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, PageWidthPt, PageHeightPt)));
-        QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pageObject), false);
-        PdfContent content;
-        PageResources resources;
-        for (const PageItem& item : page.items) {
-            content.raw(structure.open(item, pageObject));
-            painter.paint(item, content, resources);
-            content.raw(structure.close(item));
-        }
-        pageObject.replaceKey("/Resources", resources.dictionary());
-        pageObject.replaceKey("/Contents", flateStream(pdf, content.bytes()));
+        state_->writePage(page);
     } catch (const EngineError&) {
         throw;
     } catch (const std::exception& error) {
@@ -104,32 +92,15 @@ void PdfDocumentWriter::State::writePage(const Page& page) {
     }
 }
 
-void PdfDocumentWriter::addPage(const Page& page) {
-    state_->writePage(page);
-    ++state_->pages;
-}
-
-int PdfDocumentWriter::pages() const { return state_->pages; }
+int PdfDocumentWriter::pages() const { return static_cast<int>(state_->pageObjects.size()); }
 
 void PdfDocumentWriter::finish() {
     State& s = *state_;
     if (s.finished) return;
     s.finished = true;
-    if (s.pages == 0) s.writePage(Page{1, {}}); // a PDF shows at least one page, if a blank one
     try {
-        s.fonts.finish();
-        s.structure.finish();
-        s.metadata.addTo(s.pdf);
-        if (s.metadata.pdfA) addSrgbOutputIntent(s.pdf);
-        DevicePipeline output(s.device);
-        QPDFWriter writer(s.pdf);
-        writer.setOutputPipeline(&output);
-        writer.setDeterministicID(true);
-        writer.setObjectStreamMode(qpdf_o_generate);
-        writer.setCompressStreams(true);
-        writer.write();
-        output.finish();
-        if (output.failed()) throw std::runtime_error("the device refused the bytes");
+        if (s.pageObjects.empty()) s.writePage(Page{1, {}}); // a PDF shows at least one page, if a blank one
+        s.writeCatalog();
     } catch (const EngineError&) {
         throw;
     } catch (const std::exception& error) {

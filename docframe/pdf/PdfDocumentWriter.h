@@ -9,11 +9,11 @@
 
 namespace slipforge::docframe::pdf {
 
-// Writes a PDF of generated pages onto a device: pages are turned into
-// content streams as they come and held compressed; finish() embeds the
-// fonts' subsets, adds the structure and metadata and writes the file in one
-// pass, with object streams and a document ID that is a digest of the
-// content, so the same pages give the same bytes.
+// Writes a PDF of generated pages onto a device: each page's content stream
+// is written as the page comes, so a long document is never held; finish()
+// embeds the fonts' subsets and writes the structure, the metadata and the
+// cross-reference stream, whose document ID is a digest of the content, so
+// the same pages give the same bytes.
 class PdfDocumentWriter {
 public:
     PdfDocumentWriter(QIODevice& device, PdfMetadata metadata);

@@ -2,7 +2,6 @@
 
 #include "PdfContent.h"
 #include "PdfFontSubset.h"
-#include "PdfStreams.h"
 
 #include <hb-ot.h>
 #include <hb.h>
@@ -31,23 +30,24 @@ std::string utf16Hex(char32_t character) {
     return hex4(0xD800 + unsigned(offset >> 10)) + hex4(0xDC00 + unsigned(offset & 0x3FF));
 }
 
-QPDFObjectHandle real(double value) { return QPDFObjectHandle::newReal(pdfNumber(value)); }
-
 // Runs of consecutive glyph ids with their whole widths: [first [w w ...] first [w ...] ...].
-QPDFObjectHandle widthsArray(const std::map<std::uint32_t, double>& widths) {
-    QPDFObjectHandle array = QPDFObjectHandle::newArray();
-    QPDFObjectHandle run;
+std::string widthsArray(const std::map<std::uint32_t, double>& widths) {
+    std::string array = "[";
+    bool inRun = false;
     std::uint32_t next = 0;
     for (const auto& [glyph, width] : widths) {
-        if (!run.isInitialized() || glyph != next) {
-            run = QPDFObjectHandle::newArray();
-            array.appendItem(QPDFObjectHandle::newInteger(glyph));
-            array.appendItem(run);
+        if (!inRun || glyph != next) {
+            if (inRun) array += "] ";
+            array += pdfInteger(glyph) + " [";
+            inRun = true;
+        } else {
+            array += ' ';
         }
-        run.appendItem(QPDFObjectHandle::newInteger(static_cast<long long>(width)));
+        array += pdfInteger(static_cast<long long>(width));
         next = glyph + 1;
     }
-    return array;
+    if (inRun) array += ']';
+    return array + ']';
 }
 
 std::string toUnicodeMap(const std::map<std::uint32_t, char32_t>& characters) {
@@ -96,7 +96,7 @@ struct PdfFonts::Embedded {
     std::map<std::uint32_t, char32_t> characters; // what each glyph shows
 };
 
-PdfFonts::PdfFonts(QPDF& pdf) : pdf_(pdf) {}
+PdfFonts::PdfFonts(PdfFile& file) : file_(file) {}
 PdfFonts::~PdfFonts() = default;
 
 PdfFonts::Embedded& PdfFonts::embedded(const Face& face) {
@@ -105,7 +105,7 @@ PdfFonts::Embedded& PdfFonts::embedded(const Face& face) {
         auto font = std::make_unique<Embedded>();
         font->face = &face;
         font->font.resourceName = "F" + std::to_string(fonts_.size() + 1);
-        font->font.dictionary = pdf_.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        font->font.dictionary = file_.reserve();
         found = font.get();
         fonts_.push_back(std::move(font));
     }
@@ -131,7 +131,7 @@ void PdfFonts::complete(Embedded& font) {
     std::set<std::uint32_t> glyphs;
     for (const auto& entry : font.widths) glyphs.insert(entry.first);
     const std::string program = subsetFace(face, glyphs);
-    const std::string name = "/" + subsetTag(glyphs) + "+" + postScriptName(face);
+    const std::string name = pdfName(subsetTag(glyphs) + "+" + postScriptName(face));
 
     const double perThousand = 1000.0 / hb_face_get_upem(face.hbFace());
     const std::array<double, 4> box = fontBox(face);
@@ -139,49 +139,49 @@ void PdfFonts::complete(Embedded& font) {
     const double descent = metric(face, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, box[1]);
 
     const bool cff = face.outlines() == Face::Outlines::Cff;
-    QPDFObjectHandle fontFile = flateStream(pdf_, program);
+    PdfDictionary fontFileEntries;
     if (cff)
-        fontFile.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/OpenType"));
+        fontFileEntries.set("Subtype", "/OpenType");
     else
-        fontFile.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(program.size())));
+        fontFileEntries.set("Length1", pdfInteger(static_cast<long long>(program.size())));
+    const ObjectRef fontFile = file_.addStream(std::move(fontFileEntries), program);
 
-    QPDFObjectHandle descriptor = QPDFObjectHandle::newDictionary();
-    descriptor.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
-    descriptor.replaceKey("/FontName", QPDFObjectHandle::newName(name));
-    descriptor.replaceKey("/Flags",
-                          QPDFObjectHandle::newInteger(4)); // symbolic: glyphs by id, not by a standard encoding
-    QPDFObjectHandle boxArray = QPDFObjectHandle::newArray();
-    for (const double edge : box) boxArray.appendItem(real(edge * perThousand));
-    descriptor.replaceKey("/FontBBox", boxArray);
-    descriptor.replaceKey("/ItalicAngle", QPDFObjectHandle::newInteger(0));
-    descriptor.replaceKey("/Ascent", real(ascent * perThousand));
-    descriptor.replaceKey("/Descent", real(descent * perThousand));
-    descriptor.replaceKey("/CapHeight", real(metric(face, HB_OT_METRICS_TAG_CAP_HEIGHT, ascent) * perThousand));
-    descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
-    descriptor.replaceKey(cff ? "/FontFile3" : "/FontFile2", fontFile);
+    PdfDictionary descriptor;
+    descriptor.set("Type", "/FontDescriptor")
+        .set("FontName", name)
+        .set("Flags", "4") // symbolic: glyphs by id, not by a standard encoding
+        .set("FontBBox", pdfArray({pdfNumber(box[0] * perThousand), pdfNumber(box[1] * perThousand),
+                                   pdfNumber(box[2] * perThousand), pdfNumber(box[3] * perThousand)}))
+        .set("ItalicAngle", "0")
+        .set("Ascent", pdfNumber(ascent * perThousand))
+        .set("Descent", pdfNumber(descent * perThousand))
+        .set("CapHeight", pdfNumber(metric(face, HB_OT_METRICS_TAG_CAP_HEIGHT, ascent) * perThousand))
+        .set("StemV", "80")
+        .set(cff ? "FontFile3" : "FontFile2", pdfReference(fontFile));
 
-    QPDFObjectHandle cidFont = QPDFObjectHandle::parse(
-        "<< /Type /Font /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>");
+    PdfDictionary cidFont;
+    cidFont.set("Type", "/Font");
     if (cff) {
         // Readers find a CFF glyph through the font's own CID for it; the
         // CID-keyed CJK faces (Adobe-Identity) number their CIDs as their
         // glyph ids, and a subset keeps every glyph's id.
-        cidFont.replaceKey("/Subtype", QPDFObjectHandle::newName("/CIDFontType0"));
+        cidFont.set("Subtype", "/CIDFontType0");
     } else {
-        cidFont.replaceKey("/Subtype", QPDFObjectHandle::newName("/CIDFontType2"));
-        cidFont.replaceKey("/CIDToGIDMap", QPDFObjectHandle::newName("/Identity"));
+        cidFont.set("Subtype", "/CIDFontType2").set("CIDToGIDMap", "/Identity");
     }
-    cidFont.replaceKey("/BaseFont", QPDFObjectHandle::newName(name));
-    cidFont.replaceKey("/FontDescriptor", pdf_.makeIndirectObject(descriptor));
-    cidFont.replaceKey("/W", widthsArray(font.widths));
+    cidFont.set("BaseFont", name)
+        .set("CIDSystemInfo", "<</Registry (Adobe)/Ordering (Identity)/Supplement 0>>")
+        .set("FontDescriptor", pdfReference(file_.add(descriptor.text())))
+        .set("W", widthsArray(font.widths));
 
-    QPDFObjectHandle type0 = font.font.dictionary;
-    type0.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
-    type0.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type0"));
-    type0.replaceKey("/BaseFont", QPDFObjectHandle::newName(name));
-    type0.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-H"));
-    type0.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({pdf_.makeIndirectObject(cidFont)}));
-    type0.replaceKey("/ToUnicode", flateStream(pdf_, toUnicodeMap(font.characters)));
+    PdfDictionary type0;
+    type0.set("Type", "/Font")
+        .set("Subtype", "/Type0")
+        .set("BaseFont", name)
+        .set("Encoding", "/Identity-H")
+        .set("DescendantFonts", "[" + pdfReference(file_.add(cidFont.text())) + "]")
+        .set("ToUnicode", pdfReference(file_.addStream({}, toUnicodeMap(font.characters))));
+    file_.put(font.font.dictionary, type0.text());
 }
 
 } // namespace slipforge::docframe::pdf

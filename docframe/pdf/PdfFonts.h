@@ -1,9 +1,7 @@
 #pragma once
 
 #include "PdfFaces.h"
-
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
+#include "PdfFile.h"
 
 #include <cstdint>
 #include <map>
@@ -21,14 +19,14 @@ namespace slipforge::docframe::pdf {
 // the characters back.
 class PdfFonts {
 public:
-    explicit PdfFonts(QPDF& pdf);
+    explicit PdfFonts(PdfFile& file);
     ~PdfFonts();
     PdfFonts(const PdfFonts&) = delete;
     PdfFonts& operator=(const PdfFonts&) = delete;
 
     struct Font {
         std::string resourceName; // "F1", ... in order of first use
-        QPDFObjectHandle dictionary;
+        ObjectRef dictionary; // written by finish()
     };
     // The font for `face`, made on its first use.
     const Font& font(const Face& face);
@@ -47,7 +45,7 @@ private:
     Embedded& embedded(const Face& face);
     void complete(Embedded& font);
 
-    QPDF& pdf_;
+    PdfFile& file_;
     std::vector<std::unique_ptr<Embedded>> fonts_; // in order of first use
     std::map<const Face*, Embedded*> byFace_;
 };

@@ -1,7 +1,5 @@
 #include "PdfImages.h"
 
-#include "PdfStreams.h"
-
 #include <QCryptographicHash>
 
 #include <algorithm>
@@ -35,23 +33,24 @@ Pixels pixelsOf(const QImage& image) {
     return pixels;
 }
 
-QPDFObjectHandle imageStream(QPDF& pdf, const QImage& image, const std::string& samples, const char* colourSpace,
-                             bool smooth) {
-    QPDFObjectHandle stream = flateStream(pdf, samples);
-    QPDFObjectHandle dictionary = stream.getDict();
-    dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-    dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-    dictionary.replaceKey("/Width", QPDFObjectHandle::newInteger(image.width()));
-    dictionary.replaceKey("/Height", QPDFObjectHandle::newInteger(image.height()));
-    dictionary.replaceKey("/ColorSpace", QPDFObjectHandle::newName(colourSpace));
-    dictionary.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
-    if (smooth) dictionary.replaceKey("/Interpolate", QPDFObjectHandle::newBool(true));
-    return stream;
+// The image's samples as an XObject; `mask` is its soft mask, when it has one.
+ObjectRef imageStream(PdfFile& file, const QImage& image, const std::string& samples, const char* colourSpace,
+                      bool smooth, ObjectRef mask = {}) {
+    PdfDictionary dictionary;
+    dictionary.set("Type", "/XObject")
+        .set("Subtype", "/Image")
+        .set("Width", pdfInteger(image.width()))
+        .set("Height", pdfInteger(image.height()))
+        .set("ColorSpace", colourSpace)
+        .set("BitsPerComponent", "8");
+    if (smooth) dictionary.set("Interpolate", "true");
+    if (mask.isSet()) dictionary.set("SMask", pdfReference(mask));
+    return file.addStream(std::move(dictionary), samples);
 }
 
 } // namespace
 
-PdfImages::PdfImages(QPDF& pdf, bool smoothingAllowed) : pdf_(pdf), smoothingAllowed_(smoothingAllowed) {}
+PdfImages::PdfImages(PdfFile& file, bool smoothingAllowed) : file_(file), smoothingAllowed_(smoothingAllowed) {}
 
 const PdfImages::Image& PdfImages::image(const QImage& image, bool smooth) {
     smooth = smooth && smoothingAllowed_;
@@ -67,10 +66,9 @@ const PdfImages::Image& PdfImages::image(const QImage& image, bool smooth) {
     Image& stored = byDigest_[digest.result()];
     if (stored.resourceName.empty()) {
         stored.resourceName = "Im" + std::to_string(byDigest_.size());
-        stored.xobject = imageStream(pdf_, image, pixels.colour, "/DeviceRGB", smooth);
-        if (!pixels.alpha.empty())
-            stored.xobject.getDict().replaceKey("/SMask",
-                                                imageStream(pdf_, image, pixels.alpha, "/DeviceGray", smooth));
+        const ObjectRef mask =
+            pixels.alpha.empty() ? ObjectRef{} : imageStream(file_, image, pixels.alpha, "/DeviceGray", smooth);
+        stored.xobject = imageStream(file_, image, pixels.colour, "/DeviceRGB", smooth, mask);
     }
     known = &stored;
     return stored;

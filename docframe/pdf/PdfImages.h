@@ -3,8 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
+#include "PdfFile.h"
 
 #include <map>
 #include <string>
@@ -19,20 +18,18 @@ class PdfImages {
 public:
     // `smoothingAllowed` false: no image asks for smooth resampling, which
     // PDF/A forbids (it leaves the look to the reader).
-    PdfImages(QPDF& pdf, bool smoothingAllowed);
+    PdfImages(PdfFile& file, bool smoothingAllowed);
 
     struct Image {
         std::string resourceName; // "Im1", ... in order of first use
-        QPDFObjectHandle xobject;
+        ObjectRef xobject;
     };
     // `smooth`: a reader resamples the bitmap smoothly (/Interpolate), for
     // one stretched over its box; one at natural size keeps its pixels sharp.
     const Image& image(const QImage& image, bool smooth);
 
 private:
-    QPDFObjectHandle makeXObject(const QImage& image, bool smooth);
-
-    QPDF& pdf_;
+    PdfFile& file_;
     bool smoothingAllowed_;
     std::map<std::pair<qint64, bool>, const Image*> byCacheKey_; // the same QImage data, quickly
     std::map<QByteArray, Image> byDigest_;                       // the same pixels

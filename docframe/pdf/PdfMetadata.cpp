@@ -4,8 +4,6 @@
 
 #include <QFile>
 
-#include <qpdf/QPDFObjectHandle.hh>
-
 namespace slipforge::docframe::pdf {
 
 namespace {
@@ -16,10 +14,9 @@ QByteArray xmlText(const QString& text) { return text.toHtmlEscaped().toUtf8(); 
 QByteArray xmpDate(const QDateTime& time) { return time.toUTC().toString(Qt::ISODate).toUtf8(); }
 
 std::string infoDate(const QDateTime& time) {
-    return ("D:" + time.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z").toStdString();
+    return pdfByteString(
+        ("D:" + time.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z").toStdString());
 }
-
-QPDFObjectHandle text(const QString& value) { return QPDFObjectHandle::newUnicodeString(value.toStdString()); }
 
 } // namespace
 
@@ -62,39 +59,42 @@ QByteArray PdfMetadata::xmp() const {
     return xml;
 }
 
-void PdfMetadata::addTo(QPDF& pdf) const {
-    QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
-    info.replaceKey("/Title", text(document.title));
-    info.replaceKey("/Author", text(document.author));
-    info.replaceKey("/Subject", text(document.subject));
-    info.replaceKey("/Creator", text(creator));
-    info.replaceKey("/Producer", text(creator));
-    if (created) {
-        info.replaceKey("/CreationDate", QPDFObjectHandle::newString(infoDate(*created)));
-        info.replaceKey("/ModDate", QPDFObjectHandle::newString(infoDate(*created)));
-    }
-    pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
-
+ObjectRef PdfMetadata::addTo(PdfFile& file, PdfDictionary& catalog) const {
     // Left uncompressed, as XMP is meant to be found by tools that read no PDF.
     const QByteArray packet = xmp();
-    QPDFObjectHandle metadata = pdf.newStream(packet.toStdString());
-    metadata.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
-    metadata.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
-    pdf.getRoot().replaceKey("/Metadata", metadata);
+    PdfDictionary metadata;
+    metadata.set("Type", "/Metadata").set("Subtype", "/XML");
+    catalog.set("Metadata", pdfReference(file.addStream(std::move(metadata),
+                                                        std::string_view(packet.constData(), std::size_t(packet.size())),
+                                                        PdfFile::Compression::None)));
+
+    PdfDictionary info;
+    info.set("Title", pdfTextString(document.title))
+        .set("Author", pdfTextString(document.author))
+        .set("Subject", pdfTextString(document.subject))
+        .set("Creator", pdfTextString(creator))
+        .set("Producer", pdfTextString(creator));
+    if (created) info.set("CreationDate", infoDate(*created)).set("ModDate", infoDate(*created));
+    return file.add(info.text());
 }
 
-void addSrgbOutputIntent(QPDF& pdf) {
+void addSrgbOutputIntent(PdfFile& file, PdfDictionary& catalog) {
     QFile profileFile(QStringLiteral(":/slipforge/pdf/sRGB.icc"));
     if (!profileFile.open(QIODevice::ReadOnly))
         throw EngineError("The sRGB colour profile PDF/A needs is missing from this build of Slipforge");
     const QByteArray profileBytes = profileFile.readAll();
-    QPDFObjectHandle profile = pdf.newStream(profileBytes.toStdString());
-    profile.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(3));
-    QPDFObjectHandle intent =
-        QPDFObjectHandle::parse("<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (sRGB IEC61966-2.1)"
-                                " /RegistryName (http://www.color.org) /Info (sRGB IEC61966-2.1) >>");
-    intent.replaceKey("/DestOutputProfile", profile);
-    pdf.getRoot().replaceKey("/OutputIntents", QPDFObjectHandle::newArray({pdf.makeIndirectObject(intent)}));
+    PdfDictionary profile;
+    profile.set("N", "3");
+    PdfDictionary intent;
+    intent.set("Type", "/OutputIntent")
+        .set("S", "/GTS_PDFA1")
+        .set("OutputConditionIdentifier", "(sRGB IEC61966-2.1)")
+        .set("RegistryName", "(http://www.color.org)")
+        .set("Info", "(sRGB IEC61966-2.1)")
+        .set("DestOutputProfile",
+             pdfReference(file.addStream(std::move(profile), std::string_view(profileBytes.constData(),
+                                                                               std::size_t(profileBytes.size())))));
+    catalog.set("OutputIntents", "[" + pdfReference(file.add(intent.text())) + "]");
 }
 
 } // namespace slipforge::docframe::pdf

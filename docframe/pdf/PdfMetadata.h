@@ -1,12 +1,11 @@
 #pragma once
 
 #include "../DocumentInfo.h"
+#include "PdfFile.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
-
-#include <qpdf/QPDF.hh>
 
 #include <optional>
 
@@ -22,13 +21,14 @@ struct PdfMetadata {
     bool pdfA = false; // PDF/A-2b: identified in the XMP
 
     QByteArray xmp() const;
-    // Sets the trailer's Info and the catalog's Metadata.
-    void addTo(QPDF& pdf) const;
+    // Writes the XMP stream, named in the catalog's Metadata, and the Info
+    // dictionary, whose object it returns for the trailer.
+    ObjectRef addTo(PdfFile& file, PdfDictionary& catalog) const;
 };
 
 // Gives the file the output intent PDF/A wants: its colours are device RGB,
 // meant as sRGB, with the profile (Debian's, built in) to say what that is.
 // Throws EngineError when the profile is missing from the build.
-void addSrgbOutputIntent(QPDF& pdf);
+void addSrgbOutputIntent(PdfFile& file, PdfDictionary& catalog);
 
 } // namespace slipforge::docframe::pdf

@@ -62,16 +62,16 @@ struct Run {
 
 } // namespace
 
-QPDFObjectHandle PageResources::dictionary() const {
-    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-    const auto add = [&](const char* key, const std::map<std::string, QPDFObjectHandle>& named) {
+PdfDictionary PageResources::dictionary() const {
+    PdfDictionary resources;
+    const auto add = [&](const char* key, const std::map<std::string, ObjectRef>& named) {
         if (named.empty()) return;
-        QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
-        for (const auto& [name, object] : named) dictionary.replaceKey("/" + name, object);
-        resources.replaceKey(key, dictionary);
+        PdfDictionary dictionary;
+        for (const auto& [name, object] : named) dictionary.set(name, pdfReference(object));
+        resources.set(key, dictionary.text());
     };
-    add("/Font", fonts);
-    add("/XObject", xobjects);
+    add("Font", fonts);
+    add("XObject", xobjects);
     return resources;
 }
 
@@ -88,24 +88,24 @@ void PdfPagePainter::paint(const PageItem& item, PdfContent& content, PageResour
     }
 }
 
+// Every setting the text relies on is made here, whatever painted before:
+// the content leaves out those already in force.
 void PdfPagePainter::paintText(const PageItem& item, PdfContent& content, PageResources& resources) {
     if (item.lines.empty()) return;
     const double strokeMm = Fonts::boldStrokeMm(item.font);
-    content.save();
     content.fillColour(Qt::black);
     if (strokeMm > 0) {
         // Bold drawn as the outline stroked over the fill: the line width is
         // in user space, whatever the font size.
         content.strokeGrey(0);
         content.lineWidth(strokeMm * PointsPerMm);
-        content.roundJoins();
+        content.lineJoin(PdfContent::Join::Round);
     }
     content.beginText();
-    if (strokeMm > 0) content.strokedText(true);
-    if (item.font.stretch != 100) content.horizontalScale(item.font.stretch);
+    content.strokedText(strokeMm > 0);
+    content.horizontalScale(item.font.stretch);
     for (const TextLine& line : item.lines) paintLine(item, line, content, resources);
     content.endText();
-    content.restore();
 }
 
 void PdfPagePainter::paintLine(const PageItem& item, const TextLine& line, PdfContent& content,
@@ -141,6 +141,7 @@ void PdfPagePainter::paintShape(const PageItem& item, PdfContent& content) {
     if (filled) content.fillColour(item.background);
     content.strokeGrey(0);
     content.lineWidth(0);
+    content.lineJoin(PdfContent::Join::Miter);
     content.rectangle(item.box);
     if (filled)
         content.fillAndStroke();

@@ -6,8 +6,6 @@
 #include "PdfFonts.h"
 #include "PdfImages.h"
 
-#include <qpdf/QPDFObjectHandle.hh>
-
 #include <map>
 #include <string>
 
@@ -15,10 +13,10 @@ namespace slipforge::docframe::pdf {
 
 // The resources one page's content stream names.
 struct PageResources {
-    std::map<std::string, QPDFObjectHandle> fonts;
-    std::map<std::string, QPDFObjectHandle> xobjects;
+    std::map<std::string, ObjectRef> fonts;
+    std::map<std::string, ObjectRef> xobjects;
 
-    QPDFObjectHandle dictionary() const;
+    PdfDictionary dictionary() const;
 };
 
 // Turns page items into content-stream operators, exactly where the layout

@@ -30,6 +30,16 @@ bool isRead(const PageItem& item) {
     return false;
 }
 
+// An array of references to the elements, in their order.
+std::string kidsArray(const std::vector<ObjectRef>& kids) {
+    std::string text = "[";
+    for (const ObjectRef kid : kids) {
+        if (text.size() > 1) text += ' ';
+        text += pdfReference(kid);
+    }
+    return text + ']';
+}
+
 bool isCell(StructureRole role) { return role == StructureRole::TableHeaderCell || role == StructureRole::TableCell; }
 
 std::string tagOf(StructureRole role) {
@@ -47,13 +57,13 @@ std::string tagOf(StructureRole role) {
 } // namespace
 
 struct PdfStructure::State {
-    explicit State(QPDF& pdf) : pdf(pdf) {}
+    explicit State(PdfFile& file) : file(file) {}
 
     // A page with marked content: its place in the parent tree and the
     // structure element of each of its marked-content ids, in id order.
     struct MarkedPage {
-        QPDFObjectHandle page;
-        std::vector<QPDFObjectHandle> elements;
+        ObjectRef page;
+        std::vector<ObjectRef> elements;
     };
 
     // One item's marked content, and what the structure needs of the item.
@@ -90,29 +100,23 @@ struct PdfStructure::State {
         std::map<int, Row> rows;
     };
 
-    std::size_t markedPage(QPDFObjectHandle page);
+    std::size_t markedPage(ObjectRef page);
     std::vector<Part> paragraphs() const;
     std::map<int, Table> tables() const;
-    QPDFObjectHandle element(const Part& part, const QPDFObjectHandle& parent);
-    QPDFObjectHandle tableElement(const Table& table, const QPDFObjectHandle& parent);
-    QPDFObjectHandle newElement(const std::string& tag, const QPDFObjectHandle& parent);
+    ObjectRef element(const Part& part, ObjectRef parent);
+    ObjectRef tableElement(const Table& table, ObjectRef parent);
+    static std::string elementText(std::string_view tag, ObjectRef parent, std::string_view kids);
 
-    QPDF& pdf;
-    std::map<std::string, QPDFObjectHandle> structureTypes; // by tag
-    QPDFObjectHandle columnHeader;                          // a column heading's attributes
+    PdfFile& file;
+    ObjectRef columnHeader; // a column heading's attributes
     std::vector<MarkedPage> pages;
-    std::map<QPDFObjGen, std::size_t> pageIndex;
+    std::map<ObjectRef, std::size_t> pageIndex;
     std::vector<Mark> marks;
 };
 
-std::size_t PdfStructure::State::markedPage(QPDFObjectHandle page) {
-    const auto [found, added] = pageIndex.try_emplace(page.getObjGen(), pages.size());
-    if (added) {
-        // The page's entry in the parent tree, and tab order by structure.
-        page.replaceKey("/StructParents", QPDFObjectHandle::newInteger(static_cast<long long>(pages.size())));
-        page.replaceKey("/Tabs", QPDFObjectHandle::newName("/S"));
-        pages.push_back({page, {}});
-    }
+std::size_t PdfStructure::State::markedPage(ObjectRef page) {
+    const auto [found, added] = pageIndex.try_emplace(page, pages.size());
+    if (added) pages.push_back({page, {}});
     return found->second;
 }
 
@@ -155,59 +159,66 @@ std::map<int, PdfStructure::State::Table> PdfStructure::State::tables() const {
 }
 
 // A statement's table makes tens of thousands of elements: each is a bare
-// dictionary (/Type is optional for structure elements) whose structure
-// type is one shared name.
-QPDFObjectHandle PdfStructure::State::newElement(const std::string& tag, const QPDFObjectHandle& parent) {
-    auto& type = structureTypes[tag];
-    if (!type.isInitialized()) type = QPDFObjectHandle::newName("/" + tag);
-    QPDFObjectHandle element = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    element.replaceKey("/S", type);
-    element.replaceKey("/P", parent);
-    element.replaceKey("/K", QPDFObjectHandle::newArray());
-    return element;
+// dictionary (/Type is optional for structure elements), its kids' numbers
+// known before it is written, and the kids written before it.
+std::string PdfStructure::State::elementText(std::string_view tag, ObjectRef parent, std::string_view kids) {
+    std::string text = "<</S/";
+    text += tag;
+    text += "/P ";
+    text += pdfReference(parent);
+    text += "/K";
+    text += kids;
+    return text;
 }
 
 // A heading, paragraph or cell over its marks, which all lie on one page: the
 // marks of one element come from one band printing.
-QPDFObjectHandle PdfStructure::State::element(const Part& part, const QPDFObjectHandle& parent) {
-    QPDFObjectHandle element = newElement(tagOf(part.role), parent);
+ObjectRef PdfStructure::State::element(const Part& part, ObjectRef parent) {
+    const ObjectRef element = file.reserve();
     const Mark& first = *part.marks.front();
     MarkedPage& page = pages[first.page];
-    element.replaceKey("/Pg", page.page);
-    if (!first.language.isEmpty())
-        element.replaceKey("/Lang", QPDFObjectHandle::newString(first.language.toStdString()));
-    if (part.role == StructureRole::TableHeaderCell) {
-        if (!columnHeader.isInitialized())
-            columnHeader = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /O /Table /Scope /Column >>"));
-        element.replaceKey("/A", columnHeader);
-    }
-    QPDFObjectHandle kids = element.getKey("/K");
+    std::string kids = part.marks.size() == 1 ? " " : "[";
     for (const Mark* mark : part.marks) {
-        kids.appendItem(QPDFObjectHandle::newInteger(mark->mcid));
+        if (kids.size() > 1) kids += ' ';
+        kids += pdfInteger(mark->mcid);
         page.elements[static_cast<std::size_t>(mark->mcid)] = element;
     }
-    return element;
-}
-
-QPDFObjectHandle PdfStructure::State::tableElement(const Table& table, const QPDFObjectHandle& parent) {
-    QPDFObjectHandle element = newElement("Table", parent);
-    QPDFObjectHandle rows = element.getKey("/K");
-    for (const auto& [printing, row] : table.rows) {
-        QPDFObjectHandle rowElement = newElement("TR", element);
-        QPDFObjectHandle cells = rowElement.getKey("/K");
-        for (const auto& [column, cell] : row) cells.appendItem(this->element(cell, rowElement));
-        rows.appendItem(rowElement);
+    if (part.marks.size() > 1) kids += ']';
+    std::string text = elementText(tagOf(part.role), parent, kids);
+    text += "/Pg ";
+    text += pdfReference(page.page);
+    if (!first.language.isEmpty()) text += "/Lang" + pdfTextString(first.language);
+    if (part.role == StructureRole::TableHeaderCell) {
+        if (!columnHeader.isSet()) columnHeader = file.add("<</O/Table/Scope/Column>>");
+        text += "/A " + pdfReference(columnHeader);
     }
+    file.put(element, text + ">>");
     return element;
 }
 
-PdfStructure::PdfStructure(QPDF& pdf) : state_(std::make_unique<State>(pdf)) {}
+ObjectRef PdfStructure::State::tableElement(const Table& table, ObjectRef parent) {
+    const ObjectRef element = file.reserve();
+    std::vector<ObjectRef> rows;
+    rows.reserve(table.rows.size());
+    for (const auto& [printing, row] : table.rows) {
+        const ObjectRef rowElement = file.reserve();
+        std::vector<ObjectRef> cells;
+        cells.reserve(row.size());
+        for (const auto& [column, cell] : row) cells.push_back(this->element(cell, rowElement));
+        file.put(rowElement, elementText("TR", element, kidsArray(cells)) + ">>");
+        rows.push_back(rowElement);
+    }
+    file.put(element, elementText("Table", parent, kidsArray(rows)) + ">>");
+    return element;
+}
+
+PdfStructure::PdfStructure(PdfFile& file) : state_(std::make_unique<State>(file)) {}
 PdfStructure::~PdfStructure() = default;
 
-std::string PdfStructure::open(const PageItem& item, const QPDFObjectHandle& page) {
+std::string PdfStructure::open(const PageItem& item, ObjectRef page) {
     if (!isRead(item)) return "/Artifact BMC\n";
     const std::size_t pageNumber = state_->markedPage(page);
-    std::vector<QPDFObjectHandle>& elements = state_->pages[pageNumber].elements;
+    std::vector<ObjectRef>& elements = state_->pages[pageNumber].elements;
     const int mcid = static_cast<int>(elements.size());
     elements.emplace_back();
     state_->marks.push_back(
@@ -217,17 +228,22 @@ std::string PdfStructure::open(const PageItem& item, const QPDFObjectHandle& pag
 
 std::string PdfStructure::close(const PageItem&) { return "EMC\n"; }
 
-void PdfStructure::finish() {
+std::optional<int> PdfStructure::parentTreeKey(ObjectRef page) const {
+    const auto found = state_->pageIndex.find(page);
+    if (found == state_->pageIndex.end()) return std::nullopt;
+    return static_cast<int>(found->second);
+}
+
+void PdfStructure::finish(PdfDictionary& catalog) {
     State& state = *state_;
-    QPDFObjectHandle root = state.pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    root.replaceKey("/Type", QPDFObjectHandle::newName("/StructTreeRoot"));
-    QPDFObjectHandle document = state.newElement("Document", root);
-    root.replaceKey("/K", QPDFObjectHandle::newArray({document}));
+    PdfFile& file = state.file;
+    const ObjectRef root = file.reserve();
+    const ObjectRef document = file.reserve();
 
     // The document's headings, paragraphs and tables in reading order; a
     // table reads where the first cell of its first row does.
     using Key = decltype(std::declval<State::Mark>().readingKey());
-    std::vector<std::pair<Key, std::function<QPDFObjectHandle()>>> children;
+    std::vector<std::pair<Key, std::function<ObjectRef()>>> children;
     const std::vector<State::Part> paragraphs = state.paragraphs();
     for (const State::Part& part : paragraphs)
         children.emplace_back(part.readingKey(), [&state, &part, document] { return state.element(part, document); });
@@ -239,31 +255,30 @@ void PdfStructure::finish() {
         children.emplace_back(first, [&state, &table, document] { return state.tableElement(table, document); });
     }
     std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QPDFObjectHandle kids = document.getKey("/K");
-    for (const auto& child : children) kids.appendItem(child.second());
+    std::vector<ObjectRef> kids;
+    kids.reserve(children.size());
+    for (const auto& child : children) kids.push_back(child.second());
+    file.put(document, State::elementText("Document", root, kidsArray(kids)) + ">>");
 
     // Which element each marked-content id of each page belongs to.
-    QPDFObjectHandle numbers = QPDFObjectHandle::newArray();
+    std::string numbers = "[";
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
-        numbers.appendItem(QPDFObjectHandle::newInteger(static_cast<long long>(i)));
-        numbers.appendItem(state.pdf.makeIndirectObject(QPDFObjectHandle::newArray(state.pages[i].elements)));
+        if (i > 0) numbers += ' ';
+        numbers += pdfInteger(static_cast<long long>(i)) + ' ' + pdfReference(file.add(kidsArray(state.pages[i].elements)));
     }
-    QPDFObjectHandle parentTree = state.pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    parentTree.replaceKey("/Nums", numbers);
-    root.replaceKey("/ParentTree", parentTree);
-    root.replaceKey("/ParentTreeNextKey", QPDFObjectHandle::newInteger(static_cast<long long>(state.pages.size())));
+    const ObjectRef parentTree = file.add("<</Nums" + numbers + "]>>");
+    PdfDictionary rootDictionary;
+    rootDictionary.set("Type", "/StructTreeRoot")
+        .set("K", pdfReference(document))
+        .set("ParentTree", pdfReference(parentTree))
+        .set("ParentTreeNextKey", pdfInteger(static_cast<long long>(state.pages.size())));
+    file.put(root, rootDictionary.text());
 
-    QPDFObjectHandle catalog = state.pdf.getRoot();
-    catalog.replaceKey("/StructTreeRoot", root);
-    catalog.replaceKey("/MarkInfo", QPDFObjectHandle::parse("<< /Marked true >>"));
-    catalog.replaceKey("/Lang", QPDFObjectHandle::newString(DocumentLanguage));
-    // Viewers show the document's title, not its file name.
-    QPDFObjectHandle preferences = catalog.getKey("/ViewerPreferences");
-    if (!preferences.isDictionary()) {
-        preferences = QPDFObjectHandle::newDictionary();
-        catalog.replaceKey("/ViewerPreferences", preferences);
-    }
-    preferences.replaceKey("/DisplayDocTitle", QPDFObjectHandle::newBool(true));
+    catalog.set("StructTreeRoot", pdfReference(root))
+        .set("MarkInfo", "<</Marked true>>")
+        .set("Lang", pdfTextString(QString::fromLatin1(DocumentLanguage)))
+        // Viewers show the document's title, not its file name.
+        .set("ViewerPreferences", "<</DisplayDocTitle true>>");
 }
 
 } // namespace slipforge::docframe::pdf

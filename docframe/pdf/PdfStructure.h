@@ -1,11 +1,10 @@
 #pragma once
 
 #include "../Page.h"
-
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
+#include "PdfFile.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace slipforge::docframe::pdf {
@@ -14,24 +13,29 @@ namespace slipforge::docframe::pdf {
 // the document (heading, paragraph, table and its cells) in reading order, and
 // which are artifacts (banners, rules, page footers) a screen reader passes
 // over. The writer asks it, item by item, for the operators around each
-// item's content, and once every page is written adds the structure tree to
-// the catalog.
+// item's content, and once every page is written writes the structure tree
+// and names it in the catalog.
 class PdfStructure {
 public:
-    explicit PdfStructure(QPDF& pdf);
+    explicit PdfStructure(PdfFile& file);
     ~PdfStructure();
     PdfStructure(const PdfStructure&) = delete;
     PdfStructure& operator=(const PdfStructure&) = delete;
 
     // Operators that open and close the marked content of `item`, painted on
-    // `page` (its page dictionary, already in the file); both empty when the
-    // item is not marked.
-    std::string open(const PageItem& item, const QPDFObjectHandle& page);
+    // `page` (the number of its page dictionary): marked as an artifact when
+    // it is not read.
+    std::string open(const PageItem& item, ObjectRef page);
     std::string close(const PageItem& item);
 
-    // Once every page is written: the structure tree, its parent tree, the
-    // catalog's MarkInfo and the document language.
-    void finish();
+    // The page's key in the parent tree (its StructParents), when it holds
+    // marked content.
+    std::optional<int> parentTreeKey(ObjectRef page) const;
+
+    // Once every page is written: writes the structure tree and its parent
+    // tree, and gives the catalog its StructTreeRoot, MarkInfo, document
+    // language and viewer preferences.
+    void finish(PdfDictionary& catalog);
 
 private:
     struct State;

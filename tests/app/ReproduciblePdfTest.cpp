@@ -127,8 +127,8 @@ TEST_P(ReproducibleCase, RenderedTwiceTheSameBytesAndTheDateForEveryReader) {
     const QByteArray b = bytes("second.pdf");
     ASSERT_FALSE(a.isEmpty());
 
-    // The Info date taken out of Qt's part moved the offsets after it; qpdf
-    // complains of any that point elsewhere.
+    // qpdf finds the file sound: every offset and object where the
+    // cross-reference says.
     read("qpdf", {"--password=" + Password, "--check", path("first.pdf")});
     const QStringList ids = documentIds(a);
     EXPECT_FALSE(ids.isEmpty()) << "the trailer has a document ID";

@@ -8,7 +8,10 @@
 
 #include "tests/support/TaggedStandInPdf.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
+
+#include <qpdf/QPDF.hh>
 
 #include <gtest/gtest.h>
 
@@ -208,13 +211,14 @@ INSTANTIATE_TEST_SUITE_P(Pages, TaggedPdf,
 // artifact or with the next marked-content id of its page, and each page
 // with marks gets its key in the parent tree.
 TEST(PdfStructure, MarksEveryItemAndNumbersEachPagesMarksFromZero) {
-    QPDF pdf;
-    pdf.emptyPDF();
-    PdfStructure structure(pdf);
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    PdfFile file(bytes);
+    PdfStructure structure(file);
     std::vector<std::string> opened;
-    std::vector<QPDFObjectHandle> pageObjects;
+    std::vector<ObjectRef> pageObjects;
     for (const Page& page : StatementPages) {
-        pageObjects.push_back(pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page >>")));
+        pageObjects.push_back(file.reserve());
         for (const PageItem& item : page.items) {
             opened.push_back(structure.open(item, pageObjects.back()));
             EXPECT_EQ(structure.close(item), "EMC\n");
@@ -230,15 +234,30 @@ TEST(PdfStructure, MarksEveryItemAndNumbersEachPagesMarksFromZero) {
         "/TD <</MCID 1>> BDC\n", "/Artifact BMC\n", "/P <</MCID 2>> BDC\n", "/P <</MCID 3>> BDC\n",
         "/P <</MCID 4>> BDC\n", "/Artifact BMC\n", "/Artifact BMC\n"};
     EXPECT_EQ(opened, expected);
-    EXPECT_EQ(pageObjects[0].getKey("/StructParents").getIntValue(), 0);
-    EXPECT_EQ(pageObjects[1].getKey("/StructParents").getIntValue(), 1);
+    EXPECT_EQ(structure.parentTreeKey(pageObjects[0]), 0);
+    EXPECT_EQ(structure.parentTreeKey(pageObjects[1]), 1);
+    EXPECT_EQ(structure.parentTreeKey(ObjectRef{999}), std::nullopt) << "a page without marks has no key";
 
-    structure.finish();
-    QPDFObjectHandle catalog = pdf.getRoot();
-    EXPECT_EQ(catalog.getKey("/Lang").getUTF8Value(), "zh-CN");
-    EXPECT_TRUE(catalog.getKey("/MarkInfo").getKey("/Marked").getBoolValue());
-    EXPECT_TRUE(catalog.getKey("/ViewerPreferences").getKey("/DisplayDocTitle").getBoolValue());
-    EXPECT_EQ(catalog.getKey("/StructTreeRoot").getKey("/ParentTreeNextKey").getIntValue(), 2);
+    // The catalog's entries, and the file's objects as qpdf reads them.
+    for (const ObjectRef page : pageObjects) file.put(page, "<</Type/Page>>");
+    PdfDictionary catalog;
+    catalog.set("Type", "/Catalog");
+    structure.finish(catalog);
+    file.finish(file.add(catalog.text()), file.add("<<>>"));
+    QPDF pdf;
+    pdf.processMemoryFile("structure", bytes.data().constData(), std::size_t(bytes.size()));
+    QPDFObjectHandle root = pdf.getRoot();
+    EXPECT_EQ(root.getKey("/Lang").getUTF8Value(), "zh-CN");
+    EXPECT_TRUE(root.getKey("/MarkInfo").getKey("/Marked").getBoolValue());
+    EXPECT_TRUE(root.getKey("/ViewerPreferences").getKey("/DisplayDocTitle").getBoolValue());
+    QPDFObjectHandle tree = root.getKey("/StructTreeRoot");
+    EXPECT_EQ(tree.getKey("/ParentTreeNextKey").getIntValue(), 2);
+    // Page 1's mark 5 is a cell of a table row, on page 1.
+    QPDFObjectHandle cell = tree.getKey("/ParentTree").getKey("/Nums").getArrayItem(1).getArrayItem(5);
+    EXPECT_EQ(cell.getKey("/S").getName(), "/TD");
+    EXPECT_EQ(cell.getKey("/K").getIntValue(), 5);
+    EXPECT_EQ(cell.getKey("/Pg").getObjGen(), QPDFObjGen(int(pageObjects[0].number), 0));
+    EXPECT_EQ(cell.getKey("/P").getKey("/S").getName(), "/TR");
 }
 
 } // namespace

@@ -4,16 +4,16 @@
 // pages written with PdfStructure's marks around each item, with Helvetica
 // text in place of the document's fonts, and the programs that read them back.
 
+#include "docframe/pdf/PdfFile.h"
 #include "docframe/pdf/PdfStructure.h"
 
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
-
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,7 +22,12 @@ namespace slipforge::testing {
 using docframe::Page;
 using docframe::PageItem;
 using docframe::TextLine;
+using docframe::pdf::ObjectRef;
+using docframe::pdf::PdfDictionary;
+using docframe::pdf::PdfFile;
 using docframe::pdf::PdfStructure;
+using docframe::pdf::pdfInteger;
+using docframe::pdf::pdfReference;
 
 constexpr double PointsPerMm = 72.0 / 25.4;
 constexpr int RunMilliseconds = 60'000;
@@ -60,30 +65,33 @@ inline std::string paintedItem(const PageItem& item, StandInText text) {
 // Writes the pages the way the PDF writer does: every item's operators
 // between PdfStructure's open and close, the structure finished last.
 inline void writeTaggedPdf(const std::vector<Page>& pages, const QString& path, StandInText text) {
-    QPDF pdf;
-    pdf.emptyPDF();
-    PdfStructure structure(pdf);
-    const QPDFObjectHandle font = pdf.makeIndirectObject(
-        QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
-    QPDFPageDocumentHelper document(pdf);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write " + path.toStdString());
+    PdfFile file(out);
+    PdfStructure structure(file);
+    const ObjectRef font = file.add("<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>");
+    const ObjectRef tree = file.reserve();
+    std::string kids;
     for (const Page& page : pages) {
-        QPDFObjectHandle pageObject =
-            pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595.2756 841.8898] >>"));
-        QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
-        fonts.replaceKey("/F1", font);
-        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-        resources.replaceKey("/Font", fonts);
-        pageObject.replaceKey("/Resources", resources);
-        document.addPage(QPDFPageObjectHelper(pageObject), false);
+        const ObjectRef pageObject = file.reserve();
         std::string content;
         for (const PageItem& item : page.items)
             content += structure.open(item, pageObject) + paintedItem(item, text) + structure.close(item);
-        pageObject.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+        PdfDictionary dictionary;
+        dictionary.set("Type", "/Page")
+            .set("Parent", pdfReference(tree))
+            .set("MediaBox", "[0 0 595.2756 841.8898]")
+            .set("Resources", "<</Font<</F1 " + pdfReference(font) + ">>>>")
+            .set("Contents", pdfReference(file.addStream({}, content)));
+        if (const auto key = structure.parentTreeKey(pageObject)) dictionary.set("StructParents", pdfInteger(*key));
+        file.put(pageObject, dictionary.text());
+        kids += pdfReference(pageObject) + ' ';
     }
-    structure.finish();
-    QPDFWriter writer(pdf, path.toLocal8Bit().constData());
-    writer.setDeterministicID(true);
-    writer.write();
+    file.put(tree, "<</Type/Pages/Kids[" + kids + "]/Count " + std::to_string(pages.size()) + ">>");
+    PdfDictionary catalog;
+    catalog.set("Type", "/Catalog").set("Pages", pdfReference(tree));
+    structure.finish(catalog);
+    file.finish(file.add(catalog.text()), file.add("<<>>"));
 }
 
 struct Finished {

@@ -1,0 +1,177 @@
+#include "PdfFile.h"
+
+#include "../EngineError.h"
+
+#include <zlib.h>
+
+#include <limits>
+
+namespace slipforge::docframe::pdf {
+
+namespace {
+
+// A comment of bytes above 127 after the header tells transfer programs the
+// file is binary.
+constexpr std::string_view Header = "%PDF-1.7\n%\xBF\xF7\xA2\xFE\n";
+// Objects per object stream: large enough that compression finds the
+// repetition between structure elements, small enough that a reader
+// decompresses little to reach one.
+constexpr std::size_t ObjectsPerStream = 200;
+constexpr std::size_t DeviceBlockBytes = 1 << 16;
+// The cross-reference stream's fields: type, offset or object stream, index.
+constexpr int RowBytes = 1 + 4 + 2;
+
+void appendBigEndian(std::string& bytes, std::uint64_t value, int width) {
+    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xFF);
+}
+
+} // namespace
+
+std::string deflated(std::string_view data) {
+    uLongf size = compressBound(uLong(data.size()));
+    std::string compressed(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                  uLong(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+        throw EngineError("The PDF writer could not compress a stream");
+    compressed.resize(size);
+    return compressed;
+}
+
+PdfFile::PdfFile(QIODevice& device) : device_(device) { write(Header); }
+
+ObjectRef PdfFile::reserve() {
+    locations_.emplace_back();
+    return ObjectRef{static_cast<std::uint32_t>(locations_.size() - 1)};
+}
+
+PdfFile::Location& PdfFile::location(ObjectRef object) {
+    if (!object.isSet() || object.number >= locations_.size())
+        throw EngineError("The PDF writer was given an object it never numbered");
+    Location& place = locations_[object.number];
+    if (place.type != 0) throw EngineError("The PDF writer was given one object twice");
+    return place;
+}
+
+void PdfFile::put(ObjectRef object, std::string_view value) {
+    Location& place = location(object);
+    place = {2, 0, static_cast<std::uint16_t>(streamMembers_.size())};
+    streamIndex_ += pdfInteger(object.number);
+    streamIndex_ += ' ';
+    streamIndex_ += pdfInteger(static_cast<long long>(streamObjects_.size()));
+    streamIndex_ += ' ';
+    streamObjects_ += value;
+    streamObjects_ += '\n';
+    streamMembers_.push_back(object);
+    if (streamMembers_.size() == ObjectsPerStream) writeObjectStream();
+}
+
+ObjectRef PdfFile::add(std::string_view value) {
+    const ObjectRef object = reserve();
+    put(object, value);
+    return object;
+}
+
+void PdfFile::writeObjectStream() {
+    if (streamMembers_.empty()) return;
+    const ObjectRef stream = reserve();
+    for (const ObjectRef member : streamMembers_) locations_[member.number].field = stream.number;
+    PdfDictionary dictionary;
+    dictionary.set("Type", "/ObjStm")
+        .set("N", pdfInteger(static_cast<long long>(streamMembers_.size())))
+        .set("First", pdfInteger(static_cast<long long>(streamIndex_.size())));
+    putStream(stream, std::move(dictionary), streamIndex_ + streamObjects_);
+    streamIndex_.clear();
+    streamObjects_.clear();
+    streamMembers_.clear();
+}
+
+void PdfFile::putStream(ObjectRef object, PdfDictionary dictionary, std::string_view data, Compression compression) {
+    location(object) = {1, offset(), 0};
+    writeStream(object, std::move(dictionary), data, compression);
+}
+
+void PdfFile::writeStream(ObjectRef object, PdfDictionary dictionary, std::string_view data, Compression compression) {
+    std::string compressed;
+    if (compression == Compression::Flate) {
+        compressed = deflated(data);
+        data = compressed;
+        dictionary.set("Filter", "/FlateDecode");
+    }
+    dictionary.set("Length", pdfInteger(static_cast<long long>(data.size())));
+    write(pdfInteger(object.number));
+    write(" 0 obj\n");
+    write(dictionary.text());
+    write("\nstream\n");
+    write(data);
+    write("\nendstream\nendobj\n");
+}
+
+std::uint32_t PdfFile::offset() const {
+    if (written_ > std::numeric_limits<std::uint32_t>::max())
+        throw EngineError("The PDF is larger than 4 GB, more than the writer can number");
+    return static_cast<std::uint32_t>(written_);
+}
+
+ObjectRef PdfFile::addStream(PdfDictionary dictionary, std::string_view data, Compression compression) {
+    const ObjectRef object = reserve();
+    putStream(object, std::move(dictionary), data, compression);
+    return object;
+}
+
+// The cross-reference stream is the last object: a row for every object,
+// each row stored as its difference from the one above (PNG's Up predictor),
+// which turns the columns of rising numbers into runs that compress to
+// almost nothing.
+void PdfFile::finish(ObjectRef catalog, ObjectRef info) {
+    writeObjectStream();
+    const ObjectRef xref = reserve();
+    for (std::size_t number = 1; number + 1 < locations_.size(); ++number)
+        if (locations_[number].type == 0) throw EngineError("The PDF writer left an object it numbered unwritten");
+    const std::uint32_t xrefOffset = offset();
+    locations_[xref.number] = {1, xrefOffset, 0};
+
+    std::string rows;
+    rows.reserve(locations_.size() * (RowBytes + 1));
+    std::string previous(RowBytes, '\0');
+    for (std::size_t number = 0; number < locations_.size(); ++number) {
+        const Location& place = locations_[number];
+        std::string row;
+        // The free list: object 0 is its head and its own end, generation 65535.
+        appendBigEndian(row, place.type, 1);
+        appendBigEndian(row, place.field, 4);
+        appendBigEndian(row, number == 0 ? 0xFFFF : place.index, 2);
+        rows += '\2';
+        for (int i = 0; i < RowBytes; ++i) rows += static_cast<char>(row[std::size_t(i)] - previous[std::size_t(i)]);
+        previous = row;
+    }
+
+    const QByteArray id = digest_.result().toHex().toUpper();
+    const std::string idText = "<" + id.toStdString() + ">";
+    PdfDictionary trailer;
+    trailer.set("Type", "/XRef")
+        .set("Size", pdfInteger(static_cast<long long>(locations_.size())))
+        .set("W", "[1 4 2]")
+        .set("Root", pdfReference(catalog))
+        .set("Info", pdfReference(info))
+        .set("ID", pdfArray({idText, idText}))
+        .set("DecodeParms", "<</Predictor 12/Columns " + pdfInteger(RowBytes) + ">>");
+    writeStream(xref, std::move(trailer), rows, Compression::Flate);
+    write("startxref\n" + pdfInteger(static_cast<long long>(xrefOffset)) + "\n%%EOF\n");
+    flush();
+}
+
+void PdfFile::write(std::string_view bytes) {
+    digest_.addData(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    written_ += bytes.size();
+    block_ += bytes;
+    if (block_.size() >= DeviceBlockBytes) flush();
+}
+
+void PdfFile::flush() {
+    if (block_.empty()) return;
+    if (device_.write(block_.data(), qint64(block_.size())) != qint64(block_.size()))
+        throw EngineError("The PDF could not be written: " + device_.errorString().toStdString());
+    block_.clear();
+}
+
+} // namespace slipforge::docframe::pdf

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "PdfSyntax.h"
+
+#include <QCryptographicHash>
+#include <QIODevice>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace slipforge::docframe::pdf {
+
+// The file itself, written front to back onto a device that need not seek (a
+// file, a pipe to the printer, a buffer): objects as they are given, the
+// small ones gathered into compressed object streams, and at the end a
+// compressed cross-reference stream and the trailer, whose document ID is a
+// digest of every byte before it, so that the same objects give the same
+// file.
+//
+// A tagged statement holds tens of thousands of small objects (its structure
+// elements); here each costs the bytes of its text until its object stream
+// is full, and twelve bytes of cross-reference.
+class PdfFile {
+public:
+    explicit PdfFile(QIODevice& device);
+    PdfFile(const PdfFile&) = delete;
+    PdfFile& operator=(const PdfFile&) = delete;
+
+    // A number for an object written later, so that others can refer to it first.
+    ObjectRef reserve();
+
+    // An object that is not a stream (`value` is its text): written into
+    // the current object stream.
+    void put(ObjectRef object, std::string_view value);
+    ObjectRef add(std::string_view value);
+
+    enum class Compression { Flate, None };
+    // A stream, written at once: `dictionary` holds its own entries; Length
+    // and Filter are added here.
+    void putStream(ObjectRef object, PdfDictionary dictionary, std::string_view data,
+                   Compression compression = Compression::Flate);
+    ObjectRef addStream(PdfDictionary dictionary, std::string_view data, Compression compression = Compression::Flate);
+
+    // Writes what is left, the cross-reference stream and the trailer naming
+    // `catalog` and `info`. Throws EngineError when a reserved object was
+    // never written.
+    void finish(ObjectRef catalog, ObjectRef info);
+
+private:
+    // Where an object is: at an offset of the file, or the index-th object
+    // of an object stream.
+    struct Location {
+        std::uint8_t type = 0; // 0 not written, 1 in the file, 2 in an object stream
+        std::uint32_t field = 0;
+        std::uint16_t index = 0;
+    };
+
+    void writeObjectStream();
+    void writeStream(ObjectRef object, PdfDictionary dictionary, std::string_view data, Compression compression);
+    std::uint32_t offset() const; // where the next byte goes
+    void write(std::string_view bytes);
+    void flush();
+    Location& location(ObjectRef object);
+
+    QIODevice& device_;
+    QCryptographicHash digest_{QCryptographicHash::Md5};
+    std::string block_;      // bytes not yet given to the device
+    std::uint64_t written_ = 0;
+    std::vector<Location> locations_ = std::vector<Location>(1); // by object number; 0 heads the free list
+    // The object stream being filled: the numbers and offsets of its
+    // objects, and their text.
+    std::string streamIndex_;
+    std::string streamObjects_;
+    std::vector<ObjectRef> streamMembers_;
+};
+
+// `data` compressed with Flate (zlib's format). Throws EngineError.
+std::string deflated(std::string_view data);
+
+} // namespace slipforge::docframe::pdf
