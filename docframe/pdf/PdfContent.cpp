@@ -11,14 +11,23 @@ namespace {
 double xPt(double mm) { return mm * PointsPerMm; }
 double yPt(double mm) { return (PageGeometry::PaperHeight - mm) * PointsPerMm; }
 
+// Most of a page's bytes are its coordinates, and most are the boxes of
+// cells and frames: a hundredth of a point (3.5 micrometres) is well below
+// the finest printer's dot. Text starts at a thousandth, so glyphs stand
+// where the layout measured them, to a fraction of a micrometre.
+constexpr int BoxDecimals = 2;
+constexpr int TextDecimals = 3;
+constexpr double TextUnitsPerPoint = 1000.0;
+
 } // namespace
 
-std::string pdfNumber(double value) {
-    double rounded = std::round(value * 10000.0) / 10000.0;
+std::string pdfNumber(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    double rounded = std::round(value * scale) / scale;
     if (rounded == 0) rounded = 0; // no "-0"
     std::array<char, 64> digits{};
     const auto [end, error] =
-        std::to_chars(digits.data(), digits.data() + digits.size(), rounded, std::chars_format::fixed, 4);
+        std::to_chars(digits.data(), digits.data() + digits.size(), rounded, std::chars_format::fixed, decimals);
     std::string text(digits.data(), error == std::errc() ? end : digits.data());
     if (text.find('.') != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);
@@ -27,9 +36,9 @@ std::string pdfNumber(double value) {
     return text;
 }
 
-void PdfContent::numbers(std::initializer_list<double> values) {
+void PdfContent::numbers(std::initializer_list<double> values, int decimals) {
     for (const double value : values) {
-        bytes_ += pdfNumber(value);
+        bytes_ += pdfNumber(value, decimals);
         bytes_ += ' ';
     }
 }
@@ -59,7 +68,7 @@ void PdfContent::lineWidth(double points) { set(state_.width, pdfNumber(points),
 void PdfContent::lineJoin(Join join) { set(state_.join, join == Join::Round ? "1" : "0", "j"); }
 
 void PdfContent::rectangle(const RectMm& box) {
-    numbers({xPt(box.left), yPt(box.bottom()), xPt(box.width), box.height * PointsPerMm});
+    numbers({xPt(box.left), y(box.bottom()), xPt(box.width), box.height * PointsPerMm}, BoxDecimals);
     op("re");
 }
 
@@ -82,11 +91,25 @@ void PdfContent::restore() {
 }
 
 void PdfContent::drawImage(std::string_view name, const RectMm& box) {
-    numbers({xPt(box.width), 0, 0, box.height * PointsPerMm, xPt(box.left), yPt(box.bottom())});
+    numbers({xPt(box.width), 0, 0, box.height * PointsPerMm, xPt(box.left), y(box.bottom())});
     op("cm");
     bytes_ += '/';
     bytes_ += name;
     op(" Do");
+}
+
+// The origin moves by whole thousandths of a point, so that every item's
+// place is exact however many times it moves.
+void PdfContent::origin(double topMm) {
+    const long long units = std::llround(-topMm * PointsPerMm * TextUnitsPerPoint);
+    if (units == originUnits_) return;
+    numbers({1, 0, 0, 1, 0, double(units - originUnits_) / TextUnitsPerPoint}, TextDecimals);
+    op("cm");
+    originUnits_ = units;
+}
+
+double PdfContent::y(double mm) const {
+    return yPt(mm) - double(originUnits_) / TextUnitsPerPoint;
 }
 
 // A text object starts its line matrix at the origin.
@@ -115,12 +138,12 @@ void PdfContent::strokedText(bool stroked) {
     state_.strokedText = stroked;
 }
 
-// Moved by whole ten-thousandths of a point from the line before, so that
-// no rounding adds up however many lines a text has.
+// Moved by whole thousandths of a point from the line before, so that no
+// rounding adds up however many lines a text has.
 void PdfContent::lineStart(double xMm, double baselineMm) {
-    const long long x = std::llround(xPt(xMm) * 10000.0);
-    const long long y = std::llround(yPt(baselineMm) * 10000.0);
-    numbers({double(x - lineX_) / 10000.0, double(y - lineY_) / 10000.0});
+    const long long x = std::llround(xPt(xMm) * TextUnitsPerPoint);
+    const long long y = std::llround(this->y(baselineMm) * TextUnitsPerPoint);
+    numbers({double(x - lineX_) / TextUnitsPerPoint, double(y - lineY_) / TextUnitsPerPoint}, TextDecimals);
     op("Td");
     lineX_ = x;
     lineY_ = y;

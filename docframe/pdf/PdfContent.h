@@ -15,10 +15,10 @@ constexpr double PageWidthPt = PageGeometry::PaperWidth * PointsPerMm;
 constexpr double PageHeightPt = PageGeometry::PaperHeight * PointsPerMm;
 
 // A number as content streams and dictionaries want it: fixed point, at most
-// four decimals (a ten-thousandth of a point is far below any device's dot),
-// no trailing zeros, never an exponent, and the same digits whatever the
-// process's locale.
-std::string pdfNumber(double value);
+// `decimals` decimals (four: a ten-thousandth of a point is far below any
+// device's dot), no trailing zeros, never an exponent, and the same digits
+// whatever the process's locale.
+std::string pdfNumber(double value, int decimals = 4);
 
 // Operators of one page's content stream, in paper millimetres measured from
 // the top-left corner as the page model has them; the y axis is turned over
@@ -43,6 +43,11 @@ public:
     // Draws the XObject `name` into `box`.
     void drawImage(std::string_view name, const RectMm& box);
 
+    // Measures what follows from `topMm` down the page (a translation of
+    // the user space; not within a text object). A band's items, alike on
+    // every printing, are then written alike, and compression finds them.
+    void origin(double topMm);
+
     void beginText();
     void endText();
     void font(std::string_view name, double size);
@@ -60,7 +65,7 @@ public:
     const std::string& bytes() const { return bytes_; }
 
 private:
-    void numbers(std::initializer_list<double> values);
+    void numbers(std::initializer_list<double> values, int decimals = 4);
     void op(std::string_view op);
 
     // What the operators so far have set; empty where the stream has not
@@ -75,16 +80,18 @@ private:
         int scale = 100;
         bool strokedText = false;
     };
+    double y(double mm) const; // from the bottom of the page, less the origin
     // Sets `current` to `operands` and writes them with `op`, unless in force.
     void set(std::string& current, std::string operands, std::string_view op);
 
     std::string bytes_;
     GraphicsState state_;
     std::vector<GraphicsState> saved_;
-    // The start of the text line, in ten-thousandths of a point: each line
+    // The start of the text line, in thousandths of a point: each line
     // after the first in a text object moves from the one before (Td).
     long long lineX_ = 0;
     long long lineY_ = 0;
+    long long originUnits_ = 0; // the origin's translation, in thousandths of a point
 };
 
 } // namespace slipforge::docframe::pdf

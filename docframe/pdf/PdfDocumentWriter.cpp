@@ -43,7 +43,14 @@ void PdfDocumentWriter::State::writePage(const Page& page) {
     const ObjectRef pageObject = file.reserve();
     PdfContent content;
     PageResources resources;
+    int bandPrinting = -1;
     for (const PageItem& item : page.items) {
+        // Each band printing measured from its first item: the rows of a
+        // table are written alike.
+        if (item.bandPrinting != bandPrinting) {
+            content.origin(item.box.top);
+            bandPrinting = item.bandPrinting;
+        }
         content.raw(structure.open(item, pageObject));
         painter.paint(item, content, resources);
         content.raw(structure.close(item));
