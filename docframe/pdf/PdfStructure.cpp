@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -66,45 +67,38 @@ struct PdfStructure::State {
         std::vector<ObjectRef> elements;
     };
 
+    // Reading order: band printings follow each other down the pages;
+    // within one, lines run from the top, and a line from the left.
+    using Key = std::tuple<int, double, double>;
+
     // One item's marked content, and what the structure needs of the item.
+    // A statement marks some 90,000 items, so a mark is small: the names
+    // it needs are numbers in `words`.
     struct Mark {
-        std::size_t page;
-        int mcid;
-        Structure structure;
-        QString name;
-        int bandPrinting;
-        QString language;
+        std::uint32_t page;
+        std::int32_t mcid;
+        std::int32_t bandPrinting;
+        std::int32_t table;
+        std::int32_t column;
+        std::uint32_t name;     // the item's name
+        std::uint32_t readsOn;  // the name it reads on from; 0 for none
+        std::uint32_t language; // 0 for the document's
+        StructureRole role;
         double top;
         double left;
 
-        // Reading order: band printings follow each other down the pages;
-        // within one, lines run from the top, and a line from the left.
-        auto readingKey() const { return std::tuple(bandPrinting, top, left); }
+        Key readingKey() const { return {bandPrinting, top, left}; }
     };
+    // Marks of one element, by their index in `marks`, in reading order.
+    using Marks = std::span<const std::uint32_t>;
 
-    // A structure element in the making: its marks, put in reading order
-    // once all are known.
-    struct Part {
-        StructureRole role;
-        std::vector<const Mark*> marks;
-        auto readingKey() const { return marks.front()->readingKey(); }
-        void putInReadingOrder() {
-            std::stable_sort(marks.begin(), marks.end(),
-                             [](const Mark* a, const Mark* b) { return a->readingKey() < b->readingKey(); });
-        }
-    };
-
-    // A table: its rows, each one band printing, each with its cells by column.
-    using Row = std::map<int, Part>;
-    struct Table {
-        std::map<int, Row> rows;
-    };
-
+    std::uint32_t word(const QString& text);
     std::size_t markedPage(ObjectRef page);
-    std::vector<Part> paragraphs() const;
-    std::map<int, Table> tables() const;
-    ObjectRef element(const Part& part, ObjectRef parent);
-    ObjectRef tableElement(const Table& table, ObjectRef parent);
+    void putInReadingOrder(std::vector<std::uint32_t>& indices) const;
+    std::vector<std::pair<StructureRole, std::vector<std::uint32_t>>> paragraphs() const;
+    std::vector<std::uint32_t> cellsByTable() const;
+    ObjectRef element(StructureRole role, Marks parts, ObjectRef parent);
+    ObjectRef tableElement(Marks cells, ObjectRef parent);
     static std::string elementText(std::string_view tag, ObjectRef parent, std::string_view kids);
 
     PdfFile& file;
@@ -112,7 +106,15 @@ struct PdfStructure::State {
     std::vector<MarkedPage> pages;
     std::map<ObjectRef, std::size_t> pageIndex;
     std::vector<Mark> marks;
+    std::vector<QString> words{QString()};
+    std::map<QString, std::uint32_t> wordIndex{{QString(), 0}};
 };
+
+std::uint32_t PdfStructure::State::word(const QString& text) {
+    const auto [found, added] = wordIndex.try_emplace(text, static_cast<std::uint32_t>(words.size()));
+    if (added) words.push_back(text);
+    return found->second;
+}
 
 std::size_t PdfStructure::State::markedPage(ObjectRef page) {
     const auto [found, added] = pageIndex.try_emplace(page, pages.size());
@@ -120,43 +122,58 @@ std::size_t PdfStructure::State::markedPage(ObjectRef page) {
     return found->second;
 }
 
+void PdfStructure::State::putInReadingOrder(std::vector<std::uint32_t>& indices) const {
+    std::stable_sort(indices.begin(), indices.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return marks[a].readingKey() < marks[b].readingKey(); });
+}
+
 // Headings and paragraphs: an item starts its own, or reads on in the one its
 // `readsOn` element started in the same band printing.
-std::vector<PdfStructure::State::Part> PdfStructure::State::paragraphs() const {
-    std::map<std::pair<int, QString>, Part> byLead;
-    for (const Mark& mark : marks) {
-        if (isCell(mark.structure.role)) continue;
-        byLead.try_emplace({mark.bandPrinting, mark.name}, Part{mark.structure.role, {}});
+std::vector<std::pair<StructureRole, std::vector<std::uint32_t>>> PdfStructure::State::paragraphs() const {
+    std::map<std::pair<int, QString>, std::pair<StructureRole, std::vector<std::uint32_t>>> byLead;
+    for (const Mark& mark : marks)
+        if (!isCell(mark.role)) byLead.try_emplace({mark.bandPrinting, words[mark.name]}, mark.role, std::vector<std::uint32_t>{});
+    for (std::uint32_t index = 0; index < marks.size(); ++index) {
+        const Mark& mark = marks[index];
+        if (isCell(mark.role)) continue;
+        auto lead = byLead.find({mark.bandPrinting, words[mark.readsOn]});
+        if (mark.readsOn == 0 || lead == byLead.end()) lead = byLead.find({mark.bandPrinting, words[mark.name]});
+        lead->second.second.push_back(index);
     }
-    for (const Mark& mark : marks) {
-        if (isCell(mark.structure.role)) continue;
-        auto lead = byLead.find({mark.bandPrinting, mark.structure.readsOn});
-        if (mark.structure.readsOn.isEmpty() || lead == byLead.end())
-            lead = byLead.find({mark.bandPrinting, mark.name});
-        lead->second.marks.push_back(&mark);
-    }
-    std::vector<Part> parts;
+    std::vector<std::pair<StructureRole, std::vector<std::uint32_t>>> parts;
     for (auto& [lead, part] : byLead) {
-        if (part.marks.empty()) continue;
-        part.putInReadingOrder();
+        if (part.second.empty()) continue;
+        putInReadingOrder(part.second);
         parts.push_back(std::move(part));
     }
     return parts;
 }
 
-std::map<int, PdfStructure::State::Table> PdfStructure::State::tables() const {
-    std::map<int, Table> tables;
-    for (const Mark& mark : marks) {
-        if (!isCell(mark.structure.role)) continue;
-        Row& row = tables[mark.structure.table].rows[mark.bandPrinting];
-        Part& cell = row.try_emplace(mark.structure.column, Part{mark.structure.role, {}}).first->second;
-        cell.marks.push_back(&mark);
-    }
-    for (auto& [number, table] : tables)
-        for (auto& [printing, row] : table.rows)
-            for (auto& [column, cell] : row) cell.putInReadingOrder();
-    return tables;
+// Every cell's mark, by table, row (its band printing) and column, and each
+// cell's marks in reading order.
+std::vector<std::uint32_t> PdfStructure::State::cellsByTable() const {
+    std::vector<std::uint32_t> cells;
+    for (std::uint32_t index = 0; index < marks.size(); ++index)
+        if (isCell(marks[index].role)) cells.push_back(index);
+    std::stable_sort(cells.begin(), cells.end(), [this](std::uint32_t a, std::uint32_t b) {
+        const Mark& x = marks[a];
+        const Mark& y = marks[b];
+        return std::tuple(x.table, x.bandPrinting, x.column, x.readingKey()) <
+               std::tuple(y.table, y.bandPrinting, y.column, y.readingKey());
+    });
+    return cells;
 }
+
+namespace {
+
+// The end of the run of marks from `from` on that are alike in `same`.
+template <class Same>
+std::span<const std::uint32_t>::iterator runEnd(std::span<const std::uint32_t> marks,
+                                                std::span<const std::uint32_t>::iterator from, Same same) {
+    return std::find_if_not(from, marks.end(), [&](std::uint32_t index) { return same(*from, index); });
+}
+
+} // namespace
 
 // A statement's table makes tens of thousands of elements: each is a bare
 // dictionary (/Type is optional for structure elements), its kids' numbers
@@ -173,22 +190,23 @@ std::string PdfStructure::State::elementText(std::string_view tag, ObjectRef par
 
 // A heading, paragraph or cell over its marks, which all lie on one page: the
 // marks of one element come from one band printing.
-ObjectRef PdfStructure::State::element(const Part& part, ObjectRef parent) {
+ObjectRef PdfStructure::State::element(StructureRole role, Marks parts, ObjectRef parent) {
     const ObjectRef element = file.reserve();
-    const Mark& first = *part.marks.front();
+    const Mark& first = marks[parts.front()];
     MarkedPage& page = pages[first.page];
-    std::string kids = part.marks.size() == 1 ? " " : "[";
-    for (const Mark* mark : part.marks) {
+    std::string kids = parts.size() == 1 ? " " : "[";
+    for (const std::uint32_t index : parts) {
+        const Mark& mark = marks[index];
         if (kids.size() > 1) kids += ' ';
-        kids += pdfInteger(mark->mcid);
-        page.elements[static_cast<std::size_t>(mark->mcid)] = element;
+        kids += pdfInteger(mark.mcid);
+        page.elements[static_cast<std::size_t>(mark.mcid)] = element;
     }
-    if (part.marks.size() > 1) kids += ']';
-    std::string text = elementText(tagOf(part.role), parent, kids);
+    if (parts.size() > 1) kids += ']';
+    std::string text = elementText(tagOf(role), parent, kids);
     text += "/Pg ";
     text += pdfReference(page.page);
-    if (!first.language.isEmpty()) text += "/Lang" + pdfTextString(first.language);
-    if (part.role == StructureRole::TableHeaderCell) {
+    if (first.language != 0) text += "/Lang" + pdfTextString(words[first.language]);
+    if (role == StructureRole::TableHeaderCell) {
         if (!columnHeader.isSet()) columnHeader = file.add("<</O/Table/Scope/Column>>");
         text += "/A " + pdfReference(columnHeader);
     }
@@ -196,17 +214,24 @@ ObjectRef PdfStructure::State::element(const Part& part, ObjectRef parent) {
     return element;
 }
 
-ObjectRef PdfStructure::State::tableElement(const Table& table, ObjectRef parent) {
+// A table over its cells' marks, as cellsByTable() orders them.
+ObjectRef PdfStructure::State::tableElement(Marks cells, ObjectRef parent) {
     const ObjectRef element = file.reserve();
     std::vector<ObjectRef> rows;
-    rows.reserve(table.rows.size());
-    for (const auto& [printing, row] : table.rows) {
+    for (auto row = cells.begin(); row != cells.end();) {
+        const auto rowEnd =
+            runEnd(cells, row, [this](auto a, auto b) { return marks[a].bandPrinting == marks[b].bandPrinting; });
         const ObjectRef rowElement = file.reserve();
-        std::vector<ObjectRef> cells;
-        cells.reserve(row.size());
-        for (const auto& [column, cell] : row) cells.push_back(this->element(cell, rowElement));
-        file.put(rowElement, elementText("TR", element, kidsArray(cells)) + ">>");
+        std::vector<ObjectRef> kids;
+        for (auto cell = row; cell != rowEnd;) {
+            const auto cellEnd = runEnd(Marks(row, rowEnd), cell,
+                                        [this](auto a, auto b) { return marks[a].column == marks[b].column; });
+            kids.push_back(this->element(marks[*cell].role, Marks(cell, cellEnd), rowElement));
+            cell = cellEnd;
+        }
+        file.put(rowElement, elementText("TR", element, kidsArray(kids)) + ">>");
         rows.push_back(rowElement);
+        row = rowEnd;
     }
     file.put(element, elementText("Table", parent, kidsArray(rows)) + ">>");
     return element;
@@ -217,13 +242,19 @@ PdfStructure::~PdfStructure() = default;
 
 std::string PdfStructure::open(const PageItem& item, ObjectRef page) {
     if (!isRead(item)) return "/Artifact BMC\n";
-    const std::size_t pageNumber = state_->markedPage(page);
-    std::vector<ObjectRef>& elements = state_->pages[pageNumber].elements;
+    State& state = *state_;
+    const std::size_t pageNumber = state.markedPage(page);
+    std::vector<ObjectRef>& elements = state.pages[pageNumber].elements;
     const int mcid = static_cast<int>(elements.size());
     elements.emplace_back();
-    state_->marks.push_back(
-        {pageNumber, mcid, item.structure, item.name, item.bandPrinting, item.language, item.box.top, item.box.left});
-    return "/" + tagOf(item.structure.role) + " <</MCID " + std::to_string(mcid) + ">> BDC\n";
+    const Structure& structure = item.structure;
+    const bool cell = isCell(structure.role);
+    // A cell is found by its table and column; a heading or paragraph by its name.
+    state.marks.push_back({static_cast<std::uint32_t>(pageNumber), mcid, item.bandPrinting, structure.table,
+                           structure.column, cell ? 0 : state.word(item.name), cell ? 0 : state.word(structure.readsOn),
+                           item.language.isEmpty() ? 0 : state.word(item.language), structure.role, item.box.top,
+                           item.box.left});
+    return "/" + tagOf(structure.role) + " <</MCID " + std::to_string(mcid) + ">> BDC\n";
 }
 
 std::string PdfStructure::close(const PageItem&) { return "EMC\n"; }
@@ -242,17 +273,27 @@ void PdfStructure::finish(PdfDictionary& catalog) {
 
     // The document's headings, paragraphs and tables in reading order; a
     // table reads where the first cell of its first row does.
-    using Key = decltype(std::declval<State::Mark>().readingKey());
-    std::vector<std::pair<Key, std::function<ObjectRef()>>> children;
-    const std::vector<State::Part> paragraphs = state.paragraphs();
-    for (const State::Part& part : paragraphs)
-        children.emplace_back(part.readingKey(), [&state, &part, document] { return state.element(part, document); });
-    const std::map<int, State::Table> tables = state.tables();
-    for (const auto& numbered : tables) {
-        const State::Table& table = numbered.second; // a name the lambda below can capture
-        Key first = table.rows.begin()->second.begin()->second.readingKey();
-        for (const auto& [column, cell] : table.rows.begin()->second) first = std::min(first, cell.readingKey());
-        children.emplace_back(first, [&state, &table, document] { return state.tableElement(table, document); });
+    std::vector<std::pair<State::Key, std::function<ObjectRef()>>> children;
+    const auto paragraphs = state.paragraphs();
+    for (const auto& [role, parts] : paragraphs) {
+        const StructureRole partRole = role; // names the lambda below can capture
+        const State::Marks partMarks = parts;
+        children.emplace_back(state.marks[parts.front()].readingKey(),
+                              [&state, partRole, partMarks, document] { return state.element(partRole, partMarks, document); });
+    }
+    const std::vector<std::uint32_t> cells = state.cellsByTable();
+    const State::Marks allCells = cells;
+    for (auto table = allCells.begin(); table != allCells.end();) {
+        const auto tableEnd =
+            runEnd(allCells, table, [&state](auto a, auto b) { return state.marks[a].table == state.marks[b].table; });
+        const State::Marks tableCells(table, tableEnd);
+        State::Key first = state.marks[*table].readingKey();
+        for (const std::uint32_t index : tableCells) {
+            if (state.marks[index].bandPrinting != state.marks[*table].bandPrinting) break;
+            first = std::min(first, state.marks[index].readingKey());
+        }
+        children.emplace_back(first, [&state, tableCells, document] { return state.tableElement(tableCells, document); });
+        table = tableEnd;
     }
     std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<ObjectRef> kids;
