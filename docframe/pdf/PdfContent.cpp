@@ -1,5 +1,6 @@
 #include "PdfContent.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -21,19 +22,31 @@ constexpr double TextUnitsPerPoint = 1000.0;
 
 } // namespace
 
+// In whole units of the last decimal, so that rounding happens once and the
+// digits come from integers: the writer formats millions of numbers.
 std::string pdfNumber(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    double rounded = std::round(value * scale) / scale;
-    if (rounded == 0) rounded = 0; // no "-0"
-    std::array<char, 64> digits{};
-    const auto [end, error] =
-        std::to_chars(digits.data(), digits.data() + digits.size(), rounded, std::chars_format::fixed, decimals);
-    std::string text(digits.data(), error == std::errc() ? end : digits.data());
-    if (text.find('.') != std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.') text.pop_back();
+    static constexpr std::array<long long, 5> Scales{1, 10, 100, 1000, 10000};
+    decimals = std::clamp(decimals, 0, int(Scales.size()) - 1);
+    const long long scale = Scales[std::size_t(decimals)];
+    const double scaled = std::round(value * double(scale));
+    // A number past what a reader takes (PDF's limits are far smaller) is
+    // not the writer's to print.
+    if (!std::isfinite(scaled) || std::abs(scaled) > 1e15) return "0";
+    const auto units = static_cast<long long>(scaled);
+    std::array<char, 32> digits{};
+    char* end = digits.data();
+    if (units < 0) *end++ = '-'; // never "-0": zero units have no sign
+    const unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : units;
+    end = std::to_chars(end, digits.data() + digits.size(), magnitude / scale).ptr;
+    unsigned long long fraction = magnitude % scale;
+    if (fraction != 0) {
+        *end++ = '.';
+        for (long long place = scale / 10; place > 0 && fraction != 0; place /= 10) {
+            *end++ = static_cast<char>('0' + fraction / place);
+            fraction %= place;
+        }
     }
-    return text;
+    return {digits.data(), end};
 }
 
 void PdfContent::numbers(std::initializer_list<double> values, int decimals) {
@@ -48,24 +61,33 @@ void PdfContent::op(std::string_view op) {
     bytes_ += '\n';
 }
 
-void PdfContent::set(std::string& current, std::string operands, std::string_view op) {
-    if (current == operands) return;
-    bytes_ += operands;
-    bytes_ += ' ';
-    this->op(op);
-    current = std::move(operands);
-}
-
 void PdfContent::fillColour(const QColor& colour) {
-    const QColor rgb = colour.toRgb();
-    set(state_.fill, pdfNumber(rgb.redF()) + ' ' + pdfNumber(rgb.greenF()) + ' ' + pdfNumber(rgb.blueF()), "rg");
+    const QRgb rgb = colour.rgb();
+    if (state_.fill == rgb) return;
+    numbers({qRed(rgb) / 255.0, qGreen(rgb) / 255.0, qBlue(rgb) / 255.0});
+    op("rg");
+    state_.fill = rgb;
 }
 
-void PdfContent::strokeGrey(double grey) { set(state_.stroke, pdfNumber(grey), "G"); }
+void PdfContent::strokeGrey(double grey) {
+    if (state_.stroke == grey) return;
+    numbers({grey});
+    op("G");
+    state_.stroke = grey;
+}
 
-void PdfContent::lineWidth(double points) { set(state_.width, pdfNumber(points), "w"); }
+void PdfContent::lineWidth(double points) {
+    if (state_.width == points) return;
+    numbers({points});
+    op("w");
+    state_.width = points;
+}
 
-void PdfContent::lineJoin(Join join) { set(state_.join, join == Join::Round ? "1" : "0", "j"); }
+void PdfContent::lineJoin(Join join) {
+    if (state_.join == join) return;
+    op(join == Join::Round ? "1 j" : "0 j");
+    state_.join = join;
+}
 
 void PdfContent::rectangle(const RectMm& box) {
     numbers({xPt(box.left), y(box.bottom()), xPt(box.width), box.height * PointsPerMm}, BoxDecimals);
@@ -122,7 +144,13 @@ void PdfContent::beginText() {
 void PdfContent::endText() { op("ET"); }
 
 void PdfContent::font(std::string_view name, double size) {
-    set(state_.font, '/' + std::string(name) + ' ' + pdfNumber(size), "Tf");
+    if (state_.font && state_.font->first == name && state_.font->second == size) return;
+    bytes_ += '/';
+    bytes_ += name;
+    bytes_ += ' ';
+    numbers({size});
+    op("Tf");
+    state_.font.emplace(std::string(name), size);
 }
 
 void PdfContent::horizontalScale(int percent) {

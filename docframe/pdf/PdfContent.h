@@ -4,8 +4,10 @@
 
 #include <QColor>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace slipforge::docframe::pdf {
@@ -72,17 +74,15 @@ private:
     // set it yet (so the first setting is always written, never left to a
     // default). save() and restore() keep and take back a copy.
     struct GraphicsState {
-        std::string fill;   // rg operands
-        std::string stroke; // G operand
-        std::string width;
-        std::string join;
-        std::string font; // Tf operands
+        std::optional<QRgb> fill;
+        std::optional<double> stroke; // grey
+        std::optional<double> width;
+        std::optional<Join> join;
+        std::optional<std::pair<std::string, double>> font; // resource name, size
         int scale = 100;
         bool strokedText = false;
     };
     double y(double mm) const; // from the bottom of the page, less the origin
-    // Sets `current` to `operands` and writes them with `op`, unless in force.
-    void set(std::string& current, std::string operands, std::string_view op);
 
     std::string bytes_;
     GraphicsState state_;

@@ -2,7 +2,7 @@
 
 #include "../EngineError.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <limits>
 
@@ -27,17 +27,26 @@ void appendBigEndian(std::string& bytes, std::uint64_t value, int width) {
 
 } // namespace
 
-std::string deflated(std::string_view data) {
-    uLongf size = compressBound(uLong(data.size()));
-    std::string compressed(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                  uLong(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-        throw EngineError("The PDF writer could not compress a stream");
-    compressed.resize(size);
-    return compressed;
+// Level 6 as zlib's default: higher levels cost much time for a few percent.
+constexpr int CompressionLevel = 6;
+
+Deflater::Deflater() : compressor_(libdeflate_alloc_compressor(CompressionLevel)) {
+    if (!compressor_) throw EngineError("The PDF writer has not the memory to compress its streams");
 }
 
-PdfFile::PdfFile(QIODevice& device) : device_(device) { write(Header); }
+Deflater::~Deflater() { libdeflate_free_compressor(compressor_); }
+
+std::string_view Deflater::deflate(std::string_view data) {
+    buffer_.resize(libdeflate_zlib_compress_bound(compressor_, data.size()));
+    const std::size_t size =
+        libdeflate_zlib_compress(compressor_, data.data(), data.size(), buffer_.data(), buffer_.size());
+    if (size == 0) throw EngineError("The PDF writer could not compress a stream");
+    return {buffer_.data(), size};
+}
+
+PdfFile::PdfFile(QIODevice& device) : device_(device), deflater_(std::make_unique<Deflater>()) { write(Header); }
+
+PdfFile::~PdfFile() = default;
 
 ObjectRef PdfFile::reserve() {
     locations_.emplace_back();
@@ -91,10 +100,8 @@ void PdfFile::putStream(ObjectRef object, PdfDictionary dictionary, std::string_
 }
 
 void PdfFile::writeStream(ObjectRef object, PdfDictionary dictionary, std::string_view data, Compression compression) {
-    std::string compressed;
     if (compression == Compression::Flate) {
-        compressed = deflated(data);
-        data = compressed;
+        data = deflater_->deflate(data);
         dictionary.set("Filter", "/FlateDecode");
     }
     dictionary.set("Length", pdfInteger(static_cast<long long>(data.size())));

@@ -6,9 +6,12 @@
 #include <QIODevice>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct libdeflate_compressor;
 
 namespace slipforge::docframe::pdf {
 
@@ -22,9 +25,12 @@ namespace slipforge::docframe::pdf {
 // A tagged statement holds tens of thousands of small objects (its structure
 // elements); here each costs the bytes of its text until its object stream
 // is full, and twelve bytes of cross-reference.
+class Deflater;
+
 class PdfFile {
 public:
     explicit PdfFile(QIODevice& device);
+    ~PdfFile();
     PdfFile(const PdfFile&) = delete;
     PdfFile& operator=(const PdfFile&) = delete;
 
@@ -65,6 +71,7 @@ private:
     Location& location(ObjectRef object);
 
     QIODevice& device_;
+    std::unique_ptr<Deflater> deflater_;
     QCryptographicHash digest_{QCryptographicHash::Md5};
     std::string block_;      // bytes not yet given to the device
     std::uint64_t written_ = 0;
@@ -76,7 +83,22 @@ private:
     std::vector<ObjectRef> streamMembers_;
 };
 
-// `data` compressed with Flate (zlib's format). Throws EngineError.
-std::string deflated(std::string_view data);
+// Compresses with Flate (zlib's format), through libdeflate: about three
+// times zlib's speed for the same size, and compression was a third of
+// writing a statement. One per file, as it is not shared between threads.
+class Deflater {
+public:
+    Deflater();
+    ~Deflater();
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // `data` compressed, into a buffer the next call reuses. Throws EngineError.
+    std::string_view deflate(std::string_view data);
+
+private:
+    libdeflate_compressor* compressor_;
+    std::string buffer_;
+};
 
 } // namespace slipforge::docframe::pdf

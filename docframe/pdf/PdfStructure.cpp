@@ -1,6 +1,7 @@
 #include "PdfStructure.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <span>
@@ -105,7 +106,7 @@ struct PdfStructure::State {
     ObjectRef columnHeader; // a column heading's attributes
     std::vector<MarkedPage> pages;
     std::map<ObjectRef, std::size_t> pageIndex;
-    std::vector<Mark> marks;
+    std::deque<Mark> marks; // grows without moving what it holds
     std::vector<QString> words{QString()};
     std::map<QString, std::uint32_t> wordIndex{{QString(), 0}};
 };
