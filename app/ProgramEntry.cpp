@@ -3,6 +3,7 @@
 #include "PrintServiceQuery.h"
 #include "jobrun/DisplayFallback.h"
 #include "jobrun/JobArguments.h"
+#include "jobrun/ProcessMemory.h"
 #include "jobrun/ProcessOutputHooks.h"
 #include "jobrun/SetupCheckProgram.h"
 #include "jobrun/Translations.h"
@@ -58,6 +59,7 @@ int showInformation(int argc, char** argv, jobrun::InformationRequest request) {
 
 int runProgram(int argc, char** argv) {
     jobrun::installProcessOutputHooks();
+    jobrun::keepFreedMemory();
     if (const jobrun::InformationRequest request = jobrun::informationRequestOf(argc, argv);
         request != jobrun::InformationRequest::None)
         return showInformation(argc, argv, request);

@@ -20,6 +20,7 @@
 #include "jobrun/FileOutputs.h"
 #include "jobrun/FooterSettings.h"
 #include "jobrun/JobRun.h"
+#include "jobrun/ProcessMemory.h"
 #include "jobrun/ProcessOutputHooks.h"
 #include "jobrun/SetupCheckProgram.h"
 #include "jobrun/Translations.h"
@@ -289,6 +290,7 @@ int renderAll(const tools::RenderOptions& options, PlannedCall& call) {
 
 int main(int argc, char** argv) {
     jobrun::installProcessOutputHooks();
+    jobrun::keepFreedMemory();
     if (jobrun::isSetupCheckRequest(argc, argv))
         return jobrun::runSetupCheck(argc, argv, jobrun::CheckedProgram::SlipforgeRender);
     // "--check --pictures DIR": the folder a run will be given.

@@ -6,6 +6,8 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <mutex>
+
 namespace slipforge::docframe::pdf {
 
 namespace {
@@ -60,62 +62,100 @@ std::uint32_t Face::glyph(char32_t character) const {
     return hb_font_get_nominal_glyph(font_, character, &id) ? id : 0;
 }
 
-PdfFaces::PdfFaces() = default;
-PdfFaces::~PdfFaces() = default;
+struct PdfFaces::FamilyList {
+    std::vector<const Face*> faces;            // the families in order, those installed
+    std::map<char32_t, const Face*> fallbacks; // characters none of them has; guarded by the catalogue
+};
 
-const Face* PdfFaces::open(const std::string& file, unsigned index) {
-    auto& face = faces_[{file, index}];
-    if (!face) face = std::make_unique<Face>(file, index);
-    return face->usable() ? face.get() : nullptr;
-}
+namespace {
 
-// The face fontconfig gives for `family` in the weight asked for; with a
-// character, any face that has it, the family counting for less than having it.
-const Face* PdfFaces::match(const QString& family, bool bold, char32_t character) {
-    const Pattern pattern(FcPatternCreate());
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-    if (character != 0) {
-        const std::unique_ptr<FcCharSet, CharSetDeleter> characters(FcCharSetCreate());
-        FcCharSetAddChar(characters.get(), character);
-        FcPatternAddCharSet(pattern.get(), FC_CHARSET, characters.get());
+// Every face and family list the process has found. Entries live as long as
+// the process: the fonts installed are few, and fallbacks are bounded.
+class Catalogue {
+public:
+    static Catalogue& instance() {
+        static Catalogue catalogue;
+        return catalogue;
     }
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    const Pattern matched(FcFontMatch(nullptr, pattern.get(), &result));
-    if (!matched || (character == 0 && !hasFamily(matched.get(), family))) return nullptr;
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (FcPatternGetString(matched.get(), FC_FILE, 0, &file) != FcResultMatch) return nullptr;
-    FcPatternGetInteger(matched.get(), FC_INDEX, 0, &index);
-    return open(reinterpret_cast<const char*>(file), unsigned(index));
+
+    const PdfFaces::FamilyList& familyList(const QString& family, bool bold) {
+        const std::lock_guard lock(mutex_);
+        auto found = lists_.find({family, bold});
+        if (found != lists_.end()) return found->second;
+        PdfFaces::FamilyList list;
+        for (const QString& name : Fonts::families(family))
+            if (const Face* face = match(name, bold, 0)) list.faces.push_back(face);
+        return lists_.emplace(std::make_pair(family, bold), std::move(list)).first->second;
+    }
+
+    // The face fontconfig offers for a character no face of the family's
+    // list has, or null.
+    const Face* fallback(const QString& family, bool bold, char32_t character) {
+        const std::lock_guard lock(mutex_);
+        PdfFaces::FamilyList& list = lists_.at({family, bold});
+        auto found = list.fallbacks.find(character);
+        if (found == list.fallbacks.end()) {
+            if (list.fallbacks.size() >= MaxFallbackCharacters) return nullptr;
+            const Face* face = match(Fonts::families(family).value(0), bold, character);
+            if (face && !face->hasGlyph(character)) face = nullptr;
+            found = list.fallbacks.emplace(character, face).first;
+        }
+        return found->second;
+    }
+
+private:
+    const Face* open(const std::string& file, unsigned index) {
+        auto& face = faces_[{file, index}];
+        if (!face) face = std::make_unique<Face>(file, index);
+        return face->usable() ? face.get() : nullptr;
+    }
+
+    // The face fontconfig gives for `family` in the weight asked for; with a
+    // character, any face that has it, the family counting for less than
+    // having it.
+    const Face* match(const QString& family, bool bold, char32_t character) {
+        const Pattern pattern(FcPatternCreate());
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+        FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+        if (character != 0) {
+            const std::unique_ptr<FcCharSet, CharSetDeleter> characters(FcCharSetCreate());
+            FcCharSetAddChar(characters.get(), character);
+            FcPatternAddCharSet(pattern.get(), FC_CHARSET, characters.get());
+        }
+        FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+        FcDefaultSubstitute(pattern.get());
+        FcResult result = FcResultNoMatch;
+        const Pattern matched(FcFontMatch(nullptr, pattern.get(), &result));
+        if (!matched || (character == 0 && !hasFamily(matched.get(), family))) return nullptr;
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(matched.get(), FC_FILE, 0, &file) != FcResultMatch) return nullptr;
+        FcPatternGetInteger(matched.get(), FC_INDEX, 0, &index);
+        return open(reinterpret_cast<const char*>(file), unsigned(index));
+    }
+
+    std::mutex mutex_;
+    std::map<std::pair<std::string, unsigned>, std::unique_ptr<Face>> faces_;
+    std::map<std::pair<QString, bool>, PdfFaces::FamilyList> lists_;
+};
+
+} // namespace
+
+const PdfFaces::FamilyList& PdfFaces::familyList(const FontSpec& spec) {
+    const bool bold = Fonts::usesBoldFace(spec);
+    const FamilyList*& list = lists_[{spec.family, bold}];
+    if (!list) list = &Catalogue::instance().familyList(spec.family, bold);
+    return *list;
 }
 
-PdfFaces::FamilyList& PdfFaces::familyList(const FontSpec& spec) {
-    const auto key = std::make_pair(spec.family, spec.bold);
-    auto found = lists_.find(key);
-    if (found != lists_.end()) return found->second;
-    FamilyList list;
-    for (const QString& family : Fonts::families(spec.family))
-        if (const Face* face = match(family, Fonts::usesBoldFace(spec), 0)) list.faces.push_back(face);
-    return lists_.emplace(key, std::move(list)).first->second;
-}
-
+// The listed faces are fixed once found, so the common case takes no lock.
 PdfFaces::Glyph PdfFaces::glyph(const FontSpec& spec, char32_t character) {
-    FamilyList& list = familyList(spec);
+    const FamilyList& list = familyList(spec);
     for (const Face* face : list.faces)
         if (const std::uint32_t id = face->glyph(character)) return {face, id};
-    auto fallback = list.fallbacks.find(character);
-    if (fallback == list.fallbacks.end() && list.fallbacks.size() < MaxFallbackCharacters) {
-        const QString first = Fonts::families(spec.family).value(0);
-        const Face* face = match(first, Fonts::usesBoldFace(spec), character);
-        if (face && !face->hasGlyph(character)) face = nullptr;
-        fallback = list.fallbacks.emplace(character, face).first;
-    }
-    if (fallback != list.fallbacks.end() && fallback->second)
-        return {fallback->second, fallback->second->glyph(character)};
+    if (const Face* face = Catalogue::instance().fallback(spec.family, Fonts::usesBoldFace(spec), character))
+        return {face, face->glyph(character)};
     return {list.faces.empty() ? nullptr : list.faces.front(), 0};
 }
 

@@ -50,13 +50,13 @@ private:
 // Finds, through fontconfig, the face files a layout's font is drawn with and
 // which of them draws each character: the first of Fonts::families that has
 // it, as Qt chooses when measuring, then whatever face fontconfig offers for
-// it. Each face file is opened once per document.
+// it. What it finds is kept for the whole process (the faces open, their
+// files mapped), so that a batch asks fontconfig and opens each face once,
+// not once per document; one object serves one document, and any number of
+// them may work on different threads.
 class PdfFaces {
 public:
-    PdfFaces();
-    ~PdfFaces();
-    PdfFaces(const PdfFaces&) = delete;
-    PdfFaces& operator=(const PdfFaces&) = delete;
+    PdfFaces() = default;
 
     struct Glyph {
         const Face* face; // null: no face at all could be found
@@ -64,17 +64,12 @@ public:
     };
     Glyph glyph(const FontSpec& spec, char32_t character);
 
-private:
-    struct FamilyList {
-        std::vector<const Face*> faces;            // the families in order, those installed
-        std::map<char32_t, const Face*> fallbacks; // characters none of them has
-    };
-    FamilyList& familyList(const FontSpec& spec);
-    const Face* match(const QString& family, bool bold, char32_t character);
-    const Face* open(const std::string& file, unsigned index);
+    struct FamilyList; // the faces of one family and weight, kept for the process
 
-    std::map<std::pair<QString, bool>, FamilyList> lists_;
-    std::map<std::pair<std::string, unsigned>, std::unique_ptr<Face>> faces_;
+private:
+    const FamilyList& familyList(const FontSpec& spec);
+
+    std::map<std::pair<QString, bool>, const FamilyList*> lists_; // this document's, found once
 };
 
 } // namespace slipforge::docframe::pdf
