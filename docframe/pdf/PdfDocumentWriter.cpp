@@ -55,12 +55,15 @@ void PdfDocumentWriter::State::writePage(const Page& page) {
         painter.paint(item, content, resources);
         content.raw(structure.close(item));
     }
+    // Compressed while the next page is generated.
+    const ObjectRef contents = file.reserve();
+    file.putStreamSoon(contents, {}, content.bytes());
     PdfDictionary dictionary;
     dictionary.set("Type", "/Page")
         .set("Parent", pdfReference(pageTree))
         .set("MediaBox", pdfArray({"0", "0", pdfNumber(PageWidthPt), pdfNumber(PageHeightPt)}))
         .set("Resources", resources.dictionary().text())
-        .set("Contents", pdfReference(file.addStream({}, content.bytes())));
+        .set("Contents", pdfReference(contents));
     // The page's entry in the parent tree, and tab order by structure.
     if (const std::optional<int> key = structure.parentTreeKey(pageObject))
         dictionary.set("StructParents", pdfInteger(*key)).set("Tabs", "/S");

@@ -4,6 +4,8 @@
 
 #include <libdeflate.h>
 
+#include <csignal>
+#include <future>
 #include <limits>
 
 namespace slipforge::docframe::pdf {
@@ -44,8 +46,17 @@ std::string_view Deflater::deflate(std::string_view data) {
     return {buffer_.data(), size};
 }
 
+// A stream being compressed on another thread, and where it goes.
+struct PdfFile::Pending {
+    ObjectRef object;
+    PdfDictionary dictionary;
+    std::future<std::string> compressed;
+};
+
 PdfFile::PdfFile(QIODevice& device) : device_(device), deflater_(std::make_unique<Deflater>()) { write(Header); }
 
+// A stream still compressing is waited for (its future's destructor) and
+// dropped: the file is not finished.
 PdfFile::~PdfFile() = default;
 
 ObjectRef PdfFile::reserve() {
@@ -94,7 +105,10 @@ void PdfFile::writeObjectStream() {
     streamMembers_.clear();
 }
 
+// Every object written whole to the device comes through here or finish(),
+// which first write the pending stream, so that no two objects' bytes mix.
 void PdfFile::putStream(ObjectRef object, PdfDictionary dictionary, std::string_view data, Compression compression) {
+    writePending();
     location(object) = {1, offset(), 0};
     writeStream(object, std::move(dictionary), data, compression);
 }
@@ -119,6 +133,32 @@ std::uint32_t PdfFile::offset() const {
     return static_cast<std::uint32_t>(written_);
 }
 
+void PdfFile::putStreamSoon(ObjectRef object, PdfDictionary dictionary, std::string data) {
+    writePending();
+    location(object); // refused now, not on the other thread
+    if (!soonDeflater_) soonDeflater_ = std::make_unique<Deflater>();
+    Deflater& deflater = *soonDeflater_;
+    pending_ = std::make_unique<Pending>(Pending{
+        object, std::move(dictionary), std::async(std::launch::async, [&deflater, data = std::move(data)] {
+            // Signals are the main thread's: it holds them back while it
+            // puts files in place, which a mask here would not.
+            sigset_t all;
+            sigfillset(&all);
+            pthread_sigmask(SIG_BLOCK, &all, nullptr);
+            return deflater.deflated(data);
+        })});
+}
+
+void PdfFile::writePending() {
+    if (!pending_) return;
+    const std::unique_ptr<Pending> pending = std::move(pending_);
+    const std::string compressed = pending->compressed.get(); // rethrows the thread's EngineError
+    location(pending->object) = {1, offset(), 0};
+    PdfDictionary dictionary = std::move(pending->dictionary);
+    dictionary.set("Filter", "/FlateDecode");
+    writeStream(pending->object, std::move(dictionary), compressed, Compression::None);
+}
+
 ObjectRef PdfFile::addStream(PdfDictionary dictionary, std::string_view data, Compression compression) {
     const ObjectRef object = reserve();
     putStream(object, std::move(dictionary), data, compression);
@@ -130,6 +170,7 @@ ObjectRef PdfFile::addStream(PdfDictionary dictionary, std::string_view data, Co
 // which turns the columns of rising numbers into runs that compress to
 // almost nothing.
 void PdfFile::finish(ObjectRef catalog, ObjectRef info) {
+    writePending();
     writeObjectStream();
     const ObjectRef xref = reserve();
     for (std::size_t number = 1; number + 1 < locations_.size(); ++number)

@@ -48,6 +48,12 @@ public:
     void putStream(ObjectRef object, PdfDictionary dictionary, std::string_view data,
                    Compression compression = Compression::Flate);
     ObjectRef addStream(PdfDictionary dictionary, std::string_view data, Compression compression = Compression::Flate);
+    // A stream compressed on another thread while the caller goes on (a
+    // page's content, while the next page is generated); it takes its place
+    // in the file before whatever is written next, so the bytes do not
+    // depend on the threads' timing. One at a time: a second waits for the
+    // first.
+    void putStreamSoon(ObjectRef object, PdfDictionary dictionary, std::string data);
 
     // Writes what is left, the cross-reference stream and the trailer naming
     // `catalog` and `info`. Throws EngineError when a reserved object was
@@ -63,6 +69,8 @@ private:
         std::uint16_t index = 0;
     };
 
+    struct Pending;
+    void writePending();
     void writeObjectStream();
     void writeStream(ObjectRef object, PdfDictionary dictionary, std::string_view data, Compression compression);
     std::uint32_t offset() const; // where the next byte goes
@@ -72,6 +80,8 @@ private:
 
     QIODevice& device_;
     std::unique_ptr<Deflater> deflater_;
+    std::unique_ptr<Deflater> soonDeflater_; // putStreamSoon's, on its thread
+    std::unique_ptr<Pending> pending_;
     QCryptographicHash digest_{QCryptographicHash::Md5};
     std::string block_;      // bytes not yet given to the device
     std::uint64_t written_ = 0;
@@ -95,6 +105,8 @@ public:
 
     // `data` compressed, into a buffer the next call reuses. Throws EngineError.
     std::string_view deflate(std::string_view data);
+    // `data` compressed. Throws EngineError.
+    std::string deflated(std::string_view data) { return std::string(deflate(data)); }
 
 private:
     libdeflate_compressor* compressor_;
