@@ -170,8 +170,8 @@ ObjectRef PdfFile::addStream(PdfDictionary dictionary, std::string_view data, Co
 // which turns the columns of rising numbers into runs that compress to
 // almost nothing.
 void PdfFile::finish(ObjectRef catalog, ObjectRef info) {
-    writePending();
     writeObjectStream();
+    writePending(); // a stream still compressing, whatever wrote last
     const ObjectRef xref = reserve();
     for (std::size_t number = 1; number + 1 < locations_.size(); ++number)
         if (locations_[number].type == 0) throw EngineError("The PDF writer left an object it numbered unwritten");
