@@ -339,7 +339,7 @@ void PngSink::removeStalePages() {
     const QDir folder(stem.path());
     for (const QString& name : folder.entryList({prefix + QStringLiteral("*.png")}, QDir::Files | QDir::System)) {
         bool isNumber = false;
-        const int page = name.mid(prefix.size(), name.size() - prefix.size() - 4).toInt(&isNumber);
+        const int page = QStringView(name).mid(prefix.size(), name.size() - prefix.size() - 4).toInt(&isNumber);
         if (isNumber && name == QStringLiteral("%1%2.png").arg(prefix).arg(page) &&
             std::find(pageNumbers_.begin(), pageNumbers_.end(), page) == pageNumbers_.end())
             QFile::remove(folder.filePath(name));

@@ -4,7 +4,8 @@
 # which start and stop their own services), the static checks over that
 # build's sources (scripts/lint.sh), the same suites under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the tests of the threaded
-# parts (the preview's generation, the merge's parsers) under ThreadSanitizer,
+# parts (the preview's generation, the merge's parsers, the PDF writer's
+# compression) under ThreadSanitizer,
 # and bounded runs of the fuzzers. Every stage runs even when an earlier one
 # fails; the script fails at the end if any did.
 set -uo pipefail

@@ -130,9 +130,7 @@ void PdfContent::origin(double topMm) {
     originUnits_ = units;
 }
 
-double PdfContent::y(double mm) const {
-    return yPt(mm) - double(originUnits_) / TextUnitsPerPoint;
-}
+double PdfContent::y(double mm) const { return yPt(mm) - double(originUnits_) / TextUnitsPerPoint; }
 
 // A text object starts its line matrix at the origin.
 void PdfContent::beginText() {

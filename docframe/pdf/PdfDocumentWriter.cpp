@@ -3,9 +3,9 @@
 #include "../EngineError.h"
 #include "PdfContent.h"
 #include "PdfFaces.h"
+#include "PdfFile.h"
 #include "PdfFonts.h"
 #include "PdfImages.h"
-#include "PdfFile.h"
 #include "PdfPagePainter.h"
 #include "PdfStructure.h"
 

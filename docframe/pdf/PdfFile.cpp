@@ -138,15 +138,15 @@ void PdfFile::putStreamSoon(ObjectRef object, PdfDictionary dictionary, std::str
     location(object); // refused now, not on the other thread
     if (!soonDeflater_) soonDeflater_ = std::make_unique<Deflater>();
     Deflater& deflater = *soonDeflater_;
-    pending_ = std::make_unique<Pending>(Pending{
-        object, std::move(dictionary), std::async(std::launch::async, [&deflater, data = std::move(data)] {
-            // Signals are the main thread's: it holds them back while it
-            // puts files in place, which a mask here would not.
-            sigset_t all;
-            sigfillset(&all);
-            pthread_sigmask(SIG_BLOCK, &all, nullptr);
-            return deflater.deflated(data);
-        })});
+    pending_ = std::make_unique<Pending>(
+        Pending{object, std::move(dictionary), std::async(std::launch::async, [&deflater, data = std::move(data)] {
+                    // Signals are the main thread's: it holds them back while it
+                    // puts files in place, which a mask here would not.
+                    sigset_t all;
+                    sigfillset(&all);
+                    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+                    return deflater.deflated(data);
+                })});
 }
 
 void PdfFile::writePending() {

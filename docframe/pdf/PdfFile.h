@@ -83,7 +83,7 @@ private:
     std::unique_ptr<Deflater> soonDeflater_; // putStreamSoon's, on its thread
     std::unique_ptr<Pending> pending_;
     QCryptographicHash digest_{QCryptographicHash::Md5};
-    std::string block_;      // bytes not yet given to the device
+    std::string block_; // bytes not yet given to the device
     std::uint64_t written_ = 0;
     std::vector<Location> locations_ = std::vector<Location>(1); // by object number; 0 heads the free list
     // The object stream being filled: the numbers and offsets of its

@@ -26,7 +26,7 @@ public:
 
     struct Font {
         std::string resourceName; // "F1", ... in order of first use
-        ObjectRef dictionary; // written by finish()
+        ObjectRef dictionary;     // written by finish()
     };
     // The font for `face`, made on its first use.
     const Font& font(const Face& face);

@@ -64,9 +64,9 @@ ObjectRef PdfMetadata::addTo(PdfFile& file, PdfDictionary& catalog) const {
     const QByteArray packet = xmp();
     PdfDictionary metadata;
     metadata.set("Type", "/Metadata").set("Subtype", "/XML");
-    catalog.set("Metadata", pdfReference(file.addStream(std::move(metadata),
-                                                        std::string_view(packet.constData(), std::size_t(packet.size())),
-                                                        PdfFile::Compression::None)));
+    catalog.set("Metadata", pdfReference(file.addStream(
+                                std::move(metadata), std::string_view(packet.constData(), std::size_t(packet.size())),
+                                PdfFile::Compression::None)));
 
     PdfDictionary info;
     info.set("Title", pdfTextString(document.title))
@@ -92,8 +92,8 @@ void addSrgbOutputIntent(PdfFile& file, PdfDictionary& catalog) {
         .set("RegistryName", "(http://www.color.org)")
         .set("Info", "(sRGB IEC61966-2.1)")
         .set("DestOutputProfile",
-             pdfReference(file.addStream(std::move(profile), std::string_view(profileBytes.constData(),
-                                                                               std::size_t(profileBytes.size())))));
+             pdfReference(file.addStream(
+                 std::move(profile), std::string_view(profileBytes.constData(), std::size_t(profileBytes.size())))));
     catalog.set("OutputIntents", "[" + pdfReference(file.add(intent.text())) + "]");
 }
 

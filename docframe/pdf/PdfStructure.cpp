@@ -124,8 +124,9 @@ std::size_t PdfStructure::State::markedPage(ObjectRef page) {
 }
 
 void PdfStructure::State::putInReadingOrder(std::vector<std::uint32_t>& indices) const {
-    std::stable_sort(indices.begin(), indices.end(),
-                     [this](std::uint32_t a, std::uint32_t b) { return marks[a].readingKey() < marks[b].readingKey(); });
+    std::stable_sort(indices.begin(), indices.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return marks[a].readingKey() < marks[b].readingKey();
+    });
 }
 
 // Headings and paragraphs: an item starts its own, or reads on in the one its
@@ -133,7 +134,8 @@ void PdfStructure::State::putInReadingOrder(std::vector<std::uint32_t>& indices)
 std::vector<std::pair<StructureRole, std::vector<std::uint32_t>>> PdfStructure::State::paragraphs() const {
     std::map<std::pair<int, QString>, std::pair<StructureRole, std::vector<std::uint32_t>>> byLead;
     for (const Mark& mark : marks)
-        if (!isCell(mark.role)) byLead.try_emplace({mark.bandPrinting, words[mark.name]}, mark.role, std::vector<std::uint32_t>{});
+        if (!isCell(mark.role))
+            byLead.try_emplace({mark.bandPrinting, words[mark.name]}, mark.role, std::vector<std::uint32_t>{});
     for (std::uint32_t index = 0; index < marks.size(); ++index) {
         const Mark& mark = marks[index];
         if (isCell(mark.role)) continue;
@@ -225,8 +227,8 @@ ObjectRef PdfStructure::State::tableElement(Marks cells, ObjectRef parent) {
         const ObjectRef rowElement = file.reserve();
         std::vector<ObjectRef> kids;
         for (auto cell = row; cell != rowEnd;) {
-            const auto cellEnd = runEnd(Marks(row, rowEnd), cell,
-                                        [this](auto a, auto b) { return marks[a].column == marks[b].column; });
+            const auto cellEnd =
+                runEnd(Marks(row, rowEnd), cell, [this](auto a, auto b) { return marks[a].column == marks[b].column; });
             kids.push_back(this->element(marks[*cell].role, Marks(cell, cellEnd), rowElement));
             cell = cellEnd;
         }
@@ -279,8 +281,9 @@ void PdfStructure::finish(PdfDictionary& catalog) {
     for (const auto& [role, parts] : paragraphs) {
         const StructureRole partRole = role; // names the lambda below can capture
         const State::Marks partMarks = parts;
-        children.emplace_back(state.marks[parts.front()].readingKey(),
-                              [&state, partRole, partMarks, document] { return state.element(partRole, partMarks, document); });
+        children.emplace_back(state.marks[parts.front()].readingKey(), [&state, partRole, partMarks, document] {
+            return state.element(partRole, partMarks, document);
+        });
     }
     const std::vector<std::uint32_t> cells = state.cellsByTable();
     const State::Marks allCells = cells;
@@ -293,7 +296,8 @@ void PdfStructure::finish(PdfDictionary& catalog) {
             if (state.marks[index].bandPrinting != state.marks[*table].bandPrinting) break;
             first = std::min(first, state.marks[index].readingKey());
         }
-        children.emplace_back(first, [&state, tableCells, document] { return state.tableElement(tableCells, document); });
+        children.emplace_back(first,
+                              [&state, tableCells, document] { return state.tableElement(tableCells, document); });
         table = tableEnd;
     }
     std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -306,7 +310,8 @@ void PdfStructure::finish(PdfDictionary& catalog) {
     std::string numbers = "[";
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
         if (i > 0) numbers += ' ';
-        numbers += pdfInteger(static_cast<long long>(i)) + ' ' + pdfReference(file.add(kidsArray(state.pages[i].elements)));
+        numbers +=
+            pdfInteger(static_cast<long long>(i)) + ' ' + pdfReference(file.add(kidsArray(state.pages[i].elements)));
     }
     const ObjectRef parentTree = file.add("<</Nums" + numbers + "]>>");
     PdfDictionary rootDictionary;

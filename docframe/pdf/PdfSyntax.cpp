@@ -65,7 +65,8 @@ std::string pdfByteString(std::string_view bytes) {
 // as UTF-16BE after its byte-order mark, in hexadecimal so the file stays
 // seven-bit.
 std::string pdfTextString(const QString& text) {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
     if (ascii) return pdfByteString(text.toStdString());
     std::string hex = "<FEFF";
     hex.reserve(std::size_t(text.size()) * 4 + 6);

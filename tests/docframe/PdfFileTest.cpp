@@ -3,9 +3,9 @@
 // cross-reference stream by qpdf, and every way of making a broken file
 // refused with an error rather than written.
 
+#include "docframe/pdf/PdfFile.h"
 #include "docframe/EngineError.h"
 #include "docframe/pdf/PdfContent.h"
-#include "docframe/pdf/PdfFile.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -126,6 +126,44 @@ TEST(PdfFile, ObjectsInAnyOrderAreFoundThroughTheCrossReferenceStream) {
     const QByteArray other = fileWith(Objects - 1);
     const auto id = [](const QByteArray& file) { return file.mid(file.lastIndexOf("/ID[") + 4, 34); };
     EXPECT_NE(id(other), id(bytes));
+}
+
+// Streams compressed on another thread, among objects and streams written at
+// once: each where the cross-reference says, with its own data, and the
+// same bytes on every run whatever the threads' timing.
+QByteArray fileOfStreamsSoon(int streams) {
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    PdfFile file(bytes);
+    std::string kids;
+    for (int i = 0; i < streams; ++i) {
+        const ObjectRef stream = file.reserve();
+        std::string data = "stream " + std::to_string(i) + ' ' + std::string(std::size_t(i) * 97, char('a' + i % 26));
+        file.putStreamSoon(stream, PdfDictionary().set("N", pdfInteger(i)), std::move(data));
+        if (i % 3 == 0) file.addStream(PdfDictionary().set("At", pdfInteger(i)), "written at once");
+        kids += pdfReference(file.add("<</Soon " + pdfReference(stream) + ">>")) + ' ';
+    }
+    file.finish(file.add("<</Type/Catalog/Soon[" + kids + "]>>"), file.add("<<>>"));
+    return bytes.data();
+}
+
+TEST(PdfFile, StreamsCompressedOnAnotherThreadKeepTheirPlace) {
+    constexpr int Streams = 300; // object streams fill and are written between them
+    const QByteArray bytes = fileOfStreamsSoon(Streams);
+    QPDF pdf;
+    pdf.processMemoryFile("written", bytes.constData(), std::size_t(bytes.size()));
+    QPDFObjectHandle soon = pdf.getRoot().getKey("/Soon");
+    ASSERT_EQ(soon.getArrayNItems(), Streams);
+    for (int i = 0; i < Streams; ++i) {
+        QPDFObjectHandle stream = soon.getArrayItem(i).getKey("/Soon");
+        ASSERT_TRUE(stream.isStream()) << i;
+        EXPECT_EQ(stream.getDict().getKey("/N").getIntValueAsInt(), i);
+        const auto buffer = stream.getStreamData(qpdf_dl_generalized);
+        const std::string data(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+        EXPECT_EQ(data, "stream " + std::to_string(i) + ' ' + std::string(std::size_t(i) * 97, char('a' + i % 26)));
+    }
+    EXPECT_FALSE(pdf.anyWarnings());
+    for (int run = 0; run < 3; ++run) EXPECT_EQ(fileOfStreamsSoon(Streams), bytes) << "run " << run;
 }
 
 TEST(PdfFile, RefusesWhatWouldMakeABrokenFile) {

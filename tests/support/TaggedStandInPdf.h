@@ -25,9 +25,9 @@ using docframe::TextLine;
 using docframe::pdf::ObjectRef;
 using docframe::pdf::PdfDictionary;
 using docframe::pdf::PdfFile;
-using docframe::pdf::PdfStructure;
 using docframe::pdf::pdfInteger;
 using docframe::pdf::pdfReference;
+using docframe::pdf::PdfStructure;
 
 constexpr double PointsPerMm = 72.0 / 25.4;
 constexpr int RunMilliseconds = 60'000;
