@@ -24,7 +24,7 @@ namespace slipforge::docframe::pdf {
 //
 // A tagged statement holds tens of thousands of small objects (its structure
 // elements); here each costs the bytes of its text until its object stream
-// is full, and twelve bytes of cross-reference.
+// is full, and eight bytes of cross-reference before compression.
 class Deflater;
 
 class PdfFile {
@@ -93,9 +93,10 @@ private:
     std::vector<ObjectRef> streamMembers_;
 };
 
-// Compresses with Flate (zlib's format), through libdeflate: about three
-// times zlib's speed for the same size, and compression was a third of
-// writing a statement. One per file, as it is not shared between threads.
+// Compresses with Flate (zlib's format), through libdeflate: at zlib's level
+// it is faster and compresses better (the 10,000-transaction statement: 2.08
+// MB in place of zlib's 2.36, written in a tenth less time). One per thread:
+// a compressor is not shared.
 class Deflater {
 public:
     Deflater();
