@@ -175,8 +175,10 @@ grep "jobs:" "$reports/merge.log"
 echo "== 3. a throttled run: a rendering process killed, the shard started twice at once"
 w=$SLURM_TMP/throttled
 mkdir -p "$w/jobs"
-# Statements slow enough that a rendering process is nearly always in a job.
-python3 "$root/bench/tools/make-statement-job.py" 1500 "$w/statement.job"
+# Statements slow enough that a rendering process is nearly always in a job,
+# and a shard still runs after the checks below (a 6,000-transaction
+# statement takes a few tenths of a second).
+python3 "$root/bench/tools/make-statement-job.py" 6000 "$w/statement.job"
 for ((i = 0; i < 24; ++i)); do
   cp "$w/statement.job" "$w/jobs/s-$i.job"
   echo "$w/jobs/s-$i.job"
