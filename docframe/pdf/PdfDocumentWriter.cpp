@@ -73,14 +73,9 @@ void PdfDocumentWriter::State::writePage(const Page& page) {
 
 void PdfDocumentWriter::State::writeCatalog() {
     fonts.finish();
-    std::string kids = "[";
-    for (const ObjectRef page : pageObjects) {
-        if (kids.size() > 1) kids += ' ';
-        kids += pdfReference(page);
-    }
     PdfDictionary tree;
     tree.set("Type", "/Pages")
-        .set("Kids", kids + ']')
+        .set("Kids", pdfReferenceArray(pageObjects))
         .set("Count", pdfInteger(static_cast<long long>(pageObjects.size())));
     file.put(pageTree, tree.text());
 

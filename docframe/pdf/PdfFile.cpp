@@ -27,10 +27,10 @@ void appendBigEndian(std::string& bytes, std::uint64_t value, int width) {
     for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xFF);
 }
 
-} // namespace
-
 // Level 6 as zlib's default: higher levels cost much time for a few percent.
 constexpr int CompressionLevel = 6;
+
+} // namespace
 
 Deflater::Deflater() : compressor_(libdeflate_alloc_compressor(CompressionLevel)) {
     if (!compressor_) throw EngineError("The PDF writer has not the memory to compress its streams");
@@ -140,8 +140,8 @@ void PdfFile::putStreamSoon(ObjectRef object, PdfDictionary dictionary, std::str
     Deflater& deflater = *soonDeflater_;
     pending_ = std::make_unique<Pending>(
         Pending{object, std::move(dictionary), std::async(std::launch::async, [&deflater, data = std::move(data)] {
-                    // Signals are the main thread's: it holds them back while it
-                    // puts files in place, which a mask here would not.
+                    // Signals go to the main thread, which holds them back while
+                    // it puts files in place; a mask set there does not reach here.
                     sigset_t all;
                     sigfillset(&all);
                     pthread_sigmask(SIG_BLOCK, &all, nullptr);

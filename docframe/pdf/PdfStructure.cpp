@@ -32,16 +32,6 @@ bool isRead(const PageItem& item) {
     return false;
 }
 
-// An array of references to the elements, in their order.
-std::string kidsArray(const std::vector<ObjectRef>& kids) {
-    std::string text = "[";
-    for (const ObjectRef kid : kids) {
-        if (text.size() > 1) text += ' ';
-        text += pdfReference(kid);
-    }
-    return text + ']';
-}
-
 bool isCell(StructureRole role) { return role == StructureRole::TableHeaderCell || role == StructureRole::TableCell; }
 
 std::string tagOf(StructureRole role) {
@@ -232,11 +222,11 @@ ObjectRef PdfStructure::State::tableElement(Marks cells, ObjectRef parent) {
             kids.push_back(this->element(marks[*cell].role, Marks(cell, cellEnd), rowElement));
             cell = cellEnd;
         }
-        file.put(rowElement, elementText("TR", element, kidsArray(kids)) + ">>");
+        file.put(rowElement, elementText("TR", element, pdfReferenceArray(kids)) + ">>");
         rows.push_back(rowElement);
         row = rowEnd;
     }
-    file.put(element, elementText("Table", parent, kidsArray(rows)) + ">>");
+    file.put(element, elementText("Table", parent, pdfReferenceArray(rows)) + ">>");
     return element;
 }
 
@@ -304,14 +294,14 @@ void PdfStructure::finish(PdfDictionary& catalog) {
     std::vector<ObjectRef> kids;
     kids.reserve(children.size());
     for (const auto& child : children) kids.push_back(child.second());
-    file.put(document, State::elementText("Document", root, kidsArray(kids)) + ">>");
+    file.put(document, State::elementText("Document", root, pdfReferenceArray(kids)) + ">>");
 
     // Which element each marked-content id of each page belongs to.
     std::string numbers = "[";
     for (std::size_t i = 0; i < state.pages.size(); ++i) {
         if (i > 0) numbers += ' ';
-        numbers +=
-            pdfInteger(static_cast<long long>(i)) + ' ' + pdfReference(file.add(kidsArray(state.pages[i].elements)));
+        numbers += pdfInteger(static_cast<long long>(i)) + ' ' +
+                   pdfReference(file.add(pdfReferenceArray(state.pages[i].elements)));
     }
     const ObjectRef parentTree = file.add("<</Nums" + numbers + "]>>");
     PdfDictionary rootDictionary;

@@ -86,6 +86,15 @@ std::string pdfArray(std::initializer_list<std::string_view> items) {
     return text + ']';
 }
 
+std::string pdfReferenceArray(const std::vector<ObjectRef>& objects) {
+    std::string text = "[";
+    for (const ObjectRef object : objects) {
+        if (text.size() > 1) text += ' ';
+        text += pdfReference(object);
+    }
+    return text + ']';
+}
+
 PdfDictionary& PdfDictionary::set(std::string_view key, std::string_view value) {
     entries_ += pdfName(key);
     // A value that begins with a delimiter needs no space before it.

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace slipforge::docframe::pdf {
 
@@ -19,12 +20,13 @@ struct ObjectRef {
 
 // PDF values written as text, the way the file holds them. Each returns the
 // value's syntax, to be placed in a dictionary, an array or an object.
-std::string pdfName(std::string_view name);                          // "/Name", with # escapes
-std::string pdfInteger(long long value);                             // "12"
-std::string pdfReference(ObjectRef object);                          // "12 0 R"
-std::string pdfByteString(std::string_view bytes);                   // "(...)", escaped
-std::string pdfTextString(const QString& text);                      // ASCII as it is, anything else as UTF-16BE
-std::string pdfArray(std::initializer_list<std::string_view> items); // "[a b c]"
+std::string pdfName(std::string_view name);                           // "/Name", with # escapes
+std::string pdfInteger(long long value);                              // "12"
+std::string pdfReference(ObjectRef object);                           // "12 0 R"
+std::string pdfByteString(std::string_view bytes);                    // "(...)", escaped
+std::string pdfTextString(const QString& text);                       // ASCII as it is, anything else as UTF-16BE
+std::string pdfArray(std::initializer_list<std::string_view> items);  // "[a b c]"
+std::string pdfReferenceArray(const std::vector<ObjectRef>& objects); // "[1 0 R 2 0 R]"
 
 // A dictionary's text, built key by key in the order given.
 class PdfDictionary {

@@ -27,6 +27,7 @@ using docframe::pdf::PdfDictionary;
 using docframe::pdf::PdfFile;
 using docframe::pdf::pdfInteger;
 using docframe::pdf::pdfReference;
+using docframe::pdf::pdfReferenceArray;
 using docframe::pdf::PdfStructure;
 
 constexpr double PointsPerMm = 72.0 / 25.4;
@@ -71,7 +72,7 @@ inline void writeTaggedPdf(const std::vector<Page>& pages, const QString& path, 
     PdfStructure structure(file);
     const ObjectRef font = file.add("<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>");
     const ObjectRef tree = file.reserve();
-    std::string kids;
+    std::vector<ObjectRef> kids;
     for (const Page& page : pages) {
         const ObjectRef pageObject = file.reserve();
         std::string content;
@@ -85,9 +86,9 @@ inline void writeTaggedPdf(const std::vector<Page>& pages, const QString& path, 
             .set("Contents", pdfReference(file.addStream({}, content)));
         if (const auto key = structure.parentTreeKey(pageObject)) dictionary.set("StructParents", pdfInteger(*key));
         file.put(pageObject, dictionary.text());
-        kids += pdfReference(pageObject) + ' ';
+        kids.push_back(pageObject);
     }
-    file.put(tree, "<</Type/Pages/Kids[" + kids + "]/Count " + std::to_string(pages.size()) + ">>");
+    file.put(tree, "<</Type/Pages/Kids" + pdfReferenceArray(kids) + "/Count " + std::to_string(pages.size()) + ">>");
     PdfDictionary catalog;
     catalog.set("Type", "/Catalog").set("Pages", pdfReference(tree));
     structure.finish(catalog);
