@@ -8,6 +8,7 @@
 #include <hb-subset.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -17,6 +18,9 @@ namespace {
 
 struct InputDeleter {
     void operator()(hb_subset_input_t* input) const { hb_subset_input_destroy(input); }
+};
+struct PlanDeleter {
+    void operator()(hb_subset_plan_t* plan) const { hb_subset_plan_destroy(plan); }
 };
 struct FaceDeleter {
     void operator()(hb_face_t* face) const { hb_face_destroy(face); }
@@ -29,33 +33,59 @@ struct BlobDeleter {
 // content stream has already applied; the character map, as the content
 // shows glyph ids (and ToUnicode gives the characters back), with the
 // tables made from it; names; vertical metrics, as every line is
-// horizontal; and the digital signature. The character map is also what
-// makes subsetting a large CJK face slow: the subsetter maps all of it back.
-constexpr std::array DroppedTables{
+// horizontal; and the digital signature.
+constexpr std::array UnusedTables{
     HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'), HB_TAG('B', 'A', 'S', 'E'),
     HB_TAG('J', 'S', 'T', 'F'), HB_TAG('D', 'S', 'I', 'G'), HB_TAG('m', 'o', 'r', 'x'), HB_TAG('k', 'e', 'r', 'x'),
     HB_TAG('k', 'e', 'r', 'n'), HB_TAG('c', 'm', 'a', 'p'), HB_TAG('O', 'S', '/', '2'), HB_TAG('n', 'a', 'm', 'e'),
     HB_TAG('p', 'o', 's', 't'), HB_TAG('v', 'h', 'e', 'a'), HB_TAG('v', 'm', 't', 'x'), HB_TAG('V', 'O', 'R', 'G')};
 
+hb_blob_t* usedTable(hb_face_t* /*unused*/, hb_tag_t tag, void* wholeFace) {
+    if (std::find(UnusedTables.begin(), UnusedTables.end(), tag) != UnusedTables.end()) return hb_blob_get_empty();
+    return hb_face_reference_table(static_cast<hb_face_t*>(wholeFace), tag);
+}
+
+// The face as the subsetter sees it: without the unused tables. Told only
+// to drop them, it would still read them, and it maps a whole CJK character
+// map back to glyphs, which took most of a one-page document's subsetting.
+std::unique_ptr<hb_face_t, FaceDeleter> withoutUnusedTables(const Face& face) {
+    return std::unique_ptr<hb_face_t, FaceDeleter>(hb_face_create_for_tables(usedTable, face.hbFace(), nullptr));
+}
+
 } // namespace
 
-std::string subsetFace(const Face& face, const std::set<std::uint32_t>& glyphs) {
+FontSubset subsetFace(const Face& face, const std::set<std::uint32_t>& glyphs) {
     const std::unique_ptr<hb_subset_input_t, InputDeleter> input(hb_subset_input_create_or_fail());
     if (!input) throw EngineError("The PDF writer ran out of memory subsetting a font");
     hb_set_t* glyphSet = hb_subset_input_glyph_set(input.get());
     hb_set_add(glyphSet, 0);
     for (const std::uint32_t glyph : glyphs) hb_set_add(glyphSet, glyph);
     hb_set_t* dropped = hb_subset_input_set(input.get(), HB_SUBSET_SETS_DROP_TABLE_TAG);
-    for (const hb_tag_t tag : DroppedTables) hb_set_add(dropped, tag);
-    hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
-    const std::unique_ptr<hb_face_t, FaceDeleter> subset(hb_subset_or_fail(face.hbFace(), input.get()));
+    for (const hb_tag_t tag : UnusedTables) hb_set_add(dropped, tag);
+    const bool keepIds = face.outlines() == Face::Outlines::Cff;
+    hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_NOTDEF_OUTLINE |
+                                               (keepIds ? HB_SUBSET_FLAGS_RETAIN_GIDS : HB_SUBSET_FLAGS_DEFAULT));
+
+    const auto source = withoutUnusedTables(face);
+    const std::unique_ptr<hb_subset_plan_t, PlanDeleter> plan(hb_subset_plan_create_or_fail(source.get(), input.get()));
+    const std::unique_ptr<hb_face_t, FaceDeleter> subset(plan ? hb_subset_plan_execute_or_fail(plan.get()) : nullptr);
     if (!subset)
         throw EngineError("The PDF writer could not subset the font " + face.file() + " (face " +
                           std::to_string(face.index()) + ")");
     const std::unique_ptr<hb_blob_t, BlobDeleter> blob(hb_face_reference_blob(subset.get()));
     unsigned length = 0;
     const char* data = hb_blob_get_data(blob.get(), &length);
-    return {data, length};
+
+    FontSubset result{std::string(data, length), {}};
+    if (!keepIds) {
+        const hb_map_t* newIds = hb_subset_plan_old_to_new_glyph_mapping(plan.get());
+        for (const std::uint32_t glyph : glyphs) {
+            const hb_codepoint_t newId = hb_map_get(newIds, glyph);
+            // A glyph the face lacks (an id beyond it) is drawn as glyph 0.
+            if (newId != HB_MAP_VALUE_INVALID) result.renumbered.emplace_back(glyph, newId);
+        }
+    }
+    return result;
 }
 
 std::string subsetTag(const std::set<std::uint32_t>& glyphs) {

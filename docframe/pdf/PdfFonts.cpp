@@ -82,6 +82,17 @@ std::array<double, 4> fontBox(const Face& face) {
     return box;
 }
 
+// The CIDToGIDMap stream: for each CID from 0 to the highest, the subset's
+// glyph id, two bytes big-endian; 0 for the CIDs the content never shows.
+std::string cidToGlyphMap(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& renumbered) {
+    std::string map(2 * (std::size_t(renumbered.back().first) + 1), '\0');
+    for (const auto& [cid, glyph] : renumbered) {
+        map[2 * cid] = char(glyph >> 8);
+        map[2 * cid + 1] = char(glyph & 0xFF);
+    }
+    return map;
+}
+
 double metric(const Face& face, hb_ot_metrics_tag_t tag, double fallback) {
     hb_position_t position = 0;
     return hb_ot_metrics_get_position(face.hbFont(), tag, &position) ? position : fallback;
@@ -130,7 +141,8 @@ void PdfFonts::complete(Embedded& font) {
     const Face& face = *font.face;
     std::set<std::uint32_t> glyphs;
     for (const auto& entry : font.widths) glyphs.insert(entry.first);
-    const std::string program = subsetFace(face, glyphs);
+    const FontSubset subset = subsetFace(face, glyphs);
+    const std::string& program = subset.program;
     const std::string name = pdfName(subsetTag(glyphs) + "+" + postScriptName(face));
 
     const double perThousand = 1000.0 / hb_face_get_upem(face.hbFace());
@@ -167,7 +179,10 @@ void PdfFonts::complete(Embedded& font) {
         // glyph ids, and a subset keeps every glyph's id.
         cidFont.set("Subtype", "/CIDFontType0");
     } else {
-        cidFont.set("Subtype", "/CIDFontType2").set("CIDToGIDMap", "/Identity");
+        cidFont.set("Subtype", "/CIDFontType2")
+            .set("CIDToGIDMap", subset.renumbered.empty()
+                                    ? std::string("/Identity")
+                                    : pdfReference(file_.addStream({}, cidToGlyphMap(subset.renumbered))));
     }
     cidFont.set("BaseFont", name)
         .set("CIDSystemInfo", "<</Registry (Adobe)/Ordering (Identity)/Supplement 0>>")

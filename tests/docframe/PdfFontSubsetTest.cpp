@@ -1,0 +1,138 @@
+// The embedded fonts' subsets: every glyph the content shows is, in the
+// embedded program, the face's own glyph (the same outline extents and
+// advance), whether the subset numbers its glyphs afresh (TrueType, mapped
+// back by the font's CIDToGIDMap) or keeps their ids (CFF).
+
+#include "OutputFixtures.h"
+
+#include "docframe/Output.h"
+#include "docframe/pdf/PdfFaces.h"
+#include "docframe/pdf/PdfFontSubset.h"
+
+#include <QBuffer>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+
+#include <hb-ot.h>
+#include <hb.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace slipforge::docframe::pdf {
+namespace {
+
+// "〜" is not in AR PL UMing: it comes from the next Song face, Noto Serif
+// CJK, whose outlines are CFF.
+const FontSpec Song{QStringLiteral("宋体"), 11, false};
+const QString SongSample = QStringLiteral("兹证明截止2014年12月31日，投资者：1,234.56元");
+const FontSpec Times{QStringLiteral("Times New Roman"), 12, false};
+const QString TimesSample = QStringLiteral("Fund Account No. 1,234.56 AVTo WA (Ltd.)");
+
+struct HbFont {
+    explicit HbFont(const std::string& program) {
+        hb_blob_t* blob =
+            hb_blob_create(program.data(), unsigned(program.size()), HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr);
+        hb_face_t* face = hb_face_create(blob, 0);
+        font = hb_font_create(face);
+        hb_face_destroy(face);
+        hb_blob_destroy(blob);
+    }
+    ~HbFont() { hb_font_destroy(font); }
+    HbFont(const HbFont&) = delete;
+    HbFont& operator=(const HbFont&) = delete;
+    hb_font_t* font;
+};
+
+// What makes a glyph itself: its advance and the extents of its outline.
+std::string shape(hb_font_t* font, std::uint32_t glyph) {
+    hb_glyph_extents_t extents{};
+    if (!hb_font_get_glyph_extents(font, glyph, &extents)) return "no glyph";
+    return std::to_string(hb_font_get_glyph_h_advance(font, glyph)) + " " + std::to_string(extents.x_bearing) + " " +
+           std::to_string(extents.y_bearing) + " " + std::to_string(extents.width) + " " +
+           std::to_string(extents.height);
+}
+
+// The glyphs `text` is drawn with, by face.
+std::map<const Face*, std::set<std::uint32_t>> glyphsOf(PdfFaces& faces, const FontSpec& font, const QString& text) {
+    std::map<const Face*, std::set<std::uint32_t>> glyphs;
+    for (const char32_t c : text.toUcs4())
+        if (c != ' ') {
+            const PdfFaces::Glyph glyph = faces.glyph(font, c);
+            if (glyph.face && glyph.id) glyphs[glyph.face].insert(glyph.id);
+        }
+    return glyphs;
+}
+
+TEST(FontSubset, EveryGlyphIsTheFacesOwnInTheSubset) {
+    PdfFaces faces;
+    std::map<const Face*, std::set<std::uint32_t>> glyphs = glyphsOf(faces, Song, SongSample + QStringLiteral("〜"));
+    glyphs.merge(glyphsOf(faces, Times, TimesSample));
+    std::set<Face::Outlines> kinds;
+    for (const auto& [face, ids] : glyphs) {
+        SCOPED_TRACE(face->file() + " face " + std::to_string(face->index()));
+        kinds.insert(face->outlines());
+        const FontSubset subset = subsetFace(*face, ids);
+        // TrueType glyphs are numbered afresh, CFF ones keep their ids.
+        EXPECT_EQ(subset.renumbered.empty(), face->outlines() == Face::Outlines::Cff);
+        const std::map<std::uint32_t, std::uint32_t> renumbered(subset.renumbered.begin(), subset.renumbered.end());
+        const HbFont program(subset.program);
+        for (const std::uint32_t id : ids) {
+            const std::uint32_t inSubset = renumbered.empty() ? id : renumbered.at(id);
+            EXPECT_EQ(shape(program.font, inSubset), shape(face->hbFont(), id)) << "glyph " << id;
+        }
+    }
+    EXPECT_EQ(kinds, (std::set{Face::Outlines::TrueType, Face::Outlines::Cff})) << "both kinds of outline";
+}
+
+std::string streamData(QPDFObjectHandle stream) {
+    const std::shared_ptr<Buffer> data = stream.getStreamData();
+    return {reinterpret_cast<const char*>(data->getBuffer()), data->getSize()};
+}
+
+QByteArray pdfOf(const Page& page) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PdfStreamSink sink(buffer);
+    sink.addPage(page);
+    sink.finish();
+    return buffer.data();
+}
+
+// The written font maps each CID the content shows (the face's glyph id) to
+// that glyph in its program, and no other CID to any glyph.
+TEST(FontSubset, PdfMapsEachCidToTheFacesGlyph) {
+    const Page page{1, {testing::textItem(SongSample, Song, 10, 20)}};
+    const QByteArray bytes = pdfOf(page);
+    QPDF pdf;
+    pdf.processMemoryFile("written", bytes.constData(), std::size_t(bytes.size()));
+    QPDFObjectHandle firstPage = pdf.getAllPages().at(0);
+    QPDFObjectHandle fonts = firstPage.getKey("/Resources").getKey("/Font");
+    ASSERT_EQ(fonts.getKeys().size(), 1U) << "AR PL UMing alone";
+    QPDFObjectHandle cidFont = fonts.getKey(*fonts.getKeys().begin()).getKey("/DescendantFonts").getArrayItem(0);
+    ASSERT_EQ(cidFont.getKey("/Subtype").getName(), "/CIDFontType2");
+    ASSERT_TRUE(cidFont.getKey("/CIDToGIDMap").isStream());
+    const std::string map = streamData(cidFont.getKey("/CIDToGIDMap"));
+    const HbFont program(streamData(cidFont.getKey("/FontDescriptor").getKey("/FontFile2")));
+
+    PdfFaces faces;
+    const auto glyphs = glyphsOf(faces, Song, SongSample);
+    ASSERT_EQ(glyphs.size(), 1U);
+    const auto& [face, ids] = *glyphs.begin();
+    std::set<std::uint32_t> mapped;
+    for (std::size_t cid = 0; cid + 1 < map.size(); cid += 2) {
+        const std::uint32_t glyph = (std::uint8_t(map[cid]) << 8) | std::uint8_t(map[cid + 1]);
+        if (glyph == 0) continue;
+        mapped.insert(std::uint32_t(cid / 2));
+        EXPECT_EQ(shape(program.font, glyph), shape(face->hbFont(), std::uint32_t(cid / 2))) << "CID " << cid / 2;
+    }
+    EXPECT_EQ(mapped, ids);
+}
+
+} // namespace
+} // namespace slipforge::docframe::pdf
