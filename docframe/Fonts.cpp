@@ -1,6 +1,7 @@
 #include "Fonts.h"
 
 #include "CodePoints.h"
+#include "FontFaces.h"
 #include "Units.h"
 
 #include <QFontMetricsF>
@@ -14,8 +15,9 @@ namespace slipforge::docframe {
 
 namespace {
 
-// Advances are taken at this pixel size, where the outlines' own units come
-// through unrounded, and scaled to the size asked for.
+// Qt measures a face no font file could be found for, and the ascent of a
+// face without a mapping, at this pixel size, where the outlines' own units
+// come through unrounded; the result is scaled to the size asked for.
 constexpr double ReferencePixels = 2048;
 
 struct FaceMapping {
@@ -76,11 +78,12 @@ double emMm(const FontSpec& spec) { return spec.pointSize * MmPerPoint; }
 } // namespace
 
 struct Fonts::Metrics::Face {
-    explicit Face(const FontSpec& spec) : reference(referenceFont(spec)) {
+    explicit Face(const FontSpec& spec) : spec(spec) {
         if (const FaceMapping* mapping = mappingFor(spec.family)) {
             ascentEm = mapping->ascentEm;
             lineEm = mapping->lineEm;
         } else {
+            const QFontMetricsF reference(referenceFont(spec));
             ascentEm = reference.ascent() / ReferencePixels;
             lineEm = (reference.ascent() + reference.descent()) / ReferencePixels;
         }
@@ -92,15 +95,23 @@ struct Fonts::Metrics::Face {
         return font;
     }
 
+    // The advance of the glyph the character is drawn with, from the face
+    // the PDF writer embeds it from. Read from the face's metrics, it costs a
+    // process none of the start-up of Qt's font database.
     double advanceEm(char32_t character) {
         auto found = advancesEm.constFind(character);
         if (found != advancesEm.constEnd()) return *found;
-        const double advance = reference.horizontalAdvance(QString::fromUcs4(&character, 1)) / ReferencePixels;
+        const FontFaces::Glyph glyph = faces.glyph(spec, character);
+        const double advance =
+            glyph.face ? glyph.face->advanceEm(glyph.id)
+                       : QFontMetricsF(referenceFont(spec)).horizontalAdvance(QString::fromUcs4(&character, 1)) /
+                             ReferencePixels;
         advancesEm.insert(character, advance);
         return advance;
     }
 
-    QFontMetricsF reference;
+    FontSpec spec;
+    FontFaces faces;
     double ascentEm = 0;
     double lineEm = 0;
     QHash<char32_t, double> advancesEm;

@@ -20,10 +20,10 @@ namespace slipforge::docframe {
 // Line heights follow the original faces: 1 em for the Song faces, 2268/2048 em
 // for Times New Roman.
 //
-// Widths are the faces' unhinted advances, measured once per character at a
-// fixed reference size and scaled, never at a device's resolution; kerning and
-// ligatures are off in measuring and painting alike, as on the original
-// system. Ascents (the baseline's distance below a line's top): 220/256 em for
+// Widths are the advances in the faces' own metrics, of the face FontFaces
+// finds for each character (the one a PDF draws it with), read once per
+// character and scaled, never at a device's resolution; kerning and ligatures
+// are off in measuring and painting alike, as on the original system. Ascents (the baseline's distance below a line's top): 220/256 em for
 // the Song faces, 1825/2048 em for Times New Roman, 1854/2048 em (line
 // 2288/2048 em) for MS Sans Serif. Any other face name is used as it stands,
 // with the substitute's own ascent and descent.

@@ -1,8 +1,8 @@
 #include "PdfDocumentWriter.h"
 
 #include "../EngineError.h"
+#include "../FontFaces.h"
 #include "PdfContent.h"
-#include "PdfFaces.h"
 #include "PdfFile.h"
 #include "PdfFonts.h"
 #include "PdfImages.h"
@@ -21,7 +21,7 @@ struct PdfDocumentWriter::State {
     PdfFile file;
     ObjectRef pageTree = file.reserve();
     std::vector<ObjectRef> pageObjects;
-    PdfFaces faces;
+    FontFaces faces;
     PdfFonts fonts{file};
     PdfImages images{file, !metadata.pdfA};
     PdfStructure structure{file};

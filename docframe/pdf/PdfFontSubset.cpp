@@ -48,13 +48,13 @@ hb_blob_t* usedTable(hb_face_t* /*unused*/, hb_tag_t tag, void* wholeFace) {
 // The face as the subsetter sees it: without the unused tables. Told only
 // to drop them, it would still read them, and it maps a whole CJK character
 // map back to glyphs, which took most of a one-page document's subsetting.
-std::unique_ptr<hb_face_t, FaceDeleter> withoutUnusedTables(const Face& face) {
+std::unique_ptr<hb_face_t, FaceDeleter> withoutUnusedTables(const FontFace& face) {
     return std::unique_ptr<hb_face_t, FaceDeleter>(hb_face_create_for_tables(usedTable, face.hbFace(), nullptr));
 }
 
 } // namespace
 
-FontSubset subsetFace(const Face& face, const std::set<std::uint32_t>& glyphs) {
+FontSubset subsetFace(const FontFace& face, const std::set<std::uint32_t>& glyphs) {
     const std::unique_ptr<hb_subset_input_t, InputDeleter> input(hb_subset_input_create_or_fail());
     if (!input) throw EngineError("The PDF writer ran out of memory subsetting a font");
     hb_set_t* glyphSet = hb_subset_input_glyph_set(input.get());
@@ -62,7 +62,7 @@ FontSubset subsetFace(const Face& face, const std::set<std::uint32_t>& glyphs) {
     for (const std::uint32_t glyph : glyphs) hb_set_add(glyphSet, glyph);
     hb_set_t* dropped = hb_subset_input_set(input.get(), HB_SUBSET_SETS_DROP_TABLE_TAG);
     for (const hb_tag_t tag : UnusedTables) hb_set_add(dropped, tag);
-    const bool keepIds = face.outlines() == Face::Outlines::Cff;
+    const bool keepIds = face.outlines() == FontFace::Outlines::Cff;
     hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_NOTDEF_OUTLINE |
                                                (keepIds ? HB_SUBSET_FLAGS_RETAIN_GIDS : HB_SUBSET_FLAGS_DEFAULT));
 
@@ -100,7 +100,7 @@ std::string subsetTag(const std::set<std::uint32_t>& glyphs) {
     return tag;
 }
 
-std::string postScriptName(const Face& face) {
+std::string postScriptName(const FontFace& face) {
     std::array<char, 128> buffer{};
     unsigned length = buffer.size();
     hb_ot_name_get_utf8(face.hbFace(), HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &length, buffer.data());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PdfFaces.h"
+#include "../FontFaces.h"
 
 #include <cstdint>
 #include <set>
@@ -23,13 +23,13 @@ struct FontSubset {
 // afresh, which keeps the program small, and `renumbered` says how; CFF
 // glyphs keep their ids, as readers find them by the ids the font's own
 // charset gives them. Throws EngineError when HarfBuzz cannot subset the face.
-FontSubset subsetFace(const Face& face, const std::set<std::uint32_t>& glyphs);
+FontSubset subsetFace(const FontFace& face, const std::set<std::uint32_t>& glyphs);
 
 // The six capital letters a subset's name begins with, made from its glyph
 // set, so the same text gives the same name on every run.
 std::string subsetTag(const std::set<std::uint32_t>& glyphs);
 
 // The face's PostScript name, as a PDF name may hold it.
-std::string postScriptName(const Face& face);
+std::string postScriptName(const FontFace& face);
 
 } // namespace slipforge::docframe::pdf

@@ -69,7 +69,7 @@ std::string toUnicodeMap(const std::map<std::uint32_t, char32_t>& characters) {
 }
 
 // The face's box from its head table, in font units.
-std::array<double, 4> fontBox(const Face& face) {
+std::array<double, 4> fontBox(const FontFace& face) {
     hb_blob_t* head = hb_face_reference_table(face.hbFace(), HB_TAG('h', 'e', 'a', 'd'));
     unsigned length = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(hb_blob_get_data(head, &length));
@@ -93,7 +93,7 @@ std::string cidToGlyphMap(const std::vector<std::pair<std::uint32_t, std::uint32
     return map;
 }
 
-double metric(const Face& face, hb_ot_metrics_tag_t tag, double fallback) {
+double metric(const FontFace& face, hb_ot_metrics_tag_t tag, double fallback) {
     hb_position_t position = 0;
     return hb_ot_metrics_get_position(face.hbFont(), tag, &position) ? position : fallback;
 }
@@ -101,7 +101,7 @@ double metric(const Face& face, hb_ot_metrics_tag_t tag, double fallback) {
 } // namespace
 
 struct PdfFonts::Embedded {
-    const Face* face;
+    const FontFace* face;
     Font font;
     std::map<std::uint32_t, double> widths;       // thousandths of an em, by glyph id
     std::map<std::uint32_t, char32_t> characters; // what each glyph shows
@@ -110,7 +110,7 @@ struct PdfFonts::Embedded {
 PdfFonts::PdfFonts(PdfFile& file) : file_(file) {}
 PdfFonts::~PdfFonts() = default;
 
-PdfFonts::Embedded& PdfFonts::embedded(const Face& face) {
+PdfFonts::Embedded& PdfFonts::embedded(const FontFace& face) {
     Embedded*& found = byFace_[&face];
     if (!found) {
         auto font = std::make_unique<Embedded>();
@@ -123,9 +123,9 @@ PdfFonts::Embedded& PdfFonts::embedded(const Face& face) {
     return *found;
 }
 
-const PdfFonts::Font& PdfFonts::font(const Face& face) { return embedded(face).font; }
+const PdfFonts::Font& PdfFonts::font(const FontFace& face) { return embedded(face).font; }
 
-double PdfFonts::useGlyph(const Face& face, std::uint32_t glyph, char32_t character, double advance) {
+double PdfFonts::useGlyph(const FontFace& face, std::uint32_t glyph, char32_t character, double advance) {
     Embedded& font = embedded(face);
     // Glyph 0 stands for every character no face has: it maps to none of them.
     if (glyph != 0) font.characters.emplace(glyph, character);
@@ -138,7 +138,7 @@ void PdfFonts::finish() {
 }
 
 void PdfFonts::complete(Embedded& font) {
-    const Face& face = *font.face;
+    const FontFace& face = *font.face;
     std::set<std::uint32_t> glyphs;
     for (const auto& entry : font.widths) glyphs.insert(entry.first);
     const FontSubset subset = subsetFace(face, glyphs);
@@ -150,7 +150,7 @@ void PdfFonts::complete(Embedded& font) {
     const double ascent = metric(face, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, box[3]);
     const double descent = metric(face, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, box[1]);
 
-    const bool cff = face.outlines() == Face::Outlines::Cff;
+    const bool cff = face.outlines() == FontFace::Outlines::Cff;
     PdfDictionary fontFileEntries;
     if (cff)
         fontFileEntries.set("Subtype", "/OpenType");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PdfFaces.h"
+#include "../FontFaces.h"
 #include "PdfFile.h"
 
 #include <cstdint>
@@ -29,25 +29,25 @@ public:
         ObjectRef dictionary;     // written by finish()
     };
     // The font for `face`, made on its first use.
-    const Font& font(const Face& face);
+    const Font& font(const FontFace& face);
 
     // Records that `glyph` of `face` shows `character` with an advance of
     // `advance` thousandths of an em; returns the advance the font's W array
     // gives the glyph: the first one recorded for it, rounded to a whole
     // thousandth. The content stream makes up the difference.
-    double useGlyph(const Face& face, std::uint32_t glyph, char32_t character, double advance);
+    double useGlyph(const FontFace& face, std::uint32_t glyph, char32_t character, double advance);
 
     // Embeds every font's subset and completes its dictionaries. Throws EngineError.
     void finish();
 
 private:
     struct Embedded;
-    Embedded& embedded(const Face& face);
+    Embedded& embedded(const FontFace& face);
     void complete(Embedded& font);
 
     PdfFile& file_;
     std::vector<std::unique_ptr<Embedded>> fonts_; // in order of first use
-    std::map<const Face*, Embedded*> byFace_;
+    std::map<const FontFace*, Embedded*> byFace_;
 };
 
 } // namespace slipforge::docframe::pdf

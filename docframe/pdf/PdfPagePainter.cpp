@@ -117,7 +117,7 @@ void PdfPagePainter::paintLine(const PageItem& item, const TextLine& line, PdfCo
     double xMm = line.x;
     forEachCodePoint(line.text, [&](char32_t character) {
         const double advanceMm = metrics.advanceMm(character);
-        const PdfFaces::Glyph glyph = faces_.glyph(item.font, character);
+        const FontFaces::Glyph glyph = faces_.glyph(item.font, character);
         if (glyph.face) {
             const PdfFonts::Font& font = fonts_.font(*glyph.face);
             if (run.font != &font) {

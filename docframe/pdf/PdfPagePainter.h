@@ -1,8 +1,8 @@
 #pragma once
 
+#include "../FontFaces.h"
 #include "../Page.h"
 #include "PdfContent.h"
-#include "PdfFaces.h"
 #include "PdfFonts.h"
 #include "PdfImages.h"
 
@@ -25,7 +25,7 @@ struct PageResources {
 // size and horizontal scale.
 class PdfPagePainter {
 public:
-    PdfPagePainter(PdfFaces& faces, PdfFonts& fonts, PdfImages& images)
+    PdfPagePainter(FontFaces& faces, PdfFonts& fonts, PdfImages& images)
         : faces_(faces), fonts_(fonts), images_(images) {}
 
     void paint(const PageItem& item, PdfContent& content, PageResources& resources);
@@ -36,7 +36,7 @@ private:
     void paintShape(const PageItem& item, PdfContent& content);
     void paintPicture(const PageItem& item, PdfContent& content, PageResources& resources);
 
-    PdfFaces& faces_;
+    FontFaces& faces_;
     PdfFonts& fonts_;
     PdfImages& images_;
 };

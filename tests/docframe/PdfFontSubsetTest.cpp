@@ -5,8 +5,8 @@
 
 #include "OutputFixtures.h"
 
+#include "docframe/FontFaces.h"
 #include "docframe/Output.h"
-#include "docframe/pdf/PdfFaces.h"
 #include "docframe/pdf/PdfFontSubset.h"
 
 #include <QBuffer>
@@ -59,27 +59,29 @@ std::string shape(hb_font_t* font, std::uint32_t glyph) {
 }
 
 // The glyphs `text` is drawn with, by face.
-std::map<const Face*, std::set<std::uint32_t>> glyphsOf(PdfFaces& faces, const FontSpec& font, const QString& text) {
-    std::map<const Face*, std::set<std::uint32_t>> glyphs;
+std::map<const FontFace*, std::set<std::uint32_t>> glyphsOf(FontFaces& faces, const FontSpec& font,
+                                                            const QString& text) {
+    std::map<const FontFace*, std::set<std::uint32_t>> glyphs;
     for (const char32_t c : text.toUcs4())
         if (c != ' ') {
-            const PdfFaces::Glyph glyph = faces.glyph(font, c);
+            const FontFaces::Glyph glyph = faces.glyph(font, c);
             if (glyph.face && glyph.id) glyphs[glyph.face].insert(glyph.id);
         }
     return glyphs;
 }
 
 TEST(FontSubset, EveryGlyphIsTheFacesOwnInTheSubset) {
-    PdfFaces faces;
-    std::map<const Face*, std::set<std::uint32_t>> glyphs = glyphsOf(faces, Song, SongSample + QStringLiteral("〜"));
+    FontFaces faces;
+    std::map<const FontFace*, std::set<std::uint32_t>> glyphs =
+        glyphsOf(faces, Song, SongSample + QStringLiteral("〜"));
     glyphs.merge(glyphsOf(faces, Times, TimesSample));
-    std::set<Face::Outlines> kinds;
+    std::set<FontFace::Outlines> kinds;
     for (const auto& [face, ids] : glyphs) {
         SCOPED_TRACE(face->file() + " face " + std::to_string(face->index()));
         kinds.insert(face->outlines());
         const FontSubset subset = subsetFace(*face, ids);
         // TrueType glyphs are numbered afresh, CFF ones keep their ids.
-        EXPECT_EQ(subset.renumbered.empty(), face->outlines() == Face::Outlines::Cff);
+        EXPECT_EQ(subset.renumbered.empty(), face->outlines() == FontFace::Outlines::Cff);
         const std::map<std::uint32_t, std::uint32_t> renumbered(subset.renumbered.begin(), subset.renumbered.end());
         const HbFont program(subset.program);
         for (const std::uint32_t id : ids) {
@@ -87,7 +89,7 @@ TEST(FontSubset, EveryGlyphIsTheFacesOwnInTheSubset) {
             EXPECT_EQ(shape(program.font, inSubset), shape(face->hbFont(), id)) << "glyph " << id;
         }
     }
-    EXPECT_EQ(kinds, (std::set{Face::Outlines::TrueType, Face::Outlines::Cff})) << "both kinds of outline";
+    EXPECT_EQ(kinds, (std::set{FontFace::Outlines::TrueType, FontFace::Outlines::Cff})) << "both kinds of outline";
 }
 
 std::string streamData(QPDFObjectHandle stream) {
@@ -120,7 +122,7 @@ TEST(FontSubset, PdfMapsEachCidToTheFacesGlyph) {
     const std::string map = streamData(cidFont.getKey("/CIDToGIDMap"));
     const HbFont program(streamData(cidFont.getKey("/FontDescriptor").getKey("/FontFile2")));
 
-    PdfFaces faces;
+    FontFaces faces;
     const auto glyphs = glyphsOf(faces, Song, SongSample);
     ASSERT_EQ(glyphs.size(), 1U);
     const auto& [face, ids] = *glyphs.begin();

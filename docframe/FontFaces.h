@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../FontSpec.h"
+#include "FontSpec.h"
 
 #include <QString>
 
@@ -14,16 +14,16 @@
 struct hb_face_t;
 struct hb_font_t;
 
-namespace slipforge::docframe::pdf {
+namespace slipforge::docframe {
 
 // One face in a font file (a collection holds several), open for looking up
 // glyphs and for subsetting.
-class Face {
+class FontFace {
 public:
-    Face(std::string file, unsigned index);
-    ~Face();
-    Face(const Face&) = delete;
-    Face& operator=(const Face&) = delete;
+    FontFace(std::string file, unsigned index);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
 
     // The glyph the face's character map gives `character`, 0 when it has none.
     std::uint32_t glyph(char32_t character) const;
@@ -33,6 +33,8 @@ public:
     enum class Outlines { None, TrueType, Cff };
     Outlines outlines() const { return outlines_; }
     bool usable() const;
+    // A glyph's advance, in ems.
+    double advanceEm(std::uint32_t glyph) const;
 
     const std::string& file() const { return file_; }
     unsigned index() const { return index_; }
@@ -49,18 +51,19 @@ private:
 
 // Finds, through fontconfig, the face files a layout's font is drawn with and
 // which of them draws each character: the first of Fonts::families that has
-// it, as Qt chooses when measuring, then whatever face fontconfig offers for
-// it. What it finds is kept for the whole process (the faces open, their
-// files mapped), so that a batch asks fontconfig and opens each face once,
-// not once per document; one object serves one document, and any number of
-// them may work on different threads.
-class PdfFaces {
+// it, then whatever face fontconfig offers for it. The layout measures each
+// character in that face (Fonts) and the PDF writer draws it from there.
+// What it finds is kept for the whole process (the faces open, their files
+// mapped), so that a batch asks fontconfig and opens each face once, not
+// once per document; one object serves one document or one measuring thread,
+// and any number of them may work on different threads.
+class FontFaces {
 public:
-    PdfFaces() = default;
+    FontFaces() = default;
 
     struct Glyph {
-        const Face* face; // null: no face at all could be found
-        std::uint32_t id; // 0 when no face has the character
+        const FontFace* face; // null: no face at all could be found
+        std::uint32_t id;     // 0 when no face has the character
     };
     Glyph glyph(const FontSpec& spec, char32_t character);
 
@@ -72,4 +75,4 @@ private:
     std::map<std::pair<QString, bool>, const FamilyList*> lists_; // this document's, found once
 };
 
-} // namespace slipforge::docframe::pdf
+} // namespace slipforge::docframe

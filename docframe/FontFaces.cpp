@@ -1,6 +1,6 @@
-#include "PdfFaces.h"
+#include "FontFaces.h"
 
-#include "../Fonts.h"
+#include "Fonts.h"
 
 #include <fontconfig/fontconfig.h>
 #include <hb-ot.h>
@@ -8,7 +8,7 @@
 
 #include <mutex>
 
-namespace slipforge::docframe::pdf {
+namespace slipforge::docframe {
 
 namespace {
 
@@ -34,7 +34,7 @@ bool hasFamily(FcPattern* pattern, const QString& family) {
 
 } // namespace
 
-Face::Face(std::string file, unsigned index) : file_(std::move(file)), index_(index) {
+FontFace::FontFace(std::string file, unsigned index) : file_(std::move(file)), index_(index) {
     hb_blob_t* blob = hb_blob_create_from_file_or_fail(file_.c_str());
     face_ = blob ? hb_face_create(blob, index_) : hb_face_get_empty();
     hb_blob_destroy(blob);
@@ -50,21 +50,25 @@ Face::Face(std::string file, unsigned index) : file_(std::move(file)), index_(in
                                                        : Outlines::None;
 }
 
-Face::~Face() {
+FontFace::~FontFace() {
     hb_font_destroy(font_);
     hb_face_destroy(face_);
 }
 
-bool Face::usable() const { return hb_face_get_glyph_count(face_) > 0 && outlines_ != Outlines::None; }
+bool FontFace::usable() const { return hb_face_get_glyph_count(face_) > 0 && outlines_ != Outlines::None; }
 
-std::uint32_t Face::glyph(char32_t character) const {
+std::uint32_t FontFace::glyph(char32_t character) const {
     hb_codepoint_t id = 0;
     return hb_font_get_nominal_glyph(font_, character, &id) ? id : 0;
 }
 
-struct PdfFaces::FamilyList {
-    std::vector<const Face*> faces;            // the families in order, those installed
-    std::map<char32_t, const Face*> fallbacks; // characters none of them has; guarded by the catalogue
+double FontFace::advanceEm(std::uint32_t glyph) const {
+    return double(hb_font_get_glyph_h_advance(font_, glyph)) / hb_face_get_upem(face_);
+}
+
+struct FontFaces::FamilyList {
+    std::vector<const FontFace*> faces;            // the families in order, those installed
+    std::map<char32_t, const FontFace*> fallbacks; // characters none of them has; guarded by the catalogue
 };
 
 namespace {
@@ -78,25 +82,25 @@ public:
         return catalogue;
     }
 
-    const PdfFaces::FamilyList& familyList(const QString& family, bool bold) {
+    const FontFaces::FamilyList& familyList(const QString& family, bool bold) {
         const std::lock_guard lock(mutex_);
         auto found = lists_.find({family, bold});
         if (found != lists_.end()) return found->second;
-        PdfFaces::FamilyList list;
+        FontFaces::FamilyList list;
         for (const QString& name : Fonts::families(family))
-            if (const Face* face = match(name, bold, 0)) list.faces.push_back(face);
+            if (const FontFace* face = match(name, bold, 0)) list.faces.push_back(face);
         return lists_.emplace(std::make_pair(family, bold), std::move(list)).first->second;
     }
 
     // The face fontconfig offers for a character no face of the family's
     // list has, or null.
-    const Face* fallback(const QString& family, bool bold, char32_t character) {
+    const FontFace* fallback(const QString& family, bool bold, char32_t character) {
         const std::lock_guard lock(mutex_);
-        PdfFaces::FamilyList& list = lists_.at({family, bold});
+        FontFaces::FamilyList& list = lists_.at({family, bold});
         auto found = list.fallbacks.find(character);
         if (found == list.fallbacks.end()) {
             if (list.fallbacks.size() >= MaxFallbackCharacters) return nullptr;
-            const Face* face = match(Fonts::families(family).value(0), bold, character);
+            const FontFace* face = match(Fonts::families(family).value(0), bold, character);
             if (face && !face->hasGlyph(character)) face = nullptr;
             found = list.fallbacks.emplace(character, face).first;
         }
@@ -104,16 +108,16 @@ public:
     }
 
 private:
-    const Face* open(const std::string& file, unsigned index) {
+    const FontFace* open(const std::string& file, unsigned index) {
         auto& face = faces_[{file, index}];
-        if (!face) face = std::make_unique<Face>(file, index);
+        if (!face) face = std::make_unique<FontFace>(file, index);
         return face->usable() ? face.get() : nullptr;
     }
 
     // The face fontconfig gives for `family` in the weight asked for; with a
     // character, any face that has it, the family counting for less than
     // having it.
-    const Face* match(const QString& family, bool bold, char32_t character) {
+    const FontFace* match(const QString& family, bool bold, char32_t character) {
         const Pattern pattern(FcPatternCreate());
         FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
         FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -136,13 +140,13 @@ private:
     }
 
     std::mutex mutex_;
-    std::map<std::pair<std::string, unsigned>, std::unique_ptr<Face>> faces_;
-    std::map<std::pair<QString, bool>, PdfFaces::FamilyList> lists_;
+    std::map<std::pair<std::string, unsigned>, std::unique_ptr<FontFace>> faces_;
+    std::map<std::pair<QString, bool>, FontFaces::FamilyList> lists_;
 };
 
 } // namespace
 
-const PdfFaces::FamilyList& PdfFaces::familyList(const FontSpec& spec) {
+const FontFaces::FamilyList& FontFaces::familyList(const FontSpec& spec) {
     const bool bold = Fonts::usesBoldFace(spec);
     const FamilyList*& list = lists_[{spec.family, bold}];
     if (!list) list = &Catalogue::instance().familyList(spec.family, bold);
@@ -150,13 +154,13 @@ const PdfFaces::FamilyList& PdfFaces::familyList(const FontSpec& spec) {
 }
 
 // The listed faces are fixed once found, so the common case takes no lock.
-PdfFaces::Glyph PdfFaces::glyph(const FontSpec& spec, char32_t character) {
+FontFaces::Glyph FontFaces::glyph(const FontSpec& spec, char32_t character) {
     const FamilyList& list = familyList(spec);
-    for (const Face* face : list.faces)
+    for (const FontFace* face : list.faces)
         if (const std::uint32_t id = face->glyph(character)) return {face, id};
-    if (const Face* face = Catalogue::instance().fallback(spec.family, Fonts::usesBoldFace(spec), character))
+    if (const FontFace* face = Catalogue::instance().fallback(spec.family, Fonts::usesBoldFace(spec), character))
         return {face, face->glyph(character)};
     return {list.faces.empty() ? nullptr : list.faces.front(), 0};
 }
 
-} // namespace slipforge::docframe::pdf
+} // namespace slipforge::docframe
