@@ -5,6 +5,7 @@
 #include "docframe/Output.h"
 #include "docframe/OutputFile.h"
 #include "docframe/PageJson.h"
+#include "docframe/PageSinkThread.h"
 
 #include <QBuffer>
 
@@ -13,7 +14,9 @@ namespace slipforge::jobrun {
 WrittenOutput writePdf(JobRun& run, const QString& file, bool pdfA) {
     docframe::Report& document = run.document();
     docframe::PdfSink sink(file, {pdfA});
-    const int pages = docframe::generate(document, sink);
+    docframe::PageSinkThread writer(sink);
+    const int pages = docframe::generate(document, writer);
+    writer.finish();
     sink.finish();
     return {pages, {file}};
 }
@@ -26,7 +29,9 @@ WrittenOutput writeEncryptedPdf(JobRun& run, const QString& file, const QString&
     int pages = 0;
     {
         docframe::PdfStreamSink sink(plain);
-        pages = docframe::generate(document, sink);
+        docframe::PageSinkThread writer(sink);
+        pages = docframe::generate(document, writer);
+        writer.finish();
         sink.finish();
     }
     const QByteArray encrypted =

@@ -1,11 +1,11 @@
 #include "PdfFile.h"
 
+#include "BackgroundDeflater.h"
+
 #include "../EngineError.h"
 
 #include <libdeflate.h>
 
-#include <csignal>
-#include <future>
 #include <limits>
 
 namespace slipforge::docframe::pdf {
@@ -50,12 +50,11 @@ std::string_view Deflater::deflate(std::string_view data) {
 struct PdfFile::Pending {
     ObjectRef object;
     PdfDictionary dictionary;
-    std::future<std::string> compressed;
 };
 
 PdfFile::PdfFile(QIODevice& device) : device_(device), deflater_(std::make_unique<Deflater>()) { write(Header); }
 
-// A stream still compressing is waited for (its future's destructor) and
+// A stream still compressing is waited for (the deflater's destructor) and
 // dropped: the file is not finished.
 PdfFile::~PdfFile() = default;
 
@@ -99,7 +98,19 @@ void PdfFile::writeObjectStream() {
     dictionary.set("Type", "/ObjStm")
         .set("N", pdfInteger(static_cast<long long>(streamMembers_.size())))
         .set("First", pdfInteger(static_cast<long long>(streamIndex_.size())));
-    putStream(stream, std::move(dictionary), streamIndex_ + streamObjects_);
+    std::string text = streamIndex_ + streamObjects_;
+    if (!pending_) {
+        putStreamSoon(stream, std::move(dictionary), std::move(text));
+    } else {
+        // While the other thread compresses the stream before this one (the
+        // last object stream, when a tagged document writes its structure),
+        // this one is compressed here; it still goes after that one.
+        const std::string_view compressed = deflater_->deflate(text);
+        writePending();
+        location(stream) = {1, offset(), 0};
+        dictionary.set("Filter", "/FlateDecode");
+        writeStream(stream, std::move(dictionary), compressed, Compression::None);
+    }
     streamIndex_.clear();
     streamObjects_.clear();
     streamMembers_.clear();
@@ -136,23 +147,15 @@ std::uint32_t PdfFile::offset() const {
 void PdfFile::putStreamSoon(ObjectRef object, PdfDictionary dictionary, std::string data) {
     writePending();
     location(object); // refused now, not on the other thread
-    if (!soonDeflater_) soonDeflater_ = std::make_unique<Deflater>();
-    Deflater& deflater = *soonDeflater_;
-    pending_ = std::make_unique<Pending>(
-        Pending{object, std::move(dictionary), std::async(std::launch::async, [&deflater, data = std::move(data)] {
-                    // Signals go to the main thread, which holds them back while
-                    // it puts files in place; a mask set there does not reach here.
-                    sigset_t all;
-                    sigfillset(&all);
-                    pthread_sigmask(SIG_BLOCK, &all, nullptr);
-                    return deflater.deflated(data);
-                })});
+    if (!background_) background_ = std::make_unique<BackgroundDeflater>();
+    background_->start(std::move(data));
+    pending_ = std::make_unique<Pending>(Pending{object, std::move(dictionary)});
 }
 
 void PdfFile::writePending() {
     if (!pending_) return;
     const std::unique_ptr<Pending> pending = std::move(pending_);
-    const std::string compressed = pending->compressed.get(); // rethrows the thread's EngineError
+    const std::string compressed = background_->take(); // rethrows the thread's EngineError
     location(pending->object) = {1, offset(), 0};
     PdfDictionary dictionary = std::move(pending->dictionary);
     dictionary.set("Filter", "/FlateDecode");

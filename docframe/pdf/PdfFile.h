@@ -26,6 +26,7 @@ namespace slipforge::docframe::pdf {
 // elements); here each costs the bytes of its text until its object stream
 // is full, and eight bytes of cross-reference before compression.
 class Deflater;
+class BackgroundDeflater;
 
 class PdfFile {
 public:
@@ -80,7 +81,7 @@ private:
 
     QIODevice& device_;
     std::unique_ptr<Deflater> deflater_;
-    std::unique_ptr<Deflater> soonDeflater_; // putStreamSoon's, on its thread
+    std::unique_ptr<BackgroundDeflater> background_; // putStreamSoon's
     std::unique_ptr<Pending> pending_;
     QCryptographicHash digest_{QCryptographicHash::Md5};
     std::string block_; // bytes not yet given to the device
