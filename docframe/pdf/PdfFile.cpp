@@ -106,10 +106,8 @@ void PdfFile::writeObjectStream() {
         // last object stream, when a tagged document writes its structure),
         // this one is compressed here; it still goes after that one.
         const std::string_view compressed = deflater_->deflate(text);
-        writePending();
-        location(stream) = {1, offset(), 0};
         dictionary.set("Filter", "/FlateDecode");
-        writeStream(stream, std::move(dictionary), compressed, Compression::None);
+        putStream(stream, std::move(dictionary), compressed, Compression::None);
     }
     streamIndex_.clear();
     streamObjects_.clear();

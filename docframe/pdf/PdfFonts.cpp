@@ -87,8 +87,9 @@ std::array<double, 4> fontBox(const FontFace& face) {
 std::string cidToGlyphMap(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& renumbered) {
     std::string map(2 * (std::size_t(renumbered.back().first) + 1), '\0');
     for (const auto& [cid, glyph] : renumbered) {
-        map[2 * cid] = char(glyph >> 8);
-        map[2 * cid + 1] = char(glyph & 0xFF);
+        const std::size_t at = 2 * std::size_t(cid);
+        map[at] = char(glyph >> 8);
+        map[at + 1] = char(glyph & 0xFF);
     }
     return map;
 }
