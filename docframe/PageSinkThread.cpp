@@ -1,5 +1,7 @@
 #include "PageSinkThread.h"
 
+#include "SignalFreeThread.h"
+
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -7,8 +9,6 @@
 #include <stdexcept>
 #include <thread>
 #include <utility>
-
-#include <signal.h>
 
 namespace slipforge::docframe {
 
@@ -24,9 +24,6 @@ struct PageSinkThread::State {
     explicit State(PageSink& target) : target(target) {}
 
     void write() {
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, nullptr);
         std::unique_lock lock(mutex);
         for (;;) {
             changed.wait(lock, [this] { return stopping || ended || !waiting.empty(); });
@@ -81,7 +78,7 @@ void PageSinkThread::begin(const DocumentInfo& info) { state_->target.begin(info
 void PageSinkThread::addPage(Page page) {
     if (!state_->started) {
         state_->started = true;
-        state_->thread = std::thread([state = state_.get()] { state->write(); });
+        state_->thread = signalFreeThread([state = state_.get()] { state->write(); });
     }
     std::unique_lock lock(state_->mutex);
     state_->changed.wait(lock, [this] { return state_->waiting.size() < WaitingPages || state_->failure; });

@@ -2,6 +2,8 @@
 
 #include "PdfFile.h"
 
+#include "../SignalFreeThread.h"
+
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -9,15 +11,10 @@
 #include <thread>
 #include <utility>
 
-#include <signal.h>
-
 namespace slipforge::docframe::pdf {
 
 struct BackgroundDeflater::State {
     void run() {
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, nullptr);
         std::unique_lock lock(mutex);
         for (;;) {
             changed.wait(lock, [this] { return stopping || input; });
@@ -52,7 +49,7 @@ struct BackgroundDeflater::State {
 };
 
 BackgroundDeflater::BackgroundDeflater() : state_(std::make_unique<State>()) {
-    state_->thread = std::thread([state = state_.get()] { state->run(); });
+    state_->thread = signalFreeThread([state = state_.get()] { state->run(); });
 }
 
 BackgroundDeflater::~BackgroundDeflater() {

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+
 namespace slipforge::docframe {
 namespace {
 
@@ -48,6 +50,28 @@ TEST(PageSinkThread, EveryPageArrivesInOrderOnAnotherThread) {
     EXPECT_EQ(target.numbers, expected);
     EXPECT_EQ(target.title, QStringLiteral("Statement"));
     EXPECT_NE(target.lastThread, std::this_thread::get_id());
+}
+
+// Signals reach the caller's thread, which holds them back while it puts a
+// file in place; the writer's thread never takes one, and the caller's own
+// mask is as it was.
+TEST(PageSinkThread, TheWriterTakesNoSignals) {
+    class MaskSink : public PageSink {
+    public:
+        void addPage(Page /*page*/) override { pthread_sigmask(SIG_BLOCK, nullptr, &mask); }
+        sigset_t mask{};
+    } target;
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, nullptr, &before);
+    PageSinkThread writer(target);
+    writer.addPage(Page{1, {}});
+    writer.finish();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        EXPECT_EQ(sigismember(&target.mask, signal), 1) << signal;
+        sigset_t now;
+        pthread_sigmask(SIG_BLOCK, nullptr, &now);
+        EXPECT_EQ(sigismember(&now, signal), sigismember(&before, signal)) << signal;
+    }
 }
 
 TEST(PageSinkThread, NoPagesIsAnEmptyFinish) {
