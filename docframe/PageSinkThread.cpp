@@ -57,14 +57,16 @@ struct PageSinkThread::State {
     bool ended = false;    // every page given
     bool stopping = false; // the caller gave up: drop what waits
     std::exception_ptr failure;
-    bool started = false; // the thread, at the first page: never again
-    std::thread thread;
+    std::thread thread; // last: started once the rest is made
 };
 
-PageSinkThread::PageSinkThread(PageSink& target) : state_(std::make_unique<State>(target)) {}
+// The thread waits for the first page; until then the target is the caller's.
+PageSinkThread::PageSinkThread(PageSink& target) : state_(std::make_unique<State>(target)) {
+    state_->thread = signalFreeThread([state = state_.get()] { state->write(); });
+}
 
 PageSinkThread::~PageSinkThread() {
-    if (!state_->thread.joinable()) return;
+    if (!state_->thread.joinable()) return; // finished
     {
         const std::lock_guard lock(state_->mutex);
         state_->stopping = true;
@@ -76,10 +78,6 @@ PageSinkThread::~PageSinkThread() {
 void PageSinkThread::begin(const DocumentInfo& info) { state_->target.begin(info); }
 
 void PageSinkThread::addPage(Page page) {
-    if (!state_->started) {
-        state_->started = true;
-        state_->thread = signalFreeThread([state = state_.get()] { state->write(); });
-    }
     std::unique_lock lock(state_->mutex);
     state_->changed.wait(lock, [this] { return state_->waiting.size() < WaitingPages || state_->failure; });
     state_->throwFailure();

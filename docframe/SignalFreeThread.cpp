@@ -1,5 +1,7 @@
 #include "SignalFreeThread.h"
 
+#include <QScopeGuard>
+
 #include <signal.h>
 
 namespace slipforge::docframe {
@@ -9,16 +11,9 @@ std::thread signalFreeThread(std::function<void()> body) {
     sigset_t previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
+    const auto restore = qScopeGuard([&previous] { pthread_sigmask(SIG_SETMASK, &previous, nullptr); });
     // A new thread inherits the mask of the thread that starts it.
-    std::thread thread;
-    try {
-        thread = std::thread(std::move(body));
-    } catch (...) {
-        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        throw;
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return thread;
+    return std::thread(std::move(body));
 }
 
 } // namespace slipforge::docframe

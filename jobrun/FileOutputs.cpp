@@ -11,27 +11,34 @@
 
 namespace slipforge::jobrun {
 
-WrittenOutput writePdf(JobRun& run, const QString& file, bool pdfA) {
-    docframe::Report& document = run.document();
-    docframe::PdfSink sink(file, {pdfA});
-    docframe::PageSinkThread writer(sink);
-    const int pages = docframe::generate(document, writer);
+namespace {
+
+// Generates the document into a PDF sink whose pages are written on a thread
+// of their own while the next ones are laid out.
+int generatePdf(JobRun& run, docframe::PageSink& pdf) {
+    docframe::PageSinkThread writer(pdf);
+    const int pages = docframe::generate(run.document(), writer);
     writer.finish();
+    return pages;
+}
+
+} // namespace
+
+WrittenOutput writePdf(JobRun& run, const QString& file, bool pdfA) {
+    docframe::PdfSink sink(file, {pdfA});
+    const int pages = generatePdf(run, sink);
     sink.finish();
     return {pages, {file}};
 }
 
 WrittenOutput writeEncryptedPdf(JobRun& run, const QString& file, const QString& password,
                                 const QByteArray& ownerPassword) {
-    docframe::Report& document = run.document();
     QBuffer plain;
     plain.open(QIODevice::WriteOnly);
     int pages = 0;
     {
         docframe::PdfStreamSink sink(plain);
-        docframe::PageSinkThread writer(sink);
-        pages = docframe::generate(document, writer);
-        writer.finish();
+        pages = generatePdf(run, sink);
         sink.finish();
     }
     const QByteArray encrypted =
