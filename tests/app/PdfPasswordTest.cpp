@@ -6,6 +6,7 @@
 
 #include "tests/app/RenderFixture.h"
 
+#include <QDir>
 #include <QFileDevice>
 
 #include <gtest/gtest.h>
@@ -183,6 +184,47 @@ TEST_F(PdfPassword, AnOpenPasswordLongerThanAPdfAllowsFailsItsJob) {
         EXPECT_FALSE(opensWith(path("c.pdf"), QString()));
         EXPECT_TRUE(opensWith(path("c.pdf"), c.password));
         EXPECT_FALSE(opensWith(path("c.pdf"), c.password.chopped(1)));
+    }
+}
+
+// qpdf is loaded only to encrypt. A library in its place that is no library
+// or not qpdf's fails the job with the reason and what to do, writes no PDF
+// and keeps the job file.
+TEST_F(PdfPassword, AQpdfThatCannotBeLoadedFailsTheJobWithItsReason) {
+    const struct {
+        const char* name;
+        QString library; // copied under qpdf's name; empty: an empty file
+        const char* message;
+    } cases[] = {
+        {"an empty file", {}, "install the package libqpdf"},
+        {"a library without qpdf's functions", QStringLiteral(SLIPFORGE_NOT_QPDF), "has no function qpdf_init"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = path(QStringLiteral("libraries"));
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString impostor = folder + QStringLiteral("/" SLIPFORGE_QPDF_LIBRARY);
+        if (c.library.isEmpty())
+            writeFile(QStringLiteral("libraries/" SLIPFORGE_QPDF_LIBRARY), {});
+        else
+            ASSERT_TRUE(QFile::copy(c.library, impostor));
+        jobFile = job(QStringLiteral("c.job"), confirmationJob(QStringLiteral("0"), QStringLiteral("2")));
+        QProcessEnvironment environment = headlessEnvironment(runtime.path());
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"), folder);
+        const ProcessResult result =
+            runProcess(Renderer,
+                       {QStringLiteral("--jobs"), QStringLiteral("1"), QStringLiteral("--pictures"), Pictures,
+                        QStringLiteral("--password"), QStringLiteral("14"), QStringLiteral("-o"),
+                        path(QStringLiteral("c.pdf")), jobFile},
+                       work.path(), environment);
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 1) << result.standardError.toStdString();
+        EXPECT_TRUE(result.standardError.contains(QLatin1String("The PDF could not be encrypted")))
+            << result.standardError.toStdString();
+        EXPECT_TRUE(result.standardError.contains(QLatin1String(c.message))) << result.standardError.toStdString();
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("c.pdf"))));
+        EXPECT_TRUE(QFile::exists(jobFile));
     }
 }
 
