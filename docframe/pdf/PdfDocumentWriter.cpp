@@ -65,7 +65,7 @@ void PdfDocumentWriter::State::writePage(const Page& page) {
         .set("Resources", resources.dictionary().text())
         .set("Contents", pdfReference(contents));
     // The page's entry in the parent tree, and tab order by structure.
-    if (const std::optional<int> key = structure.parentTreeKey(pageObject))
+    if (const std::optional<int> key = structure.endPage(pageObject))
         dictionary.set("StructParents", pdfInteger(*key)).set("Tabs", "/S");
     file.put(pageObject, dictionary.text());
     pageObjects.push_back(pageObject);

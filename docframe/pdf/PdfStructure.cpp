@@ -1,8 +1,8 @@
 #include "PdfStructure.h"
 
+#include "../EngineError.h"
+
 #include <algorithm>
-#include <deque>
-#include <functional>
 #include <map>
 #include <span>
 #include <tuple>
@@ -34,7 +34,7 @@ bool isRead(const PageItem& item) {
 
 bool isCell(StructureRole role) { return role == StructureRole::TableHeaderCell || role == StructureRole::TableCell; }
 
-std::string tagOf(StructureRole role) {
+std::string_view tagOf(StructureRole role) {
     switch (role) {
     case StructureRole::Heading: return "H1";
     case StructureRole::Subheading: return "H2";
@@ -46,72 +46,64 @@ std::string tagOf(StructureRole role) {
     return {};
 }
 
+// Reading order: band printings follow each other down the pages; within
+// one, lines run from the top, and a line from the left.
+using Key = std::tuple<int, double, double>;
+Key readingKey(const PageItem& item) { return {item.bandPrinting, item.box.top, item.box.left}; }
+
+// The end of the run of indices from `from` on that are alike in `same`.
+template <class Same>
+std::span<const std::uint32_t>::iterator runEnd(std::span<const std::uint32_t> indices,
+                                                std::span<const std::uint32_t>::iterator from, Same same) {
+    return std::find_if_not(from, indices.end(), [&](std::uint32_t index) { return same(*from, index); });
+}
+
 } // namespace
 
+// The elements of a page are written once the page is: a heading or paragraph
+// never spans two band printings, nor a table row, and a band printing lies
+// on one page. What waits for the end is small: the document's children, each
+// table's rows and each page's entry in the parent tree.
 struct PdfStructure::State {
     explicit State(PdfFile& file) : file(file) {}
 
-    // A page with marked content: its place in the parent tree and the
-    // structure element of each of its marked-content ids, in id order.
-    struct MarkedPage {
-        ObjectRef page;
-        std::vector<ObjectRef> elements;
-    };
-
-    // Reading order: band printings follow each other down the pages;
-    // within one, lines run from the top, and a line from the left.
-    using Key = std::tuple<int, double, double>;
-
-    // One item's marked content, and what the structure needs of the item.
-    // A statement marks some 90,000 items, so a mark is small: the names
-    // it needs are numbers in `words`.
+    // One item's marked content on the page being written.
     struct Mark {
-        std::uint32_t page;
-        std::int32_t mcid;
-        std::int32_t bandPrinting;
-        std::int32_t table;
-        std::int32_t column;
-        std::uint32_t name;     // the item's name
-        std::uint32_t readsOn;  // the name it reads on from; 0 for none
-        std::uint32_t language; // 0 for the document's
-        StructureRole role;
-        double top;
-        double left;
-
-        Key readingKey() const { return {bandPrinting, top, left}; }
+        int mcid;
+        const PageItem* item;
+        Key readingKey() const { return pdf::readingKey(*item); }
     };
     // Marks of one element, by their index in `marks`, in reading order.
     using Marks = std::span<const std::uint32_t>;
 
-    std::uint32_t word(const QString& text);
-    std::size_t markedPage(ObjectRef page);
+    struct Table {
+        ObjectRef element;
+        Key first; // where it reads: the first cell of its first row
+        std::vector<ObjectRef> rows;
+    };
+
+    void writeParagraphs();
+    void writeTables();
     void putInReadingOrder(std::vector<std::uint32_t>& indices) const;
-    std::vector<std::pair<StructureRole, std::vector<std::uint32_t>>> paragraphs() const;
-    std::vector<std::uint32_t> cellsByTable() const;
     ObjectRef element(StructureRole role, Marks parts, ObjectRef parent);
-    ObjectRef tableElement(Marks cells, ObjectRef parent);
-    static std::string elementText(std::string_view tag, ObjectRef parent, std::string_view kids);
+    static void appendHead(std::string& text, std::string_view tag, ObjectRef parent);
 
     PdfFile& file;
+    const ObjectRef root = file.reserve();
+    const ObjectRef document = file.reserve();
     ObjectRef columnHeader; // a column heading's attributes
-    std::vector<MarkedPage> pages;
-    std::map<ObjectRef, std::size_t> pageIndex;
-    std::deque<Mark> marks; // grows without moving what it holds
-    std::vector<QString> words{QString()};
-    std::map<QString, std::uint32_t> wordIndex{{QString(), 0}};
+
+    // The page being written.
+    ObjectRef page;
+    std::vector<Mark> marks;
+    std::vector<ObjectRef> pageElements; // the element of each marked-content id
+
+    // The document so far: its headings and paragraphs, its tables by number,
+    // and each marked page's array of elements, by its key.
+    std::vector<std::pair<Key, ObjectRef>> children;
+    std::map<int, Table> tables;
+    std::vector<ObjectRef> parentTree;
 };
-
-std::uint32_t PdfStructure::State::word(const QString& text) {
-    const auto [found, added] = wordIndex.try_emplace(text, static_cast<std::uint32_t>(words.size()));
-    if (added) words.push_back(text);
-    return found->second;
-}
-
-std::size_t PdfStructure::State::markedPage(ObjectRef page) {
-    const auto [found, added] = pageIndex.try_emplace(page, pages.size());
-    if (added) pages.push_back({page, {}});
-    return found->second;
-}
 
 void PdfStructure::State::putInReadingOrder(std::vector<std::uint32_t>& indices) const {
     std::stable_sort(indices.begin(), indices.end(), [this](std::uint32_t a, std::uint32_t b) {
@@ -119,115 +111,113 @@ void PdfStructure::State::putInReadingOrder(std::vector<std::uint32_t>& indices)
     });
 }
 
-// Headings and paragraphs: an item starts its own, or reads on in the one its
-// `readsOn` element started in the same band printing.
-std::vector<std::pair<StructureRole, std::vector<std::uint32_t>>> PdfStructure::State::paragraphs() const {
-    std::map<std::pair<int, QString>, std::pair<StructureRole, std::vector<std::uint32_t>>> byLead;
-    for (const Mark& mark : marks)
-        if (!isCell(mark.role))
-            byLead.try_emplace({mark.bandPrinting, words[mark.name]}, mark.role, std::vector<std::uint32_t>{});
-    for (std::uint32_t index = 0; index < marks.size(); ++index) {
-        const Mark& mark = marks[index];
-        if (isCell(mark.role)) continue;
-        auto lead = byLead.find({mark.bandPrinting, words[mark.readsOn]});
-        if (mark.readsOn == 0 || lead == byLead.end()) lead = byLead.find({mark.bandPrinting, words[mark.name]});
-        lead->second.second.push_back(index);
-    }
-    std::vector<std::pair<StructureRole, std::vector<std::uint32_t>>> parts;
-    for (auto& [lead, part] : byLead) {
-        if (part.second.empty()) continue;
-        putInReadingOrder(part.second);
-        parts.push_back(std::move(part));
-    }
-    return parts;
-}
-
-// Every cell's mark, by table, row (its band printing) and column, and each
-// cell's marks in reading order.
-std::vector<std::uint32_t> PdfStructure::State::cellsByTable() const {
-    std::vector<std::uint32_t> cells;
-    for (std::uint32_t index = 0; index < marks.size(); ++index)
-        if (isCell(marks[index].role)) cells.push_back(index);
-    std::stable_sort(cells.begin(), cells.end(), [this](std::uint32_t a, std::uint32_t b) {
-        const Mark& x = marks[a];
-        const Mark& y = marks[b];
-        return std::tuple(x.table, x.bandPrinting, x.column, x.readingKey()) <
-               std::tuple(y.table, y.bandPrinting, y.column, y.readingKey());
-    });
-    return cells;
-}
-
-namespace {
-
-// The end of the run of marks from `from` on that are alike in `same`.
-template <class Same>
-std::span<const std::uint32_t>::iterator runEnd(std::span<const std::uint32_t> marks,
-                                                std::span<const std::uint32_t>::iterator from, Same same) {
-    return std::find_if_not(from, marks.end(), [&](std::uint32_t index) { return same(*from, index); });
-}
-
-} // namespace
-
-// A statement's table makes tens of thousands of elements: each is a bare
-// dictionary (/Type is optional for structure elements), its kids' numbers
-// known before it is written, and the kids written before it.
-std::string PdfStructure::State::elementText(std::string_view tag, ObjectRef parent, std::string_view kids) {
-    std::string text = "<</S/";
+void PdfStructure::State::appendHead(std::string& text, std::string_view tag, ObjectRef parent) {
+    text += "<</S/";
     text += tag;
     text += "/P ";
     text += pdfReference(parent);
     text += "/K";
-    text += kids;
-    return text;
 }
 
-// A heading, paragraph or cell over its marks, which all lie on one page: the
-// marks of one element come from one band printing.
+// A heading, paragraph or cell over its marks. A statement's table makes tens
+// of thousands: each is a bare dictionary (/Type is optional for structure
+// elements).
 ObjectRef PdfStructure::State::element(StructureRole role, Marks parts, ObjectRef parent) {
     const ObjectRef element = file.reserve();
-    const Mark& first = marks[parts.front()];
-    MarkedPage& page = pages[first.page];
-    std::string kids = parts.size() == 1 ? " " : "[";
-    for (const std::uint32_t index : parts) {
-        const Mark& mark = marks[index];
-        if (kids.size() > 1) kids += ' ';
-        kids += pdfInteger(mark.mcid);
-        page.elements[static_cast<std::size_t>(mark.mcid)] = element;
+    std::string text;
+    text.reserve(64);
+    appendHead(text, tagOf(role), parent);
+    text += parts.size() == 1 ? " " : "[";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Mark& mark = marks[parts[i]];
+        if (i > 0) text += ' ';
+        text += pdfInteger(mark.mcid);
+        pageElements[static_cast<std::size_t>(mark.mcid)] = element;
     }
-    if (parts.size() > 1) kids += ']';
-    std::string text = elementText(tagOf(role), parent, kids);
+    if (parts.size() > 1) text += ']';
     text += "/Pg ";
-    text += pdfReference(page.page);
-    if (first.language != 0) text += "/Lang" + pdfTextString(words[first.language]);
+    text += pdfReference(page);
+    const PageItem& first = *marks[parts.front()].item;
+    if (!first.language.isEmpty()) text += "/Lang" + pdfTextString(first.language);
     if (role == StructureRole::TableHeaderCell) {
         if (!columnHeader.isSet()) columnHeader = file.add("<</O/Table/Scope/Column>>");
         text += "/A " + pdfReference(columnHeader);
     }
-    file.put(element, text + ">>");
+    text += ">>";
+    file.put(element, text);
     return element;
 }
 
-// A table over its cells' marks, as cellsByTable() orders them.
-ObjectRef PdfStructure::State::tableElement(Marks cells, ObjectRef parent) {
-    const ObjectRef element = file.reserve();
-    std::vector<ObjectRef> rows;
-    for (auto row = cells.begin(); row != cells.end();) {
-        const auto rowEnd =
-            runEnd(cells, row, [this](auto a, auto b) { return marks[a].bandPrinting == marks[b].bandPrinting; });
+// Headings and paragraphs: an item starts its own, or reads on in the one its
+// `readsOn` element started in the same band printing.
+void PdfStructure::State::writeParagraphs() {
+    std::map<std::pair<int, QString>, std::pair<StructureRole, std::vector<std::uint32_t>>> byLead;
+    for (const Mark& mark : marks)
+        if (!isCell(mark.item->structure.role))
+            byLead.try_emplace({mark.item->bandPrinting, mark.item->name}, mark.item->structure.role,
+                               std::vector<std::uint32_t>{});
+    for (std::uint32_t index = 0; index < marks.size(); ++index) {
+        const PageItem& item = *marks[index].item;
+        if (isCell(item.structure.role)) continue;
+        auto lead = byLead.end();
+        if (!item.structure.readsOn.isEmpty()) lead = byLead.find({item.bandPrinting, item.structure.readsOn});
+        if (lead == byLead.end()) lead = byLead.find({item.bandPrinting, item.name});
+        lead->second.second.push_back(index);
+    }
+    for (auto& [lead, part] : byLead) {
+        auto& [role, parts] = part;
+        if (parts.empty()) continue;
+        putInReadingOrder(parts);
+        children.emplace_back(marks[parts.front()].readingKey(), element(role, parts, document));
+    }
+}
+
+// The page's cells by table, row (its band printing) and column, each cell's
+// marks in reading order; each row is written whole, and joins its table.
+void PdfStructure::State::writeTables() {
+    std::vector<std::uint32_t> cells;
+    for (std::uint32_t index = 0; index < marks.size(); ++index)
+        if (isCell(marks[index].item->structure.role)) cells.push_back(index);
+    std::stable_sort(cells.begin(), cells.end(), [this](std::uint32_t a, std::uint32_t b) {
+        const PageItem& x = *marks[a].item;
+        const PageItem& y = *marks[b].item;
+        return std::tuple(x.structure.table, x.bandPrinting, x.structure.column, readingKey(x)) <
+               std::tuple(y.structure.table, y.bandPrinting, y.structure.column, readingKey(y));
+    });
+    const Marks all = cells;
+    const auto same = [this](auto member) {
+        return [this, member](std::uint32_t a, std::uint32_t b) {
+            return member(*marks[a].item) == member(*marks[b].item);
+        };
+    };
+    const auto sameTable = same([](const PageItem& item) { return item.structure.table; });
+    const auto sameRow = same([](const PageItem& item) { return item.bandPrinting; });
+    const auto sameColumn = same([](const PageItem& item) { return item.structure.column; });
+    for (auto row = all.begin(); row != all.end();) {
+        const auto rowEnd = runEnd(all, row, [&](auto a, auto b) { return sameTable(a, b) && sameRow(a, b); });
+        const Marks rowCells(row, rowEnd);
+        auto [found, added] = tables.try_emplace(marks[*row].item->structure.table);
+        Table& table = found->second;
+        if (added) {
+            table.element = file.reserve();
+            table.first = marks[*row].readingKey();
+            for (const std::uint32_t index : rowCells) table.first = std::min(table.first, marks[index].readingKey());
+        }
         const ObjectRef rowElement = file.reserve();
         std::vector<ObjectRef> kids;
         for (auto cell = row; cell != rowEnd;) {
-            const auto cellEnd =
-                runEnd(Marks(row, rowEnd), cell, [this](auto a, auto b) { return marks[a].column == marks[b].column; });
-            kids.push_back(this->element(marks[*cell].role, Marks(cell, cellEnd), rowElement));
+            const auto cellEnd = runEnd(rowCells, cell, sameColumn);
+            kids.push_back(element(marks[*cell].item->structure.role, Marks(cell, cellEnd), rowElement));
             cell = cellEnd;
         }
-        file.put(rowElement, elementText("TR", element, pdfReferenceArray(kids)) + ">>");
-        rows.push_back(rowElement);
+        std::string text;
+        appendHead(text, "TR", table.element);
+        text += pdfReferenceArray(kids);
+        text += ">>";
+        file.put(rowElement, text);
+        table.rows.push_back(rowElement);
         row = rowEnd;
     }
-    file.put(element, elementText("Table", parent, pdfReferenceArray(rows)) + ">>");
-    return element;
 }
 
 PdfStructure::PdfStructure(PdfFile& file) : state_(std::make_unique<State>(file)) {}
@@ -236,82 +226,78 @@ PdfStructure::~PdfStructure() = default;
 std::string PdfStructure::open(const PageItem& item, ObjectRef page) {
     if (!isRead(item)) return "/Artifact BMC\n";
     State& state = *state_;
-    const std::size_t pageNumber = state.markedPage(page);
-    std::vector<ObjectRef>& elements = state.pages[pageNumber].elements;
-    const int mcid = static_cast<int>(elements.size());
-    elements.emplace_back();
-    const Structure& structure = item.structure;
-    const bool cell = isCell(structure.role);
-    // A cell is found by its table and column; a heading or paragraph by its name.
-    state.marks.push_back({static_cast<std::uint32_t>(pageNumber), mcid, item.bandPrinting, structure.table,
-                           structure.column, cell ? 0 : state.word(item.name), cell ? 0 : state.word(structure.readsOn),
-                           item.language.isEmpty() ? 0 : state.word(item.language), structure.role, item.box.top,
-                           item.box.left});
-    return "/" + tagOf(structure.role) + " <</MCID " + std::to_string(mcid) + ">> BDC\n";
+    if (state.marks.empty()) {
+        state.page = page;
+    } else if (page != state.page) {
+        throw EngineError("The PDF writer began a page before it ended the one before");
+    }
+    const int mcid = static_cast<int>(state.marks.size());
+    state.marks.push_back({mcid, &item});
+    std::string text = "/";
+    text += tagOf(item.structure.role);
+    text += " <</MCID ";
+    text += pdfInteger(mcid);
+    text += ">> BDC\n";
+    return text;
 }
 
 std::string PdfStructure::close(const PageItem&) { return "EMC\n"; }
 
-std::optional<int> PdfStructure::parentTreeKey(ObjectRef page) const {
-    const auto found = state_->pageIndex.find(page);
-    if (found == state_->pageIndex.end()) return std::nullopt;
-    return static_cast<int>(found->second);
+std::optional<int> PdfStructure::endPage(ObjectRef page) {
+    State& state = *state_;
+    if (state.marks.empty()) return std::nullopt;
+    if (page != state.page) throw EngineError("The PDF writer ended a page it had not begun");
+    state.pageElements.assign(state.marks.size(), ObjectRef{});
+    state.writeParagraphs();
+    state.writeTables();
+    const int key = static_cast<int>(state.parentTree.size());
+    state.parentTree.push_back(state.file.add(pdfReferenceArray(state.pageElements)));
+    state.marks.clear();
+    return key;
 }
 
 void PdfStructure::finish(PdfDictionary& catalog) {
     State& state = *state_;
+    if (!state.marks.empty()) throw EngineError("The PDF writer finished before it ended its last page");
     PdfFile& file = state.file;
-    const ObjectRef root = file.reserve();
-    const ObjectRef document = file.reserve();
 
-    // The document's headings, paragraphs and tables in reading order; a
-    // table reads where the first cell of its first row does.
-    std::vector<std::pair<State::Key, std::function<ObjectRef()>>> children;
-    const auto paragraphs = state.paragraphs();
-    for (const auto& [role, parts] : paragraphs) {
-        const StructureRole partRole = role; // names the lambda below can capture
-        const State::Marks partMarks = parts;
-        children.emplace_back(state.marks[parts.front()].readingKey(), [&state, partRole, partMarks, document] {
-            return state.element(partRole, partMarks, document);
-        });
-    }
-    const std::vector<std::uint32_t> cells = state.cellsByTable();
-    const State::Marks allCells = cells;
-    for (auto table = allCells.begin(); table != allCells.end();) {
-        const auto tableEnd =
-            runEnd(allCells, table, [&state](auto a, auto b) { return state.marks[a].table == state.marks[b].table; });
-        const State::Marks tableCells(table, tableEnd);
-        State::Key first = state.marks[*table].readingKey();
-        for (const std::uint32_t index : tableCells) {
-            if (state.marks[index].bandPrinting != state.marks[*table].bandPrinting) break;
-            first = std::min(first, state.marks[index].readingKey());
-        }
-        children.emplace_back(first,
-                              [&state, tableCells, document] { return state.tableElement(tableCells, document); });
-        table = tableEnd;
+    // The document's headings, paragraphs and tables in reading order.
+    std::vector<std::pair<Key, ObjectRef>> children = std::move(state.children);
+    for (const auto& [number, table] : state.tables) {
+        std::string text;
+        State::appendHead(text, "Table", state.document);
+        text += pdfReferenceArray(table.rows);
+        text += ">>";
+        file.put(table.element, text);
+        children.emplace_back(table.first, table.element);
     }
     std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<ObjectRef> kids;
     kids.reserve(children.size());
-    for (const auto& child : children) kids.push_back(child.second());
-    file.put(document, State::elementText("Document", root, pdfReferenceArray(kids)) + ">>");
+    for (const auto& child : children) kids.push_back(child.second);
+    std::string documentText;
+    State::appendHead(documentText, "Document", state.root);
+    documentText += pdfReferenceArray(kids);
+    documentText += ">>";
+    file.put(state.document, documentText);
 
     // Which element each marked-content id of each page belongs to.
     std::string numbers = "[";
-    for (std::size_t i = 0; i < state.pages.size(); ++i) {
-        if (i > 0) numbers += ' ';
-        numbers += pdfInteger(static_cast<long long>(i)) + ' ' +
-                   pdfReference(file.add(pdfReferenceArray(state.pages[i].elements)));
+    for (std::size_t key = 0; key < state.parentTree.size(); ++key) {
+        if (key > 0) numbers += ' ';
+        numbers += pdfInteger(static_cast<long long>(key));
+        numbers += ' ';
+        numbers += pdfReference(state.parentTree[key]);
     }
     const ObjectRef parentTree = file.add("<</Nums" + numbers + "]>>");
     PdfDictionary rootDictionary;
     rootDictionary.set("Type", "/StructTreeRoot")
-        .set("K", pdfReference(document))
+        .set("K", pdfReference(state.document))
         .set("ParentTree", pdfReference(parentTree))
-        .set("ParentTreeNextKey", pdfInteger(static_cast<long long>(state.pages.size())));
-    file.put(root, rootDictionary.text());
+        .set("ParentTreeNextKey", pdfInteger(static_cast<long long>(state.parentTree.size())));
+    file.put(state.root, rootDictionary.text());
 
-    catalog.set("StructTreeRoot", pdfReference(root))
+    catalog.set("StructTreeRoot", pdfReference(state.root))
         .set("MarkInfo", "<</Marked true>>")
         .set("Lang", pdfTextString(QString::fromLatin1(DocumentLanguage)))
         // Viewers show the document's title, not its file name.

@@ -13,8 +13,8 @@ namespace slipforge::docframe::pdf {
 // the document (heading, paragraph, table and its cells) in reading order, and
 // which are artifacts (banners, rules, page footers) a screen reader passes
 // over. The writer asks it, item by item, for the operators around each
-// item's content, and once every page is written writes the structure tree
-// and names it in the catalog.
+// item's content; it writes each page's elements once the page ends, and the
+// rest of the structure tree at the finish, naming it in the catalog.
 class PdfStructure {
 public:
     explicit PdfStructure(PdfFile& file);
@@ -24,17 +24,19 @@ public:
 
     // Operators that open and close the marked content of `item`, painted on
     // `page` (the number of its page dictionary): marked as an artifact when
-    // it is not read.
+    // it is not read. The item is read again at endPage(): it must live until
+    // then.
     std::string open(const PageItem& item, ObjectRef page);
     std::string close(const PageItem& item);
 
-    // The page's key in the parent tree (its StructParents), when it holds
-    // marked content.
-    std::optional<int> parentTreeKey(ObjectRef page) const;
+    // After the page's last item: writes the elements of its marked content
+    // and returns the page's key in the parent tree (its StructParents), or
+    // nothing when it holds no marked content.
+    std::optional<int> endPage(ObjectRef page);
 
-    // Once every page is written: writes the structure tree and its parent
-    // tree, and gives the catalog its StructTreeRoot, MarkInfo, document
-    // language and viewer preferences.
+    // Once every page has ended: writes the rest of the structure tree and its
+    // parent tree, and gives the catalog its StructTreeRoot, MarkInfo,
+    // document language and viewer preferences.
     void finish(PdfDictionary& catalog);
 
 private:

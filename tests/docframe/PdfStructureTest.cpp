@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, TaggedPdf,
 
 // The writer's side of the contract: every item's content is marked, as an
 // artifact or with the next marked-content id of its page, and each page
-// with marks gets its key in the parent tree.
+// with marks gets its key in the parent tree when it ends.
 TEST(PdfStructure, MarksEveryItemAndNumbersEachPagesMarksFromZero) {
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
@@ -217,12 +217,17 @@ TEST(PdfStructure, MarksEveryItemAndNumbersEachPagesMarksFromZero) {
     PdfStructure structure(file);
     std::vector<std::string> opened;
     std::vector<ObjectRef> pageObjects;
-    for (const Page& page : StatementPages) {
+    std::vector<std::optional<int>> keys;
+    const Page artifactsOnly = pageOf(3, {{Kind::BandBackground, "QRBand5", 5, 10, "", {}, 11}});
+    std::vector<Page> pages = StatementPages;
+    pages.push_back(artifactsOnly);
+    for (const Page& page : pages) {
         pageObjects.push_back(file.reserve());
         for (const PageItem& item : page.items) {
             opened.push_back(structure.open(item, pageObjects.back()));
             EXPECT_EQ(structure.close(item), "EMC\n");
         }
+        keys.push_back(structure.endPage(pageObjects.back()));
     }
     const std::vector<std::string> expected{
         "/Artifact BMC\n", "/Artifact BMC\n", "/Artifact BMC\n", "/H1 <</MCID 0>> BDC\n", "/H2 <</MCID 1>> BDC\n",
@@ -232,11 +237,11 @@ TEST(PdfStructure, MarksEveryItemAndNumbersEachPagesMarksFromZero) {
         // Page 2.
         "/Artifact BMC\n", "/Artifact BMC\n", "/Artifact BMC\n", "/Artifact BMC\n", "/TD <</MCID 0>> BDC\n",
         "/TD <</MCID 1>> BDC\n", "/Artifact BMC\n", "/P <</MCID 2>> BDC\n", "/P <</MCID 3>> BDC\n",
-        "/P <</MCID 4>> BDC\n", "/Artifact BMC\n", "/Artifact BMC\n"};
+        "/P <</MCID 4>> BDC\n", "/Artifact BMC\n", "/Artifact BMC\n",
+        // Page 3.
+        "/Artifact BMC\n"};
     EXPECT_EQ(opened, expected);
-    EXPECT_EQ(structure.parentTreeKey(pageObjects[0]), 0);
-    EXPECT_EQ(structure.parentTreeKey(pageObjects[1]), 1);
-    EXPECT_EQ(structure.parentTreeKey(ObjectRef{999}), std::nullopt) << "a page without marks has no key";
+    EXPECT_EQ(keys, (std::vector<std::optional<int>>{0, 1, std::nullopt})) << "a page without marks has no key";
 
     // The catalog's entries, and the file's objects as qpdf reads them.
     for (const ObjectRef page : pageObjects) file.put(page, "<</Type/Page>>");

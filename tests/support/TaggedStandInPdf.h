@@ -84,7 +84,7 @@ inline void writeTaggedPdf(const std::vector<Page>& pages, const QString& path, 
             .set("MediaBox", "[0 0 595.2756 841.8898]")
             .set("Resources", "<</Font<</F1 " + pdfReference(font) + ">>>>")
             .set("Contents", pdfReference(file.addStream({}, content)));
-        if (const auto key = structure.parentTreeKey(pageObject)) dictionary.set("StructParents", pdfInteger(*key));
+        if (const auto key = structure.endPage(pageObject)) dictionary.set("StructParents", pdfInteger(*key));
         file.put(pageObject, dictionary.text());
         kids.push_back(pageObject);
     }
