@@ -2,25 +2,35 @@
 
 #include "PdfFile.h"
 
+#include "../EngineError.h"
 #include "../SignalFreeThread.h"
 
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <utility>
 
 namespace slipforge::docframe::pdf {
 
 struct BackgroundDeflater::State {
+    struct Job {
+        std::string data;
+        std::string compressed;
+        std::exception_ptr failure;
+        bool done = false;
+    };
+
     void run() {
         std::unique_lock lock(mutex);
         for (;;) {
-            changed.wait(lock, [this] { return stopping || input; });
+            changed.wait(lock, [this] { return stopping || begun < jobs.size(); });
             if (stopping) return;
-            const std::string data = std::move(*input);
-            input.reset();
+            // A job stays where it is until it is done and taken: a deque
+            // keeps its elements in place as others come and go.
+            Job& job = jobs[begun++];
+            const std::string data = std::move(job.data);
             lock.unlock();
             std::string compressed;
             std::exception_ptr error;
@@ -30,20 +40,18 @@ struct BackgroundDeflater::State {
                 error = std::current_exception();
             }
             lock.lock();
-            output = std::move(compressed);
-            failure = error;
-            done = true;
+            job.compressed = std::move(compressed);
+            job.failure = error;
+            job.done = true;
             changed.notify_all();
         }
     }
 
     Deflater deflater;
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::condition_variable changed;
-    std::optional<std::string> input; // handed over, not yet begun
-    std::string output;
-    std::exception_ptr failure;
-    bool done = false;
+    std::deque<Job> jobs;  // oldest first
+    std::size_t begun = 0; // the jobs at the front the thread has begun
     bool stopping = false;
     std::thread thread; // last: started once the rest is made
 };
@@ -63,17 +71,29 @@ BackgroundDeflater::~BackgroundDeflater() {
 
 void BackgroundDeflater::start(std::string data) {
     const std::lock_guard lock(state_->mutex);
-    state_->input = std::move(data);
-    state_->done = false;
+    state_->jobs.push_back({std::move(data), {}, nullptr, false});
     state_->changed.notify_all();
+}
+
+std::size_t BackgroundDeflater::inHand() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->jobs.size();
+}
+
+bool BackgroundDeflater::oldestDone() const {
+    const std::lock_guard lock(state_->mutex);
+    return !state_->jobs.empty() && state_->jobs.front().done;
 }
 
 std::string BackgroundDeflater::take() {
     std::unique_lock lock(state_->mutex);
-    state_->changed.wait(lock, [this] { return state_->done; });
-    state_->done = false;
-    if (state_->failure) std::rethrow_exception(std::exchange(state_->failure, nullptr));
-    return std::move(state_->output);
+    if (state_->jobs.empty()) throw EngineError("The PDF writer took a compressed stream it never started");
+    state_->changed.wait(lock, [this] { return state_->jobs.front().done; });
+    State::Job job = std::move(state_->jobs.front());
+    state_->jobs.pop_front();
+    --state_->begun;
+    if (job.failure) std::rethrow_exception(job.failure);
+    return std::move(job.compressed);
 }
 
 } // namespace slipforge::docframe::pdf

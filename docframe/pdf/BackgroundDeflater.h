@@ -1,24 +1,31 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
 namespace slipforge::docframe::pdf {
 
-// Compresses one stream at a time on a thread of its own, kept as long as
-// the object: starting a thread for each page cost a statement hundreds of
-// thread starts. The thread takes no signals, so they reach the caller's.
+// Compresses streams in the order they are started, on a thread of its own
+// kept as long as the object: starting a thread for each page cost a
+// statement hundreds of thread starts. The thread takes no signals, so they
+// reach the caller's.
 class BackgroundDeflater {
 public:
     BackgroundDeflater();
-    // Waits for the stream in hand, if any, and stops the thread.
+    // Waits for the stream being compressed, if any, drops the others and
+    // stops the thread.
     ~BackgroundDeflater();
     BackgroundDeflater(const BackgroundDeflater&) = delete;
     BackgroundDeflater& operator=(const BackgroundDeflater&) = delete;
 
-    // Starts compressing `data`. One at a time: take() the last one first.
+    // Queues `data` for compression behind the streams started before it.
     void start(std::string data);
-    // Waits for the stream started last and returns it compressed; throws
+    // Streams started and not yet taken.
+    std::size_t inHand() const;
+    // Whether the oldest stream in hand is compressed, so that take() returns at once.
+    bool oldestDone() const;
+    // Waits for the oldest stream in hand and returns it compressed; throws
     // the EngineError its compression threw.
     std::string take();
 

@@ -20,6 +20,9 @@ constexpr std::string_view Header = "%PDF-1.7\n%\xBF\xF7\xA2\xFE\n";
 // decompresses little to reach one.
 constexpr std::size_t ObjectsPerStream = 200;
 constexpr std::size_t DeviceBlockBytes = 1 << 16;
+// Streams waiting for compression, at most: a few pages' content and the
+// object streams of their structure.
+constexpr std::size_t MostPending = 8;
 // The cross-reference stream's fields: type, offset or object stream, index.
 constexpr int RowBytes = 1 + 4 + 2;
 
@@ -54,7 +57,7 @@ struct PdfFile::Pending {
 
 PdfFile::PdfFile(QIODevice& device) : device_(device), deflater_(std::make_unique<Deflater>()) { write(Header); }
 
-// A stream still compressing is waited for (the deflater's destructor) and
+// Streams still compressing are waited for (the deflater's destructor) and
 // dropped: the file is not finished.
 PdfFile::~PdfFile() = default;
 
@@ -98,24 +101,14 @@ void PdfFile::writeObjectStream() {
     dictionary.set("Type", "/ObjStm")
         .set("N", pdfInteger(static_cast<long long>(streamMembers_.size())))
         .set("First", pdfInteger(static_cast<long long>(streamIndex_.size())));
-    std::string text = streamIndex_ + streamObjects_;
-    if (!pending_) {
-        putStreamSoon(stream, std::move(dictionary), std::move(text));
-    } else {
-        // While the other thread compresses the stream before this one (the
-        // last object stream, when a tagged document writes its structure),
-        // this one is compressed here; it still goes after that one.
-        const std::string_view compressed = deflater_->deflate(text);
-        dictionary.set("Filter", "/FlateDecode");
-        putStream(stream, std::move(dictionary), compressed, Compression::None);
-    }
+    putStreamSoon(stream, std::move(dictionary), streamIndex_ + streamObjects_);
     streamIndex_.clear();
     streamObjects_.clear();
     streamMembers_.clear();
 }
 
 // Every object written whole to the device comes through here or finish(),
-// which first write the pending stream, so that no two objects' bytes mix.
+// which first write the pending streams, so that no two objects' bytes mix.
 void PdfFile::putStream(ObjectRef object, PdfDictionary dictionary, std::string_view data, Compression compression) {
     writePending();
     location(object) = {1, offset(), 0};
@@ -143,21 +136,25 @@ std::uint32_t PdfFile::offset() const {
 }
 
 void PdfFile::putStreamSoon(ObjectRef object, PdfDictionary dictionary, std::string data) {
-    writePending();
     location(object); // refused now, not on the other thread
     if (!background_) background_ = std::make_unique<BackgroundDeflater>();
     background_->start(std::move(data));
-    pending_ = std::make_unique<Pending>(Pending{object, std::move(dictionary)});
+    pending_.push_back({object, std::move(dictionary)});
+    writePending(MostPending);
 }
 
-void PdfFile::writePending() {
-    if (!pending_) return;
-    const std::unique_ptr<Pending> pending = std::move(pending_);
-    const std::string compressed = background_->take(); // rethrows the thread's EngineError
-    location(pending->object) = {1, offset(), 0};
-    PdfDictionary dictionary = std::move(pending->dictionary);
-    dictionary.set("Filter", "/FlateDecode");
-    writeStream(pending->object, std::move(dictionary), compressed, Compression::None);
+// Writes the pending streams, oldest first, until `keep` are left and the
+// oldest is still compressing.
+void PdfFile::writePending(std::size_t keep) {
+    while (!pending_.empty() && (pending_.size() > keep || background_->oldestDone())) {
+        Pending pending = std::move(pending_.front());
+        pending_.pop_front();
+        const std::string compressed = background_->take(); // rethrows the thread's EngineError
+        location(pending.object) = {1, offset(), 0};
+        PdfDictionary dictionary = std::move(pending.dictionary);
+        dictionary.set("Filter", "/FlateDecode");
+        writeStream(pending.object, std::move(dictionary), compressed, Compression::None);
+    }
 }
 
 ObjectRef PdfFile::addStream(PdfDictionary dictionary, std::string_view data, Compression compression) {
@@ -172,7 +169,7 @@ ObjectRef PdfFile::addStream(PdfDictionary dictionary, std::string_view data, Co
 // almost nothing.
 void PdfFile::finish(ObjectRef catalog, ObjectRef info) {
     writeObjectStream();
-    writePending(); // a stream still compressing, whatever wrote last
+    writePending(); // streams still compressing, whatever wrote last
     const ObjectRef xref = reserve();
     for (std::size_t number = 1; number + 1 < locations_.size(); ++number)
         if (locations_[number].type == 0) throw EngineError("The PDF writer left an object it numbered unwritten");

@@ -6,6 +6,7 @@
 #include <QIODevice>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,10 +51,10 @@ public:
                    Compression compression = Compression::Flate);
     ObjectRef addStream(PdfDictionary dictionary, std::string_view data, Compression compression = Compression::Flate);
     // A stream compressed on another thread while the caller goes on (a
-    // page's content, while the next page is generated); it takes its place
-    // in the file before whatever is written next, so the bytes do not
-    // depend on the threads' timing. One at a time: a second waits for the
-    // first.
+    // page's content, while the next page is generated). Such streams take
+    // their places in the file in the order they were given, before whatever
+    // is written next, so the bytes do not depend on the threads' timing. A
+    // few wait at most: beyond them the caller waits for the oldest.
     void putStreamSoon(ObjectRef object, PdfDictionary dictionary, std::string data);
 
     // Writes what is left, the cross-reference stream and the trailer naming
@@ -71,7 +72,7 @@ private:
     };
 
     struct Pending;
-    void writePending();
+    void writePending(std::size_t keep = 0);
     void writeObjectStream();
     void writeStream(ObjectRef object, PdfDictionary dictionary, std::string_view data, Compression compression);
     std::uint32_t offset() const; // where the next byte goes
@@ -82,7 +83,7 @@ private:
     QIODevice& device_;
     std::unique_ptr<Deflater> deflater_;
     std::unique_ptr<BackgroundDeflater> background_; // putStreamSoon's
-    std::unique_ptr<Pending> pending_;
+    std::deque<Pending> pending_;                    // oldest first, as the deflater has them
     QCryptographicHash digest_{QCryptographicHash::Md5};
     std::string block_; // bytes not yet given to the device
     std::uint64_t written_ = 0;

@@ -129,8 +129,9 @@ TEST(PdfFile, ObjectsInAnyOrderAreFoundThroughTheCrossReferenceStream) {
 }
 
 // Streams compressed on another thread, among objects and streams written at
-// once: each where the cross-reference says, with its own data, and the
-// same bytes on every run whatever the threads' timing.
+// once, then in a long run of their own (more than may wait at once): each
+// where the cross-reference says, with its own data, and the same bytes on
+// every run whatever the threads' timing.
 QByteArray fileOfStreamsSoon(int streams) {
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
@@ -140,7 +141,7 @@ QByteArray fileOfStreamsSoon(int streams) {
         const ObjectRef stream = file.reserve();
         std::string data = "stream " + std::to_string(i) + ' ' + std::string(std::size_t(i) * 97, char('a' + i % 26));
         file.putStreamSoon(stream, PdfDictionary().set("N", pdfInteger(i)), std::move(data));
-        if (i % 3 == 0) file.addStream(PdfDictionary().set("At", pdfInteger(i)), "written at once");
+        if (i % 3 == 0 && i < streams / 2) file.addStream(PdfDictionary().set("At", pdfInteger(i)), "written at once");
         kids += pdfReference(file.add("<</Soon " + pdfReference(stream) + ">>")) + ' ';
     }
     file.finish(file.add("<</Type/Catalog/Soon[" + kids + "]>>"), file.add("<<>>"));
