@@ -148,14 +148,23 @@ private:
 
 const FontFaces::FamilyList& FontFaces::familyList(const FontSpec& spec) {
     const bool bold = Fonts::usesBoldFace(spec);
+    if (lastList_ && lastKey_.second == bold && lastKey_.first == spec.family) return *lastList_;
     const FamilyList*& list = lists_[{spec.family, bold}];
     if (!list) list = &Catalogue::instance().familyList(spec.family, bold);
+    lastList_ = list;
+    lastKey_ = {spec.family, bold};
     return *list;
 }
 
-// The listed faces are fixed once found, so the common case takes no lock.
 FontFaces::Glyph FontFaces::glyph(const FontSpec& spec, char32_t character) {
     const FamilyList& list = familyList(spec);
+    const auto [found, added] = glyphs_.try_emplace({&list, character}, Glyph{});
+    if (added) found->second = find(spec, list, character);
+    return found->second;
+}
+
+// The listed faces are fixed once found, so the common case takes no lock.
+FontFaces::Glyph FontFaces::find(const FontSpec& spec, const FamilyList& list, char32_t character) const {
     for (const FontFace* face : list.faces)
         if (const std::uint32_t id = face->glyph(character)) return {face, id};
     if (const FontFace* face = Catalogue::instance().fallback(spec.family, Fonts::usesBoldFace(spec), character))

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -71,8 +72,25 @@ public:
 
 private:
     const FamilyList& familyList(const FontSpec& spec);
+    Glyph find(const FontSpec& spec, const FamilyList& list, char32_t character) const;
 
     std::map<std::pair<QString, bool>, const FamilyList*> lists_; // this document's, found once
+    // The list asked for last: the characters of a text ask one after another.
+    const FamilyList* lastList_ = nullptr;
+    std::pair<QString, bool> lastKey_;
+    // Each character's glyph once found, by its list: the PDF writer asks
+    // for every character it draws.
+    struct GlyphKey {
+        const FamilyList* list;
+        char32_t character;
+        friend bool operator==(const GlyphKey&, const GlyphKey&) = default;
+    };
+    struct GlyphKeyHash {
+        std::size_t operator()(const GlyphKey& key) const {
+            return std::hash<const void*>()(key.list) ^ (std::size_t(key.character) * 0x9E3779B97F4A7C15ULL);
+        }
+    };
+    std::unordered_map<GlyphKey, Glyph, GlyphKeyHash> glyphs_;
 };
 
 } // namespace slipforge::docframe

@@ -24,14 +24,17 @@ constexpr double TextUnitsPerPoint = 1000.0;
 
 // In whole units of the last decimal, so that rounding happens once and the
 // digits come from integers: the writer formats millions of numbers.
-std::string pdfNumber(double value, int decimals) {
+void appendPdfNumber(std::string& text, double value, int decimals) {
     static constexpr std::array<long long, 5> Scales{1, 10, 100, 1000, 10000};
     decimals = std::clamp(decimals, 0, int(Scales.size()) - 1);
     const long long scale = Scales[std::size_t(decimals)];
     const double scaled = std::round(value * double(scale));
     // A number past what a reader takes (PDF's limits are far smaller) is
     // not the writer's to print.
-    if (!std::isfinite(scaled) || std::abs(scaled) > 1e15) return "0";
+    if (!std::isfinite(scaled) || std::abs(scaled) > 1e15) {
+        text += '0';
+        return;
+    }
     const auto units = static_cast<long long>(scaled);
     std::array<char, 32> digits{};
     char* end = digits.data();
@@ -46,12 +49,18 @@ std::string pdfNumber(double value, int decimals) {
             fraction %= place;
         }
     }
-    return {digits.data(), end};
+    text.append(digits.data(), end);
+}
+
+std::string pdfNumber(double value, int decimals) {
+    std::string text;
+    appendPdfNumber(text, value, decimals);
+    return text;
 }
 
 void PdfContent::numbers(std::initializer_list<double> values, int decimals) {
     for (const double value : values) {
-        bytes_ += pdfNumber(value, decimals);
+        appendPdfNumber(bytes_, value, decimals);
         bytes_ += ' ';
     }
 }

@@ -21,6 +21,7 @@ constexpr double PageHeightPt = PageGeometry::PaperHeight * PointsPerMm;
 // device's dot), no trailing zeros, never an exponent, and the same digits
 // whatever the process's locale.
 std::string pdfNumber(double value, int decimals = 4);
+void appendPdfNumber(std::string& text, double value, int decimals = 4); // the same, added to `text`
 
 // Operators of one page's content stream, in paper millimetres measured from
 // the top-left corner as the page model has them; the y axis is turned over

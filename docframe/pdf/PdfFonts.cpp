@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <set>
 
 namespace slipforge::docframe::pdf {
@@ -101,26 +102,36 @@ double metric(const FontFace& face, hb_ot_metrics_tag_t tag, double fallback) {
 
 } // namespace
 
+// By glyph id, so that drawing a glyph looks up no tree: the W width in
+// thousandths of an em (NotShown until the glyph is drawn) and the character
+// it shows (0 for none).
 struct PdfFonts::Embedded {
+    static constexpr std::int32_t NotShown = std::numeric_limits<std::int32_t>::min();
+
     const FontFace* face;
     Font font;
-    std::map<std::uint32_t, double> widths;       // thousandths of an em, by glyph id
-    std::map<std::uint32_t, char32_t> characters; // what each glyph shows
+    std::vector<std::int32_t> widths;
+    std::vector<char32_t> characters;
 };
 
 PdfFonts::PdfFonts(PdfFile& file) : file_(file) {}
 PdfFonts::~PdfFonts() = default;
 
 PdfFonts::Embedded& PdfFonts::embedded(const FontFace& face) {
+    if (last_ && last_->face == &face) return *last_;
     Embedded*& found = byFace_[&face];
     if (!found) {
         auto font = std::make_unique<Embedded>();
         font->face = &face;
+        const std::size_t glyphs = hb_face_get_glyph_count(face.hbFace());
+        font->widths.assign(glyphs, Embedded::NotShown);
+        font->characters.assign(glyphs, 0);
         font->font.resourceName = "F" + std::to_string(fonts_.size() + 1);
         font->font.dictionary = file_.reserve();
         found = font.get();
         fonts_.push_back(std::move(font));
     }
+    last_ = found;
     return *found;
 }
 
@@ -128,10 +139,16 @@ const PdfFonts::Font& PdfFonts::font(const FontFace& face) { return embedded(fac
 
 double PdfFonts::useGlyph(const FontFace& face, std::uint32_t glyph, char32_t character, double advance) {
     Embedded& font = embedded(face);
+    if (glyph >= font.widths.size()) {
+        font.widths.resize(std::size_t(glyph) + 1, Embedded::NotShown);
+        font.characters.resize(std::size_t(glyph) + 1, 0);
+    }
     // Glyph 0 stands for every character no face has: it maps to none of them.
-    if (glyph != 0) font.characters.emplace(glyph, character);
+    if (glyph != 0 && font.characters[glyph] == 0) font.characters[glyph] = character;
     // Whole thousandths: MuPDF, for one, reads W widths as integers.
-    return font.widths.emplace(glyph, std::round(advance)).first->second;
+    std::int32_t& width = font.widths[glyph];
+    if (width == Embedded::NotShown) width = static_cast<std::int32_t>(std::lround(advance));
+    return width;
 }
 
 void PdfFonts::finish() {
@@ -141,7 +158,14 @@ void PdfFonts::finish() {
 void PdfFonts::complete(Embedded& font) {
     const FontFace& face = *font.face;
     std::set<std::uint32_t> glyphs;
-    for (const auto& entry : font.widths) glyphs.insert(entry.first);
+    std::map<std::uint32_t, double> widths;
+    std::map<std::uint32_t, char32_t> characters;
+    for (std::uint32_t glyph = 0; glyph < font.widths.size(); ++glyph) {
+        if (font.widths[glyph] == Embedded::NotShown) continue;
+        glyphs.insert(glyph);
+        widths.emplace(glyph, font.widths[glyph]);
+        if (font.characters[glyph] != 0) characters.emplace(glyph, font.characters[glyph]);
+    }
     const FontSubset subset = subsetFace(face, glyphs);
     const std::string& program = subset.program;
     const std::string name = pdfName(subsetTag(glyphs) + "+" + postScriptName(face));
@@ -188,7 +212,7 @@ void PdfFonts::complete(Embedded& font) {
     cidFont.set("BaseFont", name)
         .set("CIDSystemInfo", "<</Registry (Adobe)/Ordering (Identity)/Supplement 0>>")
         .set("FontDescriptor", pdfReference(file_.add(descriptor.text())))
-        .set("W", widthsArray(font.widths));
+        .set("W", widthsArray(widths));
 
     PdfDictionary type0;
     type0.set("Type", "/Font")
@@ -196,7 +220,7 @@ void PdfFonts::complete(Embedded& font) {
         .set("BaseFont", name)
         .set("Encoding", "/Identity-H")
         .set("DescendantFonts", "[" + pdfReference(file_.add(cidFont.text())) + "]")
-        .set("ToUnicode", pdfReference(file_.addStream({}, toUnicodeMap(font.characters))));
+        .set("ToUnicode", pdfReference(file_.addStream({}, toUnicodeMap(characters))));
     file_.put(font.font.dictionary, type0.text());
 }
 

@@ -48,6 +48,7 @@ private:
     PdfFile& file_;
     std::vector<std::unique_ptr<Embedded>> fonts_; // in order of first use
     std::map<const FontFace*, Embedded*> byFace_;
+    Embedded* last_ = nullptr; // the font asked for last: a text's glyphs ask in turn
 };
 
 } // namespace slipforge::docframe::pdf
