@@ -3,6 +3,7 @@
 #include "DispatchTable.h"
 #include "PictureRule.h"
 #include "SettingsFolder.h"
+#include "Sha256.h"
 #include "job/Blanks.h"
 #include "job/Gbk.h"
 #include "job/JobError.h"
@@ -10,7 +11,6 @@
 #include "job/JobLines.h"
 #include "job/Record.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 #include <filesystem>
@@ -38,8 +38,7 @@ JobRun JobRun::open(const std::string& path) {
     job::JobFile file = job::readJobFile(path);
     JobRun run;
     run.job_->identity = file.identity;
-    run.job_->sha256 =
-        QString::fromLatin1(QCryptographicHash::hash(QByteArrayView(file.bytes), QCryptographicHash::Sha256).toHex());
+    run.job_->sha256 = QString::fromLatin1(Sha256::hash(QByteArrayView(file.bytes)).toHex());
     run.job_->lines = job::JobLines::fromBytes(std::move(file.bytes));
     run.job_->entry = findDocument(run.job_->lines.line(1));
     return run;

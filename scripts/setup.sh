@@ -19,7 +19,7 @@ build_packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcups2-dev libqpdf-dev libharfbuzz-dev libfontconfig-dev libdeflate-dev libgs-common
+  libcups2-dev libqpdf-dev libharfbuzz-dev libfontconfig-dev libdeflate-dev libgcrypt20-dev libgs-common
   python3
   fonts-arphic-uming fonts-liberation2 fontconfig
   dpkg-dev file

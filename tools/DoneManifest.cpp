@@ -2,8 +2,8 @@
 
 #include "PictureDigest.h"
 #include "jobrun/FileOutputs.h"
+#include "jobrun/Sha256.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,7 +66,7 @@ QString passwordRule(const std::optional<OpenPassword>& password) {
 
 // The pictures the job's document prints, by name and content.
 QString picturesSha256(const jobrun::JobRun& run, const QDir& folder) {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    jobrun::Sha256 hash;
     for (const QString& file : run.pictureFiles())
         hash.addData(file.toLatin1() + '=' + pictureSha256(folder.filePath(file)) + '\n');
     return hex(hash.result());

@@ -2,8 +2,7 @@
 
 #include "RegularFiles.h"
 #include "RenderOptions.h"
-
-#include <QCryptographicHash>
+#include "jobrun/Sha256.h"
 
 #include <cstdio>
 
@@ -48,7 +47,7 @@ QString openJobList(QFile& list, const QString& file) {
 ListDigest forEachListedJob(QIODevice& list, const QString& name,
                             const std::function<void(qint64 position, const QString& path)>& visit) {
     qint64 position = 0;
-    QCryptographicHash digest(QCryptographicHash::Sha256);
+    jobrun::Sha256 digest;
     // Room for one byte more than a line may hold, and its end: tells an
     // overlong line from a full one.
     QByteArray buffer(MaxListLine + 3, Qt::Uninitialized);

@@ -1,8 +1,7 @@
 #include "OutputNaming.h"
 
 #include "CallFiles.h"
-
-#include <QCryptographicHash>
+#include "jobrun/Sha256.h"
 
 namespace slipforge::tools {
 
@@ -64,7 +63,7 @@ QString OutputNaming::relativeOutput(const QString& jobFile) const {
                              .arg(name, jobFile)
                              .toStdString());
     if (!hashFolders_) return name;
-    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray digest = jobrun::Sha256::hash(name.toUtf8());
     return QString::fromLatin1(digest.left(1).toHex()) + QLatin1Char('/') + name;
 }
 

@@ -1,6 +1,7 @@
 #include "PictureDigest.h"
 
-#include <QCryptographicHash>
+#include "jobrun/Sha256.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -13,9 +14,9 @@ QByteArray pictureSha256(const QString& path) {
     QByteArray digest = QByteArrayLiteral("absent");
     if (QFileInfo(path).isFile()) {
         QFile file(path);
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        digest = file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result().toHex()
-                                                                       : QByteArrayLiteral("unreadable");
+        jobrun::Sha256 hash;
+        digest = file.open(QIODevice::ReadOnly) && hash.addData(file) ? hash.result().toHex()
+                                                                      : QByteArrayLiteral("unreadable");
     }
     known.insert(path, digest);
     return digest;

@@ -2,8 +2,8 @@
 
 #include "RegularFiles.h"
 #include "RenderOptions.h"
+#include "jobrun/Sha256.h"
 
-#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -315,12 +315,12 @@ OutputFile describeOutput(const QString& path) {
         throw cannotRead(QStringLiteral("it is not a regular file"));
     }
     QFile file;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    jobrun::Sha256 hash;
     if (!file.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle)) {
         ::close(fd);
         throw cannotRead(file.errorString());
     }
-    if (!hash.addData(&file)) throw cannotRead(file.errorString());
+    if (!hash.addData(file)) throw cannotRead(file.errorString());
     return {path, qint64(status.st_size), QString::fromLatin1(hash.result().toHex())};
 }
 
