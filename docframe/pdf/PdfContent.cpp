@@ -19,6 +19,18 @@ double yPt(double mm) { return (PageGeometry::PaperHeight - mm) * PointsPerMm; }
 constexpr int BoxDecimals = 2;
 constexpr int TextDecimals = 3;
 constexpr double TextUnitsPerPoint = 1000.0;
+// How far inside its path an outline may reach, beyond half its width: a
+// hairline is one device dot, half a millimetre down to 51 dpi.
+constexpr double OutlineDotMm = 0.5;
+
+RectMm inset(const RectMm& box, double by) {
+    return {box.left + by, box.top + by, box.width - 2 * by, box.height - 2 * by};
+}
+
+bool within(const RectMm& inner, const RectMm& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.left + inner.width <= outer.left + outer.width &&
+           inner.bottom() <= outer.bottom();
+}
 
 } // namespace
 
@@ -101,12 +113,44 @@ void PdfContent::lineJoin(Join join) {
 void PdfContent::rectangle(const RectMm& box) {
     numbers({xPt(box.left), y(box.bottom()), xPt(box.width), box.height * PointsPerMm}, BoxDecimals);
     op("re");
+    // A second rectangle makes a path this does not follow.
+    path_ = path_ ? std::nullopt : std::optional(box);
 }
 
-void PdfContent::fill() { op("f"); }
-void PdfContent::fillAndStroke() { op("B"); }
-void PdfContent::stroke() { op("S"); }
-void PdfContent::clip() { op("W n"); }
+void PdfContent::fillRectangle(const RectMm& box, const QColor& colour) {
+    if (ground_ && ground_->colour == colour.rgb() && within(box, ground_->box)) return;
+    fillColour(colour);
+    rectangle(box);
+    fill();
+}
+
+void PdfContent::fill() {
+    op("f");
+    const std::optional<RectMm> filled = std::exchange(path_, std::nullopt);
+    painted();
+    if (filled && state_.fill) ground_ = Ground{*filled, *state_.fill};
+}
+
+void PdfContent::fillAndStroke() {
+    op("B");
+    const std::optional<RectMm> filled = std::exchange(path_, std::nullopt);
+    painted();
+    const double reachMm = state_.width.value_or(1.0) / 2 / PointsPerMm + OutlineDotMm;
+    if (filled && state_.fill) ground_ = Ground{inset(*filled, reachMm), *state_.fill};
+}
+
+void PdfContent::stroke() {
+    op("S");
+    path_.reset();
+    painted();
+}
+
+void PdfContent::clip() {
+    op("W n");
+    path_.reset();
+}
+
+void PdfContent::painted() { ground_.reset(); }
 
 void PdfContent::save() {
     saved_.push_back(state_);
@@ -127,6 +171,7 @@ void PdfContent::drawImage(std::string_view name, const RectMm& box) {
     bytes_ += '/';
     bytes_ += name;
     op(" Do");
+    painted();
 }
 
 // The origin moves by whole thousandths of a point, so that every item's
@@ -188,12 +233,14 @@ void PdfContent::showGlyphs(std::string_view hex) {
     bytes_ += '<';
     bytes_ += hex;
     op("> Tj");
+    painted();
 }
 
 void PdfContent::showAdjusted(std::string_view array) {
     bytes_ += '[';
     bytes_ += array;
     op("] TJ");
+    painted();
 }
 
 void PdfContent::raw(std::string_view operators) { bytes_ += operators; }

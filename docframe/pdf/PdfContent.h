@@ -37,6 +37,11 @@ public:
     void lineWidth(double points);
     void lineJoin(Join join);
     void rectangle(const RectMm& box);
+    // Fills `box` with `colour`, unless it already is that colour: it lies
+    // within the rectangle filled just before in that colour, clear of its
+    // outline, and nothing has been painted since. A statement page fills
+    // hundreds of white labels on their white cell frames.
+    void fillRectangle(const RectMm& box, const QColor& colour);
     void fill();
     void fillAndStroke();
     void stroke();
@@ -64,6 +69,7 @@ public:
     // Shows a TJ array: glyph strings and position adjustments.
     void showAdjusted(std::string_view array);
 
+    // Operators that paint nothing (marked content).
     void raw(std::string_view operators);
     const std::string& bytes() const { return bytes_; }
 
@@ -84,6 +90,16 @@ private:
         bool strokedText = false;
     };
     double y(double mm) const; // from the bottom of the page, less the origin
+    void painted();            // something was drawn: the ground is no longer known
+
+    // A rectangle of the page known to be all one colour: the last one
+    // filled, less the reach of its outline.
+    struct Ground {
+        RectMm box;
+        QRgb colour;
+    };
+    std::optional<RectMm> path_; // the path, when it is one rectangle
+    std::optional<Ground> ground_;
 
     std::string bytes_;
     GraphicsState state_;

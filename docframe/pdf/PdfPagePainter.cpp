@@ -20,10 +20,7 @@ bool sameRect(const RectMm& a, const RectMm& b) {
 }
 
 void fillBox(const RectMm& box, const QColor& colour, PdfContent& content) {
-    if (colour.alpha() == 0) return;
-    content.fillColour(colour);
-    content.rectangle(box);
-    content.fill();
+    if (colour.alpha() != 0) content.fillRectangle(box, colour);
 }
 
 std::string glyphHex(std::uint32_t glyph) {

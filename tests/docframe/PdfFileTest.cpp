@@ -50,6 +50,66 @@ TEST(PdfSyntax, NumbersRoundOnceAndPrintPlainDigits) {
     for (const NumberCase& c : cases) EXPECT_EQ(pdfNumber(c.value, c.decimals), c.text) << c.value;
 }
 
+// A fill that would change no pixel is left out: a label's ground on the
+// frame filled just before, in the same colour, clear of the frame's
+// outline. Anything that might show is written.
+struct GroundCase {
+    const char* name;
+    void (*before)(PdfContent&); // what is painted between the frame and the label
+    RectMm label;
+    QColor colour;
+    bool written;
+};
+
+TEST(PdfContent, LeavesOutOnlyAFillThatChangesNoPixel) {
+    const RectMm frame{10, 10, 40, 8};
+    const RectMm inside{12, 12, 30, 4};
+    const auto nothing = [](PdfContent&) {};
+    const std::vector<GroundCase> cases{
+        {"inside, same colour", nothing, inside, Qt::white, false},
+        {"another colour", nothing, inside, QColor(200, 200, 255), true},
+        {"over the frame's outline", nothing, {10.2, 12, 30, 4}, Qt::white, true},
+        {"partly outside", nothing, {12, 12, 40, 4}, Qt::white, true},
+        {"after text",
+         [](PdfContent& content) {
+             content.beginText();
+             content.showGlyphs("0001");
+             content.endText();
+         },
+         inside, Qt::white, true},
+        {"after a line",
+         [](PdfContent& content) {
+             content.rectangle({0, 0, 5, 5}), content.stroke();
+         },
+         inside, Qt::white, true},
+        {"after a picture",
+         [](PdfContent& content) {
+             content.drawImage("Im1", {11, 11, 5, 5});
+         },
+         inside, Qt::white, true},
+        {"after marked content only", [](PdfContent& content) { content.raw("EMC\n/P <</MCID 0>> BDC\n"); }, inside,
+         Qt::white, false},
+    };
+    for (const GroundCase& c : cases) {
+        PdfContent content;
+        content.fillColour(Qt::white);
+        content.lineWidth(0);
+        content.rectangle(frame);
+        content.fillAndStroke();
+        c.before(content);
+        const std::size_t before = content.bytes().size();
+        content.fillRectangle(c.label, c.colour);
+        EXPECT_EQ(content.bytes().size() > before, c.written) << c.name << ": " << content.bytes();
+    }
+    // A fill's ground holds for the next fill within it, however many.
+    PdfContent content;
+    content.fillRectangle(frame, Qt::white);
+    const std::size_t afterFrame = content.bytes().size();
+    content.fillRectangle(inside, Qt::white);
+    content.fillRectangle({11, 11, 38, 6}, Qt::white);
+    EXPECT_EQ(content.bytes().size(), afterFrame);
+}
+
 TEST(PdfSyntax, NamesAndStringsEscapeWhatAReaderWouldMisread) {
     EXPECT_EQ(pdfName("Type"), "/Type");
     EXPECT_EQ(pdfName("ABCDEF+Song Ti#1/(x)"), "/ABCDEF+Song#20Ti#231#2F#28x#29");
