@@ -75,11 +75,6 @@ void BackgroundDeflater::start(std::string data) {
     state_->changed.notify_all();
 }
 
-std::size_t BackgroundDeflater::inHand() const {
-    const std::lock_guard lock(state_->mutex);
-    return state_->jobs.size();
-}
-
 bool BackgroundDeflater::oldestDone() const {
     const std::lock_guard lock(state_->mutex);
     return !state_->jobs.empty() && state_->jobs.front().done;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -21,8 +20,6 @@ public:
 
     // Queues `data` for compression behind the streams started before it.
     void start(std::string data);
-    // Streams started and not yet taken.
-    std::size_t inHand() const;
     // Whether the oldest stream in hand is compressed, so that take() returns at once.
     bool oldestDone() const;
     // Waits for the oldest stream in hand and returns it compressed; throws
