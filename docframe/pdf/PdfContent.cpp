@@ -85,8 +85,15 @@ void PdfContent::op(std::string_view op) {
 void PdfContent::fillColour(const QColor& colour) {
     const QRgb rgb = colour.rgb();
     if (state_.fill == rgb) return;
-    numbers({qRed(rgb) / 255.0, qGreen(rgb) / 255.0, qBlue(rgb) / 255.0});
-    op("rg");
+    // Black and white are the same in grey, in fewer bytes: a statement
+    // page changes between them twice for every cell.
+    if (rgb == qRgb(0, 0, 0) || rgb == qRgb(255, 255, 255)) {
+        numbers({qRed(rgb) / 255.0});
+        op("g");
+    } else {
+        numbers({qRed(rgb) / 255.0, qGreen(rgb) / 255.0, qBlue(rgb) / 255.0});
+        op("rg");
+    }
     state_.fill = rgb;
 }
 
@@ -229,10 +236,10 @@ void PdfContent::lineStart(double xMm, double baselineMm) {
     lineY_ = y;
 }
 
-void PdfContent::showGlyphs(std::string_view hex) {
-    bytes_ += '<';
-    bytes_ += hex;
-    op("> Tj");
+void PdfContent::showGlyphs(std::string_view glyphs) {
+    bytes_ += '(';
+    bytes_ += glyphs;
+    op(") Tj");
     painted();
 }
 

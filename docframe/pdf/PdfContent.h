@@ -63,9 +63,9 @@ public:
     void strokedText(bool stroked); // text render mode 2 (fill, then stroke) or 0 (fill)
     // Starts a line at (x, baseline).
     void lineStart(double xMm, double baselineMm);
-    // Shows glyphs of the current font, two bytes each (Identity-H); `hex`
-    // holds them as hexadecimal digits.
-    void showGlyphs(std::string_view hex);
+    // Shows glyphs of the current font, two bytes each (Identity-H);
+    // `glyphs` are a string's contents, escaped (appendStringContents).
+    void showGlyphs(std::string_view glyphs);
     // Shows a TJ array: glyph strings and position adjustments.
     void showAdjusted(std::string_view array);
 

@@ -3,6 +3,7 @@
 #include "../CodePoints.h"
 #include "../Fonts.h"
 
+#include <array>
 #include <cmath>
 
 namespace slipforge::docframe::pdf {
@@ -23,26 +24,21 @@ void fillBox(const RectMm& box, const QColor& colour, PdfContent& content) {
     if (colour.alpha() != 0) content.fillRectangle(box, colour);
 }
 
-std::string glyphHex(std::uint32_t glyph) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string hex(4, '0');
-    for (int i = 3; i >= 0; --i, glyph >>= 4) hex[std::size_t(i)] = Digits[glyph & 0xF];
-    return hex;
-}
-
-// Glyphs of one font shown from one point: their hex ids, broken by position
-// adjustments wherever a glyph's W width is not the layout's advance.
+// Glyphs of one font shown from one point: their ids, two bytes each in a
+// string (half the bytes of hexadecimal), broken by position adjustments
+// wherever a glyph's W width is not the layout's advance.
 struct Run {
     const PdfFonts::Font* font = nullptr;
     double xMm = 0;
     std::string array;   // a TJ array's contents
-    std::string pending; // hex glyph ids not yet in `array`
+    std::string pending; // glyph ids not yet in `array`, as a string's escaped contents
     bool adjusted = false;
 
     void add(std::uint32_t glyph, double adjustment) {
-        pending += glyphHex(glyph);
+        const std::array<char, 2> id{char(glyph >> 8), char(glyph & 0xFF)};
+        appendStringContents(pending, {id.data(), id.size()});
         if (std::abs(adjustment) < SameAdvance) return;
-        array += '<' + pending + "> " + pdfNumber(adjustment) + ' ';
+        array += '(' + pending + ") " + pdfNumber(adjustment) + ' ';
         pending.clear();
         adjusted = true;
     }
@@ -53,7 +49,7 @@ struct Run {
         if (!adjusted)
             content.showGlyphs(pending);
         else
-            content.showAdjusted(pending.empty() ? array : array + '<' + pending + '>');
+            content.showAdjusted(pending.empty() ? array : array + '(' + pending + ')');
     }
 };
 

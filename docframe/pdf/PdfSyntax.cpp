@@ -42,12 +42,17 @@ std::string pdfInteger(long long value) {
 
 std::string pdfReference(ObjectRef object) { return pdfInteger(object.number) + " 0 R"; }
 
-// Backslashes and both parentheses escaped, so that no parenthesis needs its
-// partner; carriage returns too, which a reader would otherwise turn into
-// line feeds.
 std::string pdfByteString(std::string_view bytes) {
     std::string text = "(";
     text.reserve(bytes.size() + 2);
+    appendStringContents(text, bytes);
+    return text + ')';
+}
+
+// Backslashes and both parentheses escaped, so that no parenthesis needs its
+// partner; carriage returns too, which a reader would otherwise turn into
+// line feeds. Any other byte stands for itself.
+void appendStringContents(std::string& text, std::string_view bytes) {
     for (const char c : bytes) {
         if (c == '\\' || c == '(' || c == ')') {
             text += '\\';
@@ -58,7 +63,6 @@ std::string pdfByteString(std::string_view bytes) {
             text += c;
         }
     }
-    return text + ')';
 }
 
 // Printable ASCII reads the same in PDFDocEncoding; anything else is written

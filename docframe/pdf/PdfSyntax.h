@@ -24,6 +24,7 @@ std::string pdfName(std::string_view name);                           // "/Name"
 std::string pdfInteger(long long value);                              // "12"
 std::string pdfReference(ObjectRef object);                           // "12 0 R"
 std::string pdfByteString(std::string_view bytes);                    // "(...)", escaped
+void appendStringContents(std::string& text, std::string_view bytes); // what goes between the parentheses
 std::string pdfTextString(const QString& text);                       // ASCII as it is, anything else as UTF-16BE
 std::string pdfArray(std::initializer_list<std::string_view> items);  // "[a b c]"
 std::string pdfReferenceArray(const std::vector<ObjectRef>& objects); // "[1 0 R 2 0 R]"
