@@ -7,7 +7,11 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <array>
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -99,22 +103,40 @@ struct Fonts::Metrics::Face {
     // the PDF writer embeds it from. Read from the face's metrics, it costs a
     // process none of the start-up of Qt's font database.
     double advanceEm(char32_t character) {
-        auto found = advancesEm.constFind(character);
-        if (found != advancesEm.constEnd()) return *found;
-        const FontFaces::Glyph glyph = faces.glyph(spec, character);
-        const double advance =
-            glyph.face ? glyph.face->advanceEm(glyph.id)
-                       : QFontMetricsF(referenceFont(spec)).horizontalAdvance(QString::fromUcs4(&character, 1)) /
-                             ReferencePixels;
-        advancesEm.insert(character, advance);
-        return advance;
+        double* known = nullptr;
+        if (character < 0x10000) {
+            auto& block = planeAdvancesEm[character >> 8];
+            if (!block) {
+                block = std::make_unique<std::array<double, 256>>();
+                block->fill(NotMeasured);
+            }
+            known = &(*block)[character & 0xFF];
+        } else {
+            known = &otherAdvancesEm.try_emplace(character, NotMeasured).first->second;
+        }
+        if (std::isnan(*known)) *known = measuredEm(character);
+        return *known;
     }
+
+    double measuredEm(char32_t character) {
+        const FontFaces::Glyph glyph = faces.glyph(spec, character);
+        return glyph.face ? glyph.face->advanceEm(glyph.id)
+                          : QFontMetricsF(referenceFont(spec)).horizontalAdvance(QString::fromUcs4(&character, 1)) /
+                                ReferencePixels;
+    }
+
+    static constexpr double NotMeasured = std::numeric_limits<double>::quiet_NaN();
 
     FontSpec spec;
     FontFaces faces;
     double ascentEm = 0;
     double lineEm = 0;
-    QHash<char32_t, double> advancesEm;
+    // The advances measured so far: those of the Basic Multilingual Plane in
+    // blocks of 256 characters, made as a character of the block is first
+    // measured, looked up by index (every character of every text is), and
+    // the few beyond it in a hash.
+    std::array<std::unique_ptr<std::array<double, 256>>, 256> planeAdvancesEm;
+    std::unordered_map<char32_t, double> otherAdvancesEm;
 };
 
 QStringList Fonts::families(const QString& faceName) {
@@ -137,9 +159,17 @@ QFont Fonts::qfont(const FontSpec& spec) {
 
 Fonts::Metrics Fonts::metrics(const FontSpec& spec) {
     thread_local QHash<std::pair<QString, bool>, std::shared_ptr<Metrics::Face>> faces;
-    auto& face = faces[{spec.family, usesBoldFace(spec)}];
-    if (!face) face = std::make_shared<Metrics::Face>(spec);
-    return Metrics(*face, emMm(spec), spec.stretch / 100.0);
+    // The face asked for last: the texts of a band ask for a few in turn.
+    thread_local std::pair<QString, bool> lastKey;
+    thread_local Metrics::Face* last = nullptr;
+    const bool bold = usesBoldFace(spec);
+    if (!last || lastKey.second != bold || lastKey.first != spec.family) {
+        auto& face = faces[{spec.family, bold}];
+        if (!face) face = std::make_shared<Metrics::Face>(spec);
+        last = face.get();
+        lastKey = {spec.family, bold};
+    }
+    return Metrics(*last, emMm(spec), spec.stretch / 100.0);
 }
 
 Fonts::Metrics::Metrics(Face& face, double emMm, double stretch)

@@ -72,6 +72,8 @@ private:
 
     void openPage() {
         page_ = Page{page_.number + 1, {}};
+        // Pages of one report hold about as many items as the one before.
+        page_.items.reserve(lastPageItems_);
         pageOpen_ = true;
         top_ = PageGeometry::MarginTop;
         printPageTop(pageHeader_);
@@ -89,6 +91,7 @@ private:
         if (pageFooter_ && allowedToPrint(*pageFooter_))
             place(*pageFooter_, PageGeometry::ContentBottom - pageFooter_->height(), nullptr);
         const int number = page_.number;
+        lastPageItems_ = page_.items.size();
         sink_.addPage(std::move(page_));
         page_ = Page{number, {}};
         pageOpen_ = false;
@@ -120,6 +123,7 @@ private:
     const Band* const columnHeader_;
     const Band* const pageFooter_;
     Page page_;
+    std::size_t lastPageItems_ = 0;
     bool pageOpen_ = false;
     double top_ = PageGeometry::MarginTop;
     bool atTopOfPage_ = true;
