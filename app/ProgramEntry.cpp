@@ -2,6 +2,7 @@
 
 #include "PrintServiceQuery.h"
 #include "jobrun/DisplayFallback.h"
+#include "jobrun/FontWarmUp.h"
 #include "jobrun/JobArguments.h"
 #include "jobrun/ProcessMemory.h"
 #include "jobrun/ProcessOutputHooks.h"
@@ -70,6 +71,7 @@ int runProgram(int argc, char** argv) {
     jobrun::chooseOffscreenWithoutDisplay();
     jobrun::provideRuntimeDirectory();
 
+    const jobrun::FontWarmUp fonts;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("slipforge"));
     QApplication::setApplicationDisplayName(QStringLiteral("函递输出"));

@@ -150,6 +150,15 @@ QStringList Fonts::faceNames() {
     return names;
 }
 
+void Fonts::findFaces() {
+    FontFaces faces;
+    for (const FaceMapping& mapping : faceMappings())
+        for (const bool bold : {false, true}) {
+            const FontSpec spec{QString::fromUtf16(mapping.faceName), 9, bold, 100};
+            if (!bold || usesBoldFace(spec)) faces.glyph(spec, U'0');
+        }
+}
+
 QFont Fonts::qfont(const FontSpec& spec) {
     QFont font = baseFont(spec);
     font.setPointSizeF(spec.pointSize);

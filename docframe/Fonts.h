@@ -45,6 +45,10 @@ public:
     static bool usesBoldFace(const FontSpec& spec);
     // The layout face names mapped above.
     static QStringList faceNames();
+    // Finds the installed faces of every face name above, regular and bold,
+    // as the first text measured in each would: fontconfig reads its
+    // configuration, the faces' files are opened. Any thread may call it.
+    static void findFaces();
 
     // The width of the outline stroke that, drawn over the filled glyphs,
     // makes bold of a face that has no bold of its own; 0 when the face has

@@ -18,6 +18,7 @@
 #include "failure/Failure.h"
 #include "jobrun/DisplayFallback.h"
 #include "jobrun/FileOutputs.h"
+#include "jobrun/FontWarmUp.h"
 #include "jobrun/FooterSettings.h"
 #include "jobrun/JobRun.h"
 #include "jobrun/ProcessMemory.h"
@@ -46,8 +47,7 @@ class QtRenderer : public tools::JobRenderer {
 public:
     QtRenderer(const tools::RenderSettings& settings, const tools::RenderOptions& options,
                const std::vector<tools::JobOutput>& outputs)
-        : application_(argc_, argv_), outputs_(outputs), settings_(settings), skipDone_(options.skipDone),
-          dryRun_(options.dryRun) {
+        : outputs_(outputs), settings_(settings), skipDone_(options.skipDone), dryRun_(options.dryRun) {
         jobrun::useLanguage(jobrun::languageFromEnvironment());
     }
 
@@ -60,7 +60,9 @@ private:
     static inline char name_[] = "slipforge-render";
     int argc_ = 1;
     char* argv_[2] = {name_, nullptr};
-    QGuiApplication application_;
+    // Started first, while the application starts and the first job is read.
+    jobrun::FontWarmUp fonts_;
+    QGuiApplication application_{argc_, argv_};
     const std::vector<tools::JobOutput>& outputs_;
     const tools::RenderSettings& settings_;
     bool skipDone_ = false;
