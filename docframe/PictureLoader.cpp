@@ -109,6 +109,9 @@ std::shared_ptr<const QImage> loadBitmap(const QString& path) {
     QImageReader::setAllocationLimit(DecodeLimitMb);
     QImageReader reader(&file, "bmp");
     reader.setDecideFormatFromContent(false);
+    // Read as a bitmap only: asking every image plugin whether it reads the
+    // file loaded the JPEG plugin and its library into every run.
+    reader.setAutoDetectImageFormat(false);
     QImage image;
     if (!reader.read(&image) || image.width() != header->width || image.height() != header->height) notValid(path);
     return std::make_shared<const QImage>(std::move(image));
