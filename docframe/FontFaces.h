@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -63,8 +64,9 @@ public:
     FontFaces() = default;
 
     struct Glyph {
-        const FontFace* face; // null: no face at all could be found
-        std::uint32_t id;     // 0 when no face has the character
+        const FontFace* face = nullptr;                       // null: no face at all could be found
+        std::uint32_t id = NotFound;                          // 0 when no face has the character
+        static constexpr std::uint32_t NotFound = 0xFFFFFFFF; // not looked for yet
     };
     Glyph glyph(const FontSpec& spec, char32_t character);
 
@@ -75,22 +77,20 @@ private:
     Glyph find(const FontSpec& spec, const FamilyList& list, char32_t character) const;
 
     std::map<std::pair<QString, bool>, const FamilyList*> lists_; // this document's, found once
-    // The list asked for last: the characters of a text ask one after another.
-    const FamilyList* lastList_ = nullptr;
+    // Each character's glyph once found, for one family list: the PDF
+    // writer asks for every character it draws. Those of the Basic
+    // Multilingual Plane sit in blocks of 256, made as they are first needed
+    // and read by index; the few beyond it in a hash.
+    struct GlyphTable {
+        std::array<std::unique_ptr<std::array<Glyph, 256>>, 256> plane;
+        std::unordered_map<char32_t, Glyph> beyond;
+    };
+    std::map<const FamilyList*, GlyphTable> tables_;
+    // The list asked for last, and its table: the characters of a text ask
+    // one after another.
     std::pair<QString, bool> lastKey_;
-    // Each character's glyph once found, by its list: the PDF writer asks
-    // for every character it draws.
-    struct GlyphKey {
-        const FamilyList* list;
-        char32_t character;
-        friend bool operator==(const GlyphKey&, const GlyphKey&) = default;
-    };
-    struct GlyphKeyHash {
-        std::size_t operator()(const GlyphKey& key) const {
-            return std::hash<const void*>()(key.list) ^ (std::size_t(key.character) * 0x9E3779B97F4A7C15ULL);
-        }
-    };
-    std::unordered_map<GlyphKey, Glyph, GlyphKeyHash> glyphs_;
+    const FamilyList* lastList_ = nullptr;
+    GlyphTable* lastTable_ = nullptr;
 };
 
 } // namespace slipforge::docframe
