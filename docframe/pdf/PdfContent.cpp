@@ -37,10 +37,9 @@ bool within(const RectMm& inner, const RectMm& outer) {
 // In whole units of the last decimal, so that rounding happens once and the
 // digits come from integers: the writer formats millions of numbers.
 void appendPdfNumber(std::string& text, double value, int decimals) {
-    static constexpr std::array<long long, 5> Scales{1, 10, 100, 1000, 10000};
+    static constexpr std::array<double, 5> Scales{1, 10, 100, 1000, 10000};
     decimals = std::clamp(decimals, 0, int(Scales.size()) - 1);
-    const long long scale = Scales[std::size_t(decimals)];
-    const double scaled = std::round(value * double(scale));
+    const double scaled = std::round(value * Scales[std::size_t(decimals)]);
     // A number past what a reader takes (PDF's limits are far smaller) is
     // not the writer's to print.
     if (!std::isfinite(scaled) || std::abs(scaled) > 1e15) {
@@ -48,20 +47,23 @@ void appendPdfNumber(std::string& text, double value, int decimals) {
         return;
     }
     const auto units = static_cast<long long>(scaled);
-    std::array<char, 32> digits{};
-    char* end = digits.data();
-    if (units < 0) *end++ = '-'; // never "-0": zero units have no sign
     const unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : units;
-    end = std::to_chars(end, digits.data() + digits.size(), magnitude / scale).ptr;
-    unsigned long long fraction = magnitude % scale;
-    if (fraction != 0) {
-        *end++ = '.';
-        for (long long place = scale / 10; place > 0 && fraction != 0; place /= 10) {
-            *end++ = static_cast<char>('0' + fraction / place);
-            fraction %= place;
-        }
+    // The units' digits, after zeros enough for one integer digit: the
+    // integer part, then the decimals less their trailing zeros.
+    constexpr int Padding = 5;
+    std::array<char, 32> digits{};
+    std::fill_n(digits.data(), Padding, '0');
+    const char* const end = std::to_chars(digits.data() + Padding, digits.data() + digits.size(), magnitude).ptr;
+    const char* const point = end - decimals;
+    const char* const first = std::min<const char*>(point - 1, digits.data() + Padding);
+    const char* last = end;
+    while (last > point && last[-1] == '0') --last;
+    if (units < 0) text += '-'; // never "-0": zero units have no sign
+    text.append(first, point);
+    if (last > point) {
+        text += '.';
+        text.append(point, last);
     }
-    text.append(digits.data(), end);
 }
 
 std::string pdfNumber(double value, int decimals) {
