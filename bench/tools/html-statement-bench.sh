@@ -3,7 +3,9 @@
 # the same statement as HTML (bench/tools/statement-html.py) through
 # wkhtmltopdf, the usual way of making such PDFs from a web application.
 # Prints each one's median wall time of RUNS runs, its pages, and how many
-# times faster slipforge-render is.
+# times faster slipforge-render is: the median of the runs' ratios. The two
+# take turns, so that a machine whose speed drifts during the runs (a
+# shared virtual machine's does, by half) slows both alike.
 #
 # usage: bench/tools/html-statement-bench.sh [BUILD_DIR]    (default: build)
 #   RUNS=N          runs of each (default 3)
@@ -43,21 +45,28 @@ read -r -t 30 -u "$displayfd" display || fail "Xvfb did not start: $(cat "$work/
 python3 "$root/bench/tools/make-statement-job.py" "$transactions" "$work/statement.job"
 python3 "$root/bench/tools/statement-html.py" "$work/statement.job" "$work/statement.html"
 
-# median LABEL COMMAND...: runs the command RUNS times, prints the median seconds.
-median() {
-  local times=() run start
-  for ((run = 1; run <= runs; ++run)); do
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1 || fail "failed: $*"
-    times+=("$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { print e - s }')")
-  done
-  printf '%s\n' "${times[@]}" | sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+# seconds COMMAND...: runs the command once, prints its wall time in seconds.
+seconds() {
+  local start=$EPOCHREALTIME
+  "$@" >/dev/null 2>&1 || fail "failed: $*"
+  awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { print e - s }'
 }
+median() { sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
 
-ours=$(QT_QPA_PLATFORM=offscreen median "$render" --pictures "$root/examples/pic" -o "$work/ours.pdf" "$work/statement.job")
-theirs=$(DISPLAY=:$display median wkhtmltopdf -q --page-size A4 "$work/statement.html" "$work/theirs.pdf")
+# One untimed run of each first, so that neither pays for loading its files.
+QT_QPA_PLATFORM=offscreen seconds "$render" --pictures "$root/examples/pic" -o "$work/ours.pdf" "$work/statement.job" >/dev/null
+DISPLAY=:$display seconds wkhtmltopdf -q --page-size A4 "$work/statement.html" "$work/theirs.pdf" >/dev/null
+ours_times=() theirs_times=() ratios=()
+for ((run = 1; run <= runs; ++run)); do
+  ours=$(QT_QPA_PLATFORM=offscreen seconds "$render" --pictures "$root/examples/pic" -o "$work/ours.pdf" "$work/statement.job")
+  theirs=$(DISPLAY=:$display seconds wkhtmltopdf -q --page-size A4 "$work/statement.html" "$work/theirs.pdf")
+  ours_times+=("$ours") theirs_times+=("$theirs")
+  ratios+=("$(awk -v a="$ours" -v b="$theirs" 'BEGIN { print b / a }')")
+done
 pages() { pdfinfo "$1" | sed -n 's/^Pages: *//p'; }
-printf 'statement of %d transactions, medians of %d runs\n' "$transactions" "$runs"
-printf '  slipforge-render  %8.3f s  %4d pages\n' "$ours" "$(pages "$work/ours.pdf")"
-printf '  wkhtmltopdf       %8.3f s  %4d pages\n' "$theirs" "$(pages "$work/theirs.pdf")"
-awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "  slipforge-render is %.1f times faster\n", b / a }'
+printf 'statement of %d transactions, medians of %d runs each, taking turns\n' "$transactions" "$runs"
+printf '  slipforge-render  %8.3f s  %4d pages\n' "$(printf '%s\n' "${ours_times[@]}" | median)" "$(pages "$work/ours.pdf")"
+printf '  wkhtmltopdf       %8.3f s  %4d pages\n' "$(printf '%s\n' "${theirs_times[@]}" | median)" "$(pages "$work/theirs.pdf")"
+printf '  slipforge-render is %.1f times faster (median of the runs'"'"' ratios; from %.1f to %.1f)\n' \
+  "$(printf '%s\n' "${ratios[@]}" | median)" "$(printf '%s\n' "${ratios[@]}" | sort -g | head -n 1)" \
+  "$(printf '%s\n' "${ratios[@]}" | sort -g | tail -n 1)"
