@@ -10,6 +10,8 @@
 #include "docframe/pdf/PdfFontSubset.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -23,6 +25,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace slipforge::docframe::pdf {
 namespace {
@@ -134,6 +137,56 @@ TEST(FontSubset, PdfMapsEachCidToTheFacesGlyph) {
         EXPECT_EQ(shape(program.font, glyph), shape(face->hbFont(), std::uint32_t(cid / 2))) << "CID " << cid / 2;
     }
     EXPECT_EQ(mapped, ids);
+}
+
+// Glyph ids are written as string bytes, and some of them are the string's
+// own syntax: a parenthesis, a backslash, a carriage return. A line for each
+// such byte, in a TrueType Latin face and in the Song face, of characters
+// whose ids hold that byte and no other of them (so that the parentheses are
+// not balanced), comes back whole from every reader.
+TEST(FontSubset, GlyphIdsThatSpellStringSyntaxReadBack) {
+    const std::string syntax("()\\\r", 4);
+    const auto spelt = [&](std::uint32_t id) {
+        std::string bytes;
+        for (const char byte : {char(id >> 8), char(id & 0xFF)})
+            if (syntax.find(byte) != std::string::npos && bytes.find(byte) == std::string::npos) bytes += byte;
+        return bytes;
+    };
+    Page page{1, {}};
+    std::set<char> lines;
+    double baseline = 15;
+    FontFaces faces;
+    for (const char byte : syntax)
+        for (const FontSpec& font : {Times, Song}) {
+            QString line;
+            for (const auto& [from, to] : {std::pair{U'!', U'~'}, std::pair{U'\u4E00', U'\u9FA5'}})
+                for (char32_t c = from; c <= to && line.size() < 30; ++c) {
+                    const FontFaces::Glyph glyph = faces.glyph(font, c);
+                    if (glyph.face && glyph.id != 0 && spelt(glyph.id) == std::string(1, byte))
+                        line += QString::fromUcs4(&c, 1);
+                }
+            if (line.isEmpty()) continue;
+            lines.insert(byte);
+            page.items.push_back(testing::textItem(line, font, 10, baseline));
+            baseline += 12;
+        }
+    EXPECT_EQ(lines.size(), syntax.size()) << "a byte of the syntax in no glyph id: the test shows less";
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("syntax.pdf"));
+    QFile file(pdf);
+    const QByteArray bytes = pdfOf(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    const std::pair<const char*, QString> readers[] = {
+        {"poppler", testing::pdfText(pdf, 1)},
+        {"MuPDF", testing::runTool("mutool", {"draw", "-q", "-F", "txt", "-o", "-", pdf, "1"})},
+        {"pdfminer", testing::runTool("/usr/bin/pdf2txt", {"--maxpages", "1", pdf})}};
+    for (const auto& [reader, text] : readers)
+        for (const PageItem& item : page.items)
+            EXPECT_TRUE(QString(text).remove(' ').remove('\n').contains(item.text))
+                << reader << " read:\n"
+                << text.toStdString() << "\nnot " << item.text.toStdString();
 }
 
 } // namespace
