@@ -77,9 +77,9 @@ PdfFile::Location& PdfFile::location(ObjectRef object) {
 void PdfFile::put(ObjectRef object, std::string_view value) {
     Location& place = location(object);
     place = {2, 0, static_cast<std::uint16_t>(streamMembers_.size())};
-    streamIndex_ += pdfInteger(object.number);
+    appendInteger(streamIndex_, object.number);
     streamIndex_ += ' ';
-    streamIndex_ += pdfInteger(static_cast<long long>(streamObjects_.size()));
+    appendInteger(streamIndex_, static_cast<long long>(streamObjects_.size()));
     streamIndex_ += ' ';
     streamObjects_ += value;
     streamObjects_ += '\n';

@@ -103,6 +103,7 @@ struct PdfStructure::State {
     std::vector<std::pair<Key, ObjectRef>> children;
     std::map<int, Table> tables;
     std::vector<ObjectRef> parentTree;
+    std::string scratch; // an element's text, made again for each
 };
 
 void PdfStructure::State::putInReadingOrder(std::vector<std::uint32_t>& indices) const {
@@ -115,7 +116,7 @@ void PdfStructure::State::appendHead(std::string& text, std::string_view tag, Ob
     text += "<</S/";
     text += tag;
     text += "/P ";
-    text += pdfReference(parent);
+    appendReference(text, parent);
     text += "/K";
 }
 
@@ -124,19 +125,19 @@ void PdfStructure::State::appendHead(std::string& text, std::string_view tag, Ob
 // elements).
 ObjectRef PdfStructure::State::element(StructureRole role, Marks parts, ObjectRef parent) {
     const ObjectRef element = file.reserve();
-    std::string text;
-    text.reserve(64);
+    std::string& text = scratch;
+    text.clear();
     appendHead(text, tagOf(role), parent);
     text += parts.size() == 1 ? " " : "[";
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const Mark& mark = marks[parts[i]];
         if (i > 0) text += ' ';
-        text += pdfInteger(mark.mcid);
+        appendInteger(text, mark.mcid);
         pageElements[static_cast<std::size_t>(mark.mcid)] = element;
     }
     if (parts.size() > 1) text += ']';
     text += "/Pg ";
-    text += pdfReference(page);
+    appendReference(text, page);
     const PageItem& first = *marks[parts.front()].item;
     if (!first.language.isEmpty()) text += "/Lang" + pdfTextString(first.language);
     if (role == StructureRole::TableHeaderCell) {

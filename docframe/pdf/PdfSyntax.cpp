@@ -35,12 +35,27 @@ std::string pdfName(std::string_view name) {
 }
 
 std::string pdfInteger(long long value) {
-    std::array<char, 24> digits{};
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    return {digits.data(), result.ptr};
+    std::string text;
+    appendInteger(text, value);
+    return text;
 }
 
-std::string pdfReference(ObjectRef object) { return pdfInteger(object.number) + " 0 R"; }
+void appendInteger(std::string& text, long long value) {
+    std::array<char, 24> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    text.append(digits.data(), result.ptr);
+}
+
+std::string pdfReference(ObjectRef object) {
+    std::string text;
+    appendReference(text, object);
+    return text;
+}
+
+void appendReference(std::string& text, ObjectRef object) {
+    appendInteger(text, object.number);
+    text += " 0 R";
+}
 
 std::string pdfByteString(std::string_view bytes) {
     std::string text = "(";
@@ -94,7 +109,7 @@ std::string pdfReferenceArray(const std::vector<ObjectRef>& objects) {
     std::string text = "[";
     for (const ObjectRef object : objects) {
         if (text.size() > 1) text += ' ';
-        text += pdfReference(object);
+        appendReference(text, object);
     }
     return text + ']';
 }

@@ -20,9 +20,12 @@ struct ObjectRef {
 
 // PDF values written as text, the way the file holds them. Each returns the
 // value's syntax, to be placed in a dictionary, an array or an object.
-std::string pdfName(std::string_view name);                           // "/Name", with # escapes
-std::string pdfInteger(long long value);                              // "12"
-std::string pdfReference(ObjectRef object);                           // "12 0 R"
+std::string pdfName(std::string_view name); // "/Name", with # escapes
+std::string pdfInteger(long long value);    // "12"
+std::string pdfReference(ObjectRef object); // "12 0 R"
+// The same, added to `text`: a tagged statement writes a hundred thousand.
+void appendInteger(std::string& text, long long value);
+void appendReference(std::string& text, ObjectRef object);
 std::string pdfByteString(std::string_view bytes);                    // "(...)", escaped
 void appendStringContents(std::string& text, std::string_view bytes); // what goes between the parentheses
 std::string pdfTextString(const QString& text);                       // ASCII as it is, anything else as UTF-16BE
