@@ -152,24 +152,16 @@ const FontFaces::FamilyList& FontFaces::familyList(const FontSpec& spec) {
     const FamilyList*& list = lists_[{spec.family, bold}];
     if (!list) list = &Catalogue::instance().familyList(spec.family, bold);
     lastList_ = list;
-    lastTable_ = &tables_[list];
+    lastTable_ = &tables_.try_emplace(list, Glyph{}).first->second;
     lastKey_ = {spec.family, bold};
     return *list;
 }
 
 FontFaces::Glyph FontFaces::glyph(const FontSpec& spec, char32_t character) {
     const FamilyList& list = familyList(spec);
-    GlyphTable& table = *lastTable_;
-    Glyph* known = nullptr;
-    if (character < 0x10000) {
-        auto& block = table.plane[character >> 8];
-        if (!block) block = std::make_unique<std::array<Glyph, 256>>();
-        known = &(*block)[character & 0xFF];
-    } else {
-        known = &table.beyond[character];
-    }
-    if (known->id == Glyph::NotFound) *known = find(spec, list, character);
-    return *known;
+    Glyph& known = (*lastTable_)[character];
+    if (known.id == Glyph::NotFound) known = find(spec, list, character);
+    return known;
 }
 
 // The listed faces are fixed once found, so the common case takes no lock.

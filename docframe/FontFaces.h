@@ -1,15 +1,14 @@
 #pragma once
 
+#include "CharacterTable.h"
 #include "FontSpec.h"
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -77,14 +76,9 @@ private:
     Glyph find(const FontSpec& spec, const FamilyList& list, char32_t character) const;
 
     std::map<std::pair<QString, bool>, const FamilyList*> lists_; // this document's, found once
-    // Each character's glyph once found, for one family list: the PDF
-    // writer asks for every character it draws. Those of the Basic
-    // Multilingual Plane sit in blocks of 256, made as they are first needed
-    // and read by index; the few beyond it in a hash.
-    struct GlyphTable {
-        std::array<std::unique_ptr<std::array<Glyph, 256>>, 256> plane;
-        std::unordered_map<char32_t, Glyph> beyond;
-    };
+    // Each character's glyph once found, by family list: the PDF writer asks
+    // for every character it draws.
+    using GlyphTable = CharacterTable<Glyph>;
     std::map<const FamilyList*, GlyphTable> tables_;
     // The list asked for last, and its table: the characters of a text ask
     // one after another.

@@ -1,5 +1,6 @@
 #include "Fonts.h"
 
+#include "CharacterTable.h"
 #include "CodePoints.h"
 #include "FontFaces.h"
 #include "Units.h"
@@ -7,11 +8,9 @@
 #include <QFontMetricsF>
 #include <QHash>
 
-#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -103,19 +102,9 @@ struct Fonts::Metrics::Face {
     // the PDF writer embeds it from. Read from the face's metrics, it costs a
     // process none of the start-up of Qt's font database.
     double advanceEm(char32_t character) {
-        double* known = nullptr;
-        if (character < 0x10000) {
-            auto& block = planeAdvancesEm[character >> 8];
-            if (!block) {
-                block = std::make_unique<std::array<double, 256>>();
-                block->fill(NotMeasured);
-            }
-            known = &(*block)[character & 0xFF];
-        } else {
-            known = &otherAdvancesEm.try_emplace(character, NotMeasured).first->second;
-        }
-        if (std::isnan(*known)) *known = measuredEm(character);
-        return *known;
+        double& known = advancesEm[character];
+        if (std::isnan(known)) known = measuredEm(character);
+        return known;
     }
 
     double measuredEm(char32_t character) {
@@ -125,18 +114,12 @@ struct Fonts::Metrics::Face {
                                 ReferencePixels;
     }
 
-    static constexpr double NotMeasured = std::numeric_limits<double>::quiet_NaN();
-
     FontSpec spec;
     FontFaces faces;
     double ascentEm = 0;
     double lineEm = 0;
-    // The advances measured so far: those of the Basic Multilingual Plane in
-    // blocks of 256 characters, made as a character of the block is first
-    // measured, looked up by index (every character of every text is), and
-    // the few beyond it in a hash.
-    std::array<std::unique_ptr<std::array<double, 256>>, 256> planeAdvancesEm;
-    std::unordered_map<char32_t, double> otherAdvancesEm;
+    // The advances measured so far; not a number where none is yet.
+    CharacterTable<double> advancesEm{std::numeric_limits<double>::quiet_NaN()};
 };
 
 QStringList Fonts::families(const QString& faceName) {
