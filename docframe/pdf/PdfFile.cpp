@@ -6,6 +6,7 @@
 
 #include <libdeflate.h>
 
+#include <array>
 #include <limits>
 
 namespace slipforge::docframe::pdf {
@@ -25,10 +26,6 @@ constexpr std::size_t DeviceBlockBytes = 1 << 16;
 constexpr std::size_t MostPending = 8;
 // The cross-reference stream's fields: type, offset or object stream, index.
 constexpr int RowBytes = 1 + 4 + 2;
-
-void appendBigEndian(std::string& bytes, std::uint64_t value, int width) {
-    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xFF);
-}
 
 // Level 6 as zlib's default: higher levels cost much time for a few percent.
 constexpr int CompressionLevel = 6;
@@ -176,18 +173,24 @@ void PdfFile::finish(ObjectRef catalog, ObjectRef info) {
     const std::uint32_t xrefOffset = offset();
     locations_[xref.number] = {1, xrefOffset, 0};
 
-    std::string rows;
-    rows.reserve(locations_.size() * (RowBytes + 1));
-    std::string previous(RowBytes, '\0');
+    // Each row as its difference from the one above: the Up predictor's
+    // filter byte (2), then the type, field and index, each less the one above.
+    std::string rows(locations_.size() * (RowBytes + 1), '\0');
+    std::array<std::uint8_t, RowBytes> previous{};
+    char* out = rows.data();
     for (std::size_t number = 0; number < locations_.size(); ++number) {
         const Location& place = locations_[number];
-        std::string row;
         // The free list: object 0 is its head and its own end, generation 65535.
-        appendBigEndian(row, place.type, 1);
-        appendBigEndian(row, place.field, 4);
-        appendBigEndian(row, number == 0 ? 0xFFFF : place.index, 2);
-        rows += '\2';
-        for (int i = 0; i < RowBytes; ++i) rows += static_cast<char>(row[std::size_t(i)] - previous[std::size_t(i)]);
+        const std::uint16_t index = number == 0 ? 0xFFFF : place.index;
+        const std::array<std::uint8_t, RowBytes> row{place.type,
+                                                     std::uint8_t(place.field >> 24),
+                                                     std::uint8_t(place.field >> 16),
+                                                     std::uint8_t(place.field >> 8),
+                                                     std::uint8_t(place.field),
+                                                     std::uint8_t(index >> 8),
+                                                     std::uint8_t(index)};
+        *out++ = '\2';
+        for (int i = 0; i < RowBytes; ++i) *out++ = static_cast<char>(row[std::size_t(i)] - previous[std::size_t(i)]);
         previous = row;
     }
 
