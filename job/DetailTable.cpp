@@ -80,8 +80,8 @@ void DetailTable::appendRecordLine(const RecordSource& source, int lineNumber) {
     current_ = rowCount() - 1;
     atEnd_ = false;
     editing_ = false;
-    const std::vector<RecordField> fields = SplitRecord(source.lines->line(lineNumber), delimiter_, quote_);
-    if (!fields.empty()) columnIndex(detailColumnName(fields.back().number));
+    if (const int fields = CountRecordFields(source.lines->line(lineNumber), delimiter_, quote_))
+        columnIndex(detailColumnName(fields));
 }
 
 // Cut on a whole character, so a cell never ends in half a Chinese character.

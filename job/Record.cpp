@@ -68,6 +68,37 @@ std::size_t findSeparator(std::string_view rest, std::size_t from, char delimite
     return std::string_view::npos;
 }
 
+// Each field is cut from the front of what is left of the line, up to the next
+// delimiter (in a quoted record, the next one that separates fields); the character
+// just before a delimiter and the one just after it are the quote characters of
+// a well-formed record and are dropped. Those dropped characters are whole GBK
+// characters, so an unquoted Chinese value loses a character, never half of one.
+// Calls visit(value, followedByDelimiter) for each field in turn, its value
+// with blanks trimmed and, but for the last field, its quote characters still in.
+template <class Visit>
+void forEachField(std::string_view line, char delimiter, const Quote& quote, Visit visit) {
+    const bool quoted = isQuotedForm(line, quote);
+    std::string_view rest = line;
+    // What is left for a later field begins past that field's opening quote;
+    // the line still begins with the first field's, so its search skips it.
+    std::size_t valueStart = quoted ? std::size_t(trimBlanks(line).data() - line.data()) + 1 : 0;
+    while (!rest.empty()) {
+        const std::size_t at =
+            quoted ? findSeparator(rest, std::exchange(valueStart, 0), delimiter, quote) : rest.find(delimiter);
+        if (at == std::string_view::npos) {
+            // The last field loses its final character (its closing quote) and
+            // keeps every other quote character.
+            visit(trimBlanks(rest.substr(0, startOfCharacterHolding(rest, rest.size() - 1))), false);
+            return;
+        }
+        const std::size_t valueEnd = at == 0 ? 0 : startOfCharacterHolding(rest, at - 1);
+        visit(trimBlanks(rest.substr(0, valueEnd)), true);
+        std::size_t next = at + 1;
+        if (next < rest.size()) next += characterLength(rest, next);
+        rest = trimBlanks(rest.substr(next));
+    }
+}
+
 } // namespace
 
 char recordType(std::string_view line) { return line.size() >= 2 ? line[1] : '\0'; }
@@ -80,39 +111,21 @@ std::optional<int> FindHeaderRecord(const JobLines& lines, int firstRecordLine, 
     return std::nullopt;
 }
 
-// Each field is cut from the front of what is left of the line, up to the next
-// delimiter (in a quoted record, the next one that separates fields); the character
-// just before a delimiter and the one just after it are the quote characters of
-// a well-formed record and are dropped. Those dropped characters are whole GBK
-// characters, so an unquoted Chinese value loses a character, never half of one.
 std::vector<RecordField> SplitRecord(std::string_view line, char delimiter, char quote) {
     const Quote quoteChar(quote);
-    const bool quoted = isQuotedForm(line, quoteChar);
     std::vector<RecordField> fields;
     fields.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), delimiter)) + 1);
-    std::string_view rest = line;
-    // What is left for a later field begins past that field's opening quote;
-    // the line still begins with the first field's, so its search skips it.
-    std::size_t valueStart = quoted ? std::size_t(trimBlanks(line).data() - line.data()) + 1 : 0;
-    int number = 1;
-    while (!rest.empty()) {
-        const std::size_t at =
-            quoted ? findSeparator(rest, std::exchange(valueStart, 0), delimiter, quoteChar) : rest.find(delimiter);
-        if (at == std::string_view::npos) {
-            // The last field loses its final character (its closing quote) and
-            // keeps every other quote character.
-            const std::string_view value = rest.substr(0, startOfCharacterHolding(rest, rest.size() - 1));
-            fields.push_back({number, std::string(trimBlanks(value)), false});
-            break;
-        }
-        const std::size_t valueEnd = at == 0 ? 0 : startOfCharacterHolding(rest, at - 1);
-        fields.push_back({number, withoutQuotes(trimBlanks(rest.substr(0, valueEnd)), quoteChar), true});
-        std::size_t next = at + 1;
-        if (next < rest.size()) next += characterLength(rest, next);
-        rest = trimBlanks(rest.substr(next));
-        ++number;
-    }
+    forEachField(line, delimiter, quoteChar, [&](std::string_view value, bool delimited) {
+        const int number = static_cast<int>(fields.size()) + 1;
+        fields.push_back({number, delimited ? withoutQuotes(value, quoteChar) : std::string(value), delimited});
+    });
     return fields;
+}
+
+int CountRecordFields(std::string_view line, char delimiter, char quote) {
+    int count = 0;
+    forEachField(line, delimiter, Quote(quote), [&](std::string_view, bool) { ++count; });
+    return count;
 }
 
 } // namespace slipforge::job

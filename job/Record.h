@@ -24,5 +24,7 @@ std::optional<int> FindHeaderRecord(const JobLines& lines, int firstRecordLine, 
 
 // Splits one record line into its fields (linear in the line's length).
 std::vector<RecordField> SplitRecord(std::string_view line, char delimiter, char quote);
+// How many fields SplitRecord finds in the line, without copying their values.
+int CountRecordFields(std::string_view line, char delimiter, char quote);
 
 } // namespace slipforge::job

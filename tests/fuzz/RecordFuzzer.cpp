@@ -6,7 +6,8 @@
 //   begins with the quote character has a value holding the delimiter;
 // - a well-formed record (every field quoted) made of the values found between
 //   the line's line feeds, with a delimiter and quote a host uses, gives back
-//   exactly those values, delimiters inside them included.
+//   exactly those values, delimiters inside them included;
+// - counting the fields finds as many as splitting them.
 // Every value is also decoded from GBK.
 #include "Promise.h"
 
@@ -94,7 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string_view line = bytes.substr(2);
-    requireFields(line, bytes[0], bytes[1], SplitRecord(line, bytes[0], bytes[1]));
+    const std::vector<RecordField> fields = SplitRecord(line, bytes[0], bytes[1]);
+    requireFields(line, bytes[0], bytes[1], fields);
+    require(CountRecordFields(line, bytes[0], bytes[1]) == int(fields.size()), "the count is the split's");
     requireRoundTrip(line, HostDelimiters[data[0] % HostDelimiters.size()], HostQuotes[data[1] % HostQuotes.size()]);
     return 0;
 }

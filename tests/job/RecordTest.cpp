@@ -69,6 +69,7 @@ TEST_P(Split, GivesNumberedFieldsAndTheLastFieldMark) {
         EXPECT_EQ(fields[i].followedByDelimiter, !isLast) << "field " << i + 1;
     }
     EXPECT_EQ(values, c.values);
+    EXPECT_EQ(CountRecordFields(c.line, c.delimiter, c.quote), static_cast<int>(fields.size()));
 }
 
 const std::vector<std::string> none;
