@@ -71,8 +71,10 @@ void PdfDocumentWriter::State::writePage(const Page& page) {
     pageObjects.push_back(pageObject);
 }
 
+// The fonts are subset meanwhile: the last pages' streams are still
+// compressing, and the structure and metadata are written.
 void PdfDocumentWriter::State::writeCatalog() {
-    fonts.finish();
+    fonts.startSubsets();
     PdfDictionary tree;
     tree.set("Type", "/Pages")
         .set("Kids", pdfReferenceArray(pageObjects))
@@ -84,6 +86,8 @@ void PdfDocumentWriter::State::writeCatalog() {
     structure.finish(catalog);
     const ObjectRef info = metadata.addTo(file, catalog);
     if (metadata.pdfA) addSrgbOutputIntent(file, catalog);
+    file.writeCompressedStreams();
+    fonts.finish();
     file.finish(file.add(catalog.text()), info);
 }
 

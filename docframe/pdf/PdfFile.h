@@ -56,6 +56,9 @@ public:
     // is written next, so the bytes do not depend on the threads' timing. A
     // few wait at most: beyond them the caller waits for the oldest.
     void putStreamSoon(ObjectRef object, PdfDictionary dictionary, std::string data);
+    // Writes every stream putStreamSoon was given, waiting for those still
+    // compressing.
+    void writeCompressedStreams() { writePending(); }
 
     // Writes what is left, the cross-reference stream and the trailer naming
     // `catalog` and `info`. Throws EngineError when a reserved object was

@@ -1,5 +1,6 @@
 #include "PdfFonts.h"
 
+#include "../SignalFreeThread.h"
 #include "PdfContent.h"
 #include "PdfFontSubset.h"
 
@@ -9,8 +10,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <limits>
 #include <set>
+#include <thread>
 
 namespace slipforge::docframe::pdf {
 
@@ -114,8 +117,19 @@ struct PdfFonts::Embedded {
     std::vector<char32_t> characters;
 };
 
+// Each font's subset, made on a thread of its own while the caller writes
+// the rest of the file.
+struct PdfFonts::Subsetting {
+    std::vector<FontSubset> subsets; // in the order of fonts_
+    std::exception_ptr failure;
+    std::thread thread;
+};
+
 PdfFonts::PdfFonts(PdfFile& file) : file_(file) {}
-PdfFonts::~PdfFonts() = default;
+
+PdfFonts::~PdfFonts() {
+    if (subsetting_ && subsetting_->thread.joinable()) subsetting_->thread.join();
+}
 
 PdfFonts::Embedded& PdfFonts::embedded(const FontFace& face) {
     if (last_ && last_->face == &face) return *last_;
@@ -151,22 +165,43 @@ double PdfFonts::useGlyph(const FontFace& face, std::uint32_t glyph, char32_t ch
     return width;
 }
 
-void PdfFonts::finish() {
-    for (const auto& font : fonts_) complete(*font);
+std::set<std::uint32_t> PdfFonts::shownGlyphs(const Embedded& font) {
+    std::set<std::uint32_t> glyphs;
+    for (std::uint32_t glyph = 0; glyph < font.widths.size(); ++glyph)
+        if (font.widths[glyph] != Embedded::NotShown) glyphs.insert(glyph);
+    return glyphs;
 }
 
-void PdfFonts::complete(Embedded& font) {
+void PdfFonts::startSubsets() {
+    if (subsetting_) return;
+    std::vector<std::pair<const FontFace*, std::set<std::uint32_t>>> wanted;
+    for (const auto& font : fonts_) wanted.emplace_back(font->face, shownGlyphs(*font));
+    subsetting_ = std::make_unique<Subsetting>();
+    subsetting_->thread = signalFreeThread([state = subsetting_.get(), wanted = std::move(wanted)] {
+        try {
+            for (const auto& [face, glyphs] : wanted) state->subsets.push_back(subsetFace(*face, glyphs));
+        } catch (...) {
+            state->failure = std::current_exception();
+        }
+    });
+}
+
+void PdfFonts::finish() {
+    startSubsets();
+    subsetting_->thread.join();
+    if (subsetting_->failure) std::rethrow_exception(subsetting_->failure);
+    for (std::size_t i = 0; i < fonts_.size(); ++i) complete(*fonts_[i], subsetting_->subsets[i]);
+}
+
+void PdfFonts::complete(Embedded& font, const FontSubset& subset) {
     const FontFace& face = *font.face;
-    std::set<std::uint32_t> glyphs;
+    const std::set<std::uint32_t> glyphs = shownGlyphs(font);
     std::map<std::uint32_t, double> widths;
     std::map<std::uint32_t, char32_t> characters;
-    for (std::uint32_t glyph = 0; glyph < font.widths.size(); ++glyph) {
-        if (font.widths[glyph] == Embedded::NotShown) continue;
-        glyphs.insert(glyph);
+    for (const std::uint32_t glyph : glyphs) {
         widths.emplace(glyph, font.widths[glyph]);
         if (font.characters[glyph] != 0) characters.emplace(glyph, font.characters[glyph]);
     }
-    const FontSubset subset = subsetFace(face, glyphs);
     const std::string& program = subset.program;
     const std::string name = pdfName(subsetTag(glyphs) + "+" + postScriptName(face));
 

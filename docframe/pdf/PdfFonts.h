@@ -2,10 +2,12 @@
 
 #include "../FontFaces.h"
 #include "PdfFile.h"
+#include "PdfFontSubset.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,18 +39,26 @@ public:
     // thousandth. The content stream makes up the difference.
     double useGlyph(const FontFace& face, std::uint32_t glyph, char32_t character, double advance);
 
-    // Embeds every font's subset and completes its dictionaries. Throws EngineError.
+    // Begins making every font's subset on another thread: the subsetter
+    // takes milliseconds a face, which the caller spends writing the rest of
+    // the file. No glyph may be used after it.
+    void startSubsets();
+    // Embeds every font's subset (starting them if startSubsets() did not)
+    // and completes its dictionaries. Throws EngineError.
     void finish();
 
 private:
     struct Embedded;
+    struct Subsetting;
     Embedded& embedded(const FontFace& face);
-    void complete(Embedded& font);
+    static std::set<std::uint32_t> shownGlyphs(const Embedded& font);
+    void complete(Embedded& font, const FontSubset& subset);
 
     PdfFile& file_;
     std::vector<std::unique_ptr<Embedded>> fonts_; // in order of first use
     std::map<const FontFace*, Embedded*> byFace_;
     Embedded* last_ = nullptr; // the font asked for last: a text's glyphs ask in turn
+    std::unique_ptr<Subsetting> subsetting_;
 };
 
 } // namespace slipforge::docframe::pdf
