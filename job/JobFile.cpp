@@ -2,13 +2,13 @@
 
 #include "JobError.h"
 
+#include "memory/FreshPages.h"
+
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <new>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,18 +40,6 @@ private:
     int fd_;
 };
 
-// Asks the system for the whole pages of a fresh buffer at once. Touched
-// one by one, each page would cost a fault of its own: on a virtual machine
-// some ten microseconds, three milliseconds for a statement's job file, in
-// place of a tenth of that. Where the system cannot, the pages come as
-// they are touched.
-void populate(char* begin, std::size_t size) {
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(begin) + size) / page * page;
-    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-}
-
 } // namespace
 
 JobFile readJobFile(const std::string& path, std::uint64_t sizeLimit) {
@@ -73,7 +61,7 @@ JobFile readRegularFile(const std::string& path, std::uint64_t sizeLimit, const 
     JobFile job{std::string(), identityFrom(status), static_cast<std::uint32_t>(status.st_mode)};
     try {
         job.bytes.reserve(static_cast<std::size_t>(size));
-        populate(job.bytes.data(), static_cast<std::size_t>(size));
+        memory::populate(job.bytes.data(), static_cast<std::size_t>(size));
         job.bytes.resize(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
         cannotOpen(path, "not enough memory to read its " + std::to_string(size) + " bytes");

@@ -39,11 +39,14 @@ Deflater::Deflater() : compressor_(libdeflate_alloc_compressor(CompressionLevel)
 Deflater::~Deflater() { libdeflate_free_compressor(compressor_); }
 
 std::string_view Deflater::deflate(std::string_view data) {
-    buffer_.resize(libdeflate_zlib_compress_bound(compressor_, data.size()));
-    const std::size_t size =
-        libdeflate_zlib_compress(compressor_, data.data(), data.size(), buffer_.data(), buffer_.size());
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor_, data.size());
+    if (bound > capacity_) {
+        buffer_ = std::make_unique_for_overwrite<char[]>(bound);
+        capacity_ = bound;
+    }
+    const std::size_t size = libdeflate_zlib_compress(compressor_, data.data(), data.size(), buffer_.get(), bound);
     if (size == 0) throw EngineError("The PDF writer could not compress a stream");
-    return {buffer_.data(), size};
+    return {buffer_.get(), size};
 }
 
 // A stream being compressed on another thread, and where it goes.

@@ -2,6 +2,8 @@
 
 #include "PdfSyntax.h"
 
+#include "memory/FreshPages.h"
+
 #include <QCryptographicHash>
 #include <QIODevice>
 
@@ -90,7 +92,10 @@ private:
     QCryptographicHash digest_{QCryptographicHash::Md5};
     std::string block_; // bytes not yet given to the device
     std::uint64_t written_ = 0;
-    std::vector<Location> locations_ = std::vector<Location>(1); // by object number; 0 heads the free list
+    // By object number; 0 heads the free list. A statement's hundred thousand
+    // objects take a megabyte, grown on the page writer's thread.
+    std::vector<Location, memory::PopulatedAllocator<Location>> locations_ =
+        std::vector<Location, memory::PopulatedAllocator<Location>>(1);
     // The object stream being filled: the numbers and offsets of its
     // objects, and their text.
     std::string streamIndex_;
@@ -116,7 +121,10 @@ public:
 
 private:
     libdeflate_compressor* compressor_;
-    std::string buffer_;
+    // Left uninitialised: the compressor writes only the bytes it makes, a
+    // fraction of the bound it is given, and untouched pages cost nothing.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
 };
 
 } // namespace slipforge::docframe::pdf
