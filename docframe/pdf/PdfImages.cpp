@@ -33,9 +33,10 @@ Pixels pixelsOf(const QImage& image) {
     return pixels;
 }
 
-// The image's samples as an XObject; `mask` is its soft mask, when it has one.
-ObjectRef imageStream(PdfFile& file, const QImage& image, const std::string& samples, const char* colourSpace,
-                      bool smooth, ObjectRef mask = {}) {
+// The image's samples as an XObject, compressed on the file's compression
+// thread; `mask` is its soft mask, when it has one.
+ObjectRef imageStream(PdfFile& file, const QImage& image, std::string samples, const char* colourSpace, bool smooth,
+                      ObjectRef mask = {}) {
     PdfDictionary dictionary;
     dictionary.set("Type", "/XObject")
         .set("Subtype", "/Image")
@@ -45,7 +46,9 @@ ObjectRef imageStream(PdfFile& file, const QImage& image, const std::string& sam
         .set("BitsPerComponent", "8");
     if (smooth) dictionary.set("Interpolate", "true");
     if (mask.isSet()) dictionary.set("SMask", pdfReference(mask));
-    return file.addStream(std::move(dictionary), samples);
+    const ObjectRef stream = file.reserve();
+    file.putStreamSoon(stream, std::move(dictionary), std::move(samples));
+    return stream;
 }
 
 } // namespace
@@ -56,7 +59,7 @@ const PdfImages::Image& PdfImages::image(const QImage& image, bool smooth) {
     smooth = smooth && smoothingAllowed_;
     const Image*& known = byCacheKey_[{image.cacheKey(), smooth}];
     if (known) return *known;
-    const Pixels pixels = pixelsOf(image);
+    Pixels pixels = pixelsOf(image);
     QCryptographicHash digest(QCryptographicHash::Sha256);
     const std::string shape =
         std::to_string(image.width()) + "x" + std::to_string(image.height()) + (smooth ? "s" : "n");
@@ -66,9 +69,10 @@ const PdfImages::Image& PdfImages::image(const QImage& image, bool smooth) {
     Image& stored = byDigest_[digest.result()];
     if (stored.resourceName.empty()) {
         stored.resourceName = "Im" + std::to_string(byDigest_.size());
-        const ObjectRef mask =
-            pixels.alpha.empty() ? ObjectRef{} : imageStream(file_, image, pixels.alpha, "/DeviceGray", smooth);
-        stored.xobject = imageStream(file_, image, pixels.colour, "/DeviceRGB", smooth, mask);
+        const ObjectRef mask = pixels.alpha.empty()
+                                   ? ObjectRef{}
+                                   : imageStream(file_, image, std::move(pixels.alpha), "/DeviceGray", smooth);
+        stored.xobject = imageStream(file_, image, std::move(pixels.colour), "/DeviceRGB", smooth, mask);
     }
     known = &stored;
     return stored;
