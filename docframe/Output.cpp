@@ -181,7 +181,7 @@ PdfStreamSink::~PdfStreamSink() = default;
 
 void PdfStreamSink::begin(const DocumentInfo& info) { state_->info = info; }
 
-void PdfStreamSink::addPage(Page page) {
+void PdfStreamSink::writePage(const Page& page) {
     if (!state_->writer) state_->open();
     state_->writer->addPage(page);
 }
@@ -218,7 +218,7 @@ PdfSink::~PdfSink() {
 
 void PdfSink::begin(const DocumentInfo& info) { state_->pdf->begin(info); }
 
-void PdfSink::addPage(Page page) { state_->pdf->addPage(std::move(page)); }
+void PdfSink::writePage(const Page& page) { state_->pdf->writePage(page); }
 
 void PdfSink::finish() {
     if (state_->finished) return;

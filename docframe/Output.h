@@ -48,7 +48,8 @@ public:
     ~PdfStreamSink() override;
     // Before the first page: later information would not reach the file.
     void begin(const DocumentInfo& info) override;
-    void addPage(Page page) override;
+    void addPage(Page page) override { writePage(page); }
+    void writePage(const Page& page) override;
     // Writes the PDF onto the device. Throws EngineError when it could not
     // be made or the device refused a write; whether every byte reached its
     // end (a disk, a print service) is for the device to tell.
@@ -69,7 +70,8 @@ public:
     explicit PdfSink(const QString& path, PdfSettings settings = {});
     ~PdfSink() override;
     void begin(const DocumentInfo& info) override;
-    void addPage(Page page) override;
+    void addPage(Page page) override { writePage(page); }
+    void writePage(const Page& page) override;
     void finish(); // closes the file; called by the destructor if not before
 
 private:

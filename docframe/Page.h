@@ -73,6 +73,9 @@ public:
     // document tells a reader about itself, with the customer's name (Fill::info).
     virtual void begin(const DocumentInfo& /*info*/) {}
     virtual void addPage(Page page) = 0;
+    // The same, for a sink that only reads the page: the caller keeps it and
+    // frees it on its own thread. A sink that keeps pages is given a copy.
+    virtual void writePage(const Page& page) { addPage(page); }
 };
 
 // A sink that keeps every page, for the preview, tests and dumps.

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace slipforge::docframe {
 
@@ -33,7 +34,7 @@ struct PageSinkThread::State {
             changed.notify_all();
             lock.unlock();
             try {
-                target.addPage(std::move(page));
+                target.writePage(page);
             } catch (...) {
                 lock.lock();
                 failure = std::current_exception();
@@ -42,6 +43,7 @@ struct PageSinkThread::State {
                 return;
             }
             lock.lock();
+            written.push_back(std::move(page));
         }
     }
 
@@ -54,6 +56,9 @@ struct PageSinkThread::State {
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<Page> waiting;
+    // Pages the target has written, freed by the caller: the thread that made
+    // them frees them faster, and has the time to.
+    std::vector<Page> written;
     bool ended = false;    // every page given
     bool stopping = false; // the caller gave up: drop what waits
     std::exception_ptr failure;
@@ -78,8 +83,10 @@ PageSinkThread::~PageSinkThread() {
 void PageSinkThread::begin(const DocumentInfo& info) { state_->target.begin(info); }
 
 void PageSinkThread::addPage(Page page) {
+    std::vector<Page> written; // freed once the lock is let go
     std::unique_lock lock(state_->mutex);
     state_->changed.wait(lock, [this] { return state_->waiting.size() < WaitingPages || state_->failure; });
+    written.swap(state_->written);
     state_->throwFailure();
     // Nothing would take it, and the next page would wait for ever.
     if (state_->ended) throw std::logic_error("PageSinkThread: a page after finish()");
@@ -94,6 +101,7 @@ void PageSinkThread::finish() {
     }
     state_->changed.notify_all();
     if (state_->thread.joinable()) state_->thread.join();
+    state_->written.clear();
     const std::lock_guard lock(state_->mutex);
     state_->throwFailure();
 }

@@ -52,6 +52,36 @@ TEST(PageSinkThread, EveryPageArrivesInOrderOnAnotherThread) {
     EXPECT_NE(target.lastThread, std::this_thread::get_id());
 }
 
+// A sink that only reads its pages gets them on its thread; the caller
+// frees them: the page data it shares are all let go by the end.
+TEST(PageSinkThread, AReadingSinkLeavesThePagesToTheCaller) {
+    class ReadingSink : public PageSink {
+    public:
+        void addPage(Page /*page*/) override { ADD_FAILURE() << "a page was copied for the sink to keep"; }
+        void writePage(const Page& page) override {
+            texts.push_back(page.items.front().name);
+            lastThread = std::this_thread::get_id();
+        }
+        std::vector<QString> texts;
+        std::thread::id lastThread;
+    };
+    ReadingSink target;
+    QString shared = QStringLiteral("shared by every page");
+    shared.detach();
+    {
+        PageSinkThread writer(target);
+        for (int n = 1; n <= 20; ++n) {
+            PageItem item;
+            item.name = shared;
+            writer.addPage(Page{n, {item}});
+        }
+        writer.finish();
+        target.texts.clear();
+        EXPECT_TRUE(shared.isDetached()) << "finish() left written pages alive";
+    }
+    EXPECT_NE(target.lastThread, std::this_thread::get_id());
+}
+
 // Signals reach the caller's thread, which holds them back while it puts a
 // file in place; the writer's thread never takes one, and the caller's own
 // mask is as it was.
