@@ -38,6 +38,7 @@ void DetailTable::fail(std::string_view message) const { throw JobError(name_ + 
 
 void DetailTable::defineColumn(std::string columnName, std::size_t size) {
     if (open_) fail("Cannot perform this operation on an open dataset");
+    numberedColumns_ = numberedColumns_ && columnName == detailColumnName(int(columnNames_.size()) + 1);
     columnNames_.push_back(std::move(columnName));
     columnSizes_.push_back(size);
 }
@@ -80,8 +81,12 @@ void DetailTable::appendRecordLine(const RecordSource& source, int lineNumber) {
     current_ = rowCount() - 1;
     atEnd_ = false;
     editing_ = false;
-    if (const int fields = CountRecordFields(source.lines->line(lineNumber), delimiter_, quote_))
-        columnIndex(detailColumnName(fields));
+    // A record has at most one field more than it has delimiters, so most
+    // are known to fit without walking their fields.
+    const std::string_view line = source.lines->line(lineNumber);
+    if (numberedColumns_ && std::size_t(std::count(line.begin(), line.end(), delimiter_)) + 1 <= columnNames_.size())
+        return;
+    if (const int fields = CountRecordFields(line, delimiter_, quote_)) columnIndex(detailColumnName(fields));
 }
 
 // Cut on a whole character, so a cell never ends in half a Chinese character.

@@ -61,6 +61,9 @@ private:
 
     std::string name_;
     std::vector<std::string> columnNames_;
+    // Column n is named "c_col<n+1>", every one: a record of no more fields
+    // than columns fits.
+    bool numberedColumns_ = true;
     std::vector<std::size_t> columnSizes_;
     std::vector<std::uint32_t> rows_;
     std::vector<std::vector<std::string>> written_;

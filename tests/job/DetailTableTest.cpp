@@ -190,6 +190,16 @@ TEST(LoadDetailTable, FortyFieldsFitFortyOneFail) {
     const JobLines fortyOne = job({numberedValues('2', 41)});
     EXPECT_EQ(failureOf([&] { LoadDetailTable(sourceOf(fortyOne), "mdtTemp2", '2'); }),
               "mdtTemp2: Field 'c_col41' not found (job line 5 has more than 40 fields)");
+
+    // Delimiters inside quoted values count for nothing: more than forty
+    // commas, forty fields.
+    std::vector<std::string> values;
+    for (int n = 2; n <= 40; ++n) values.push_back("f" + std::to_string(n));
+    values.front() = "a,b,c";
+    const JobLines quotedCommas = job({gbkRecord('2', values)});
+    auto commas = LoadDetailTable(sourceOf(quotedCommas), "mdtTemp2", '2');
+    EXPECT_EQ(column(*commas, 2), std::vector<std::string>{"a,b,c"});
+    EXPECT_EQ(column(*commas, 40), std::vector<std::string>{"f40"});
 }
 
 TEST(loadDetailTables, OnePassFillsBothTablesAsSeparateLoadsDo) {
