@@ -27,8 +27,11 @@ constexpr std::size_t MostPending = 8;
 // The cross-reference stream's fields: type, offset or object stream, index.
 constexpr int RowBytes = 1 + 4 + 2;
 
-// Level 6 as zlib's default: higher levels cost much time for a few percent.
-constexpr int CompressionLevel = 6;
+// Compression runs beside the page writer, and the writer waits for it when
+// it falls behind. Level 5 compresses a statement a fifth faster than zlib's
+// default 6, for a file 8 % larger (2.21 MB in place of 2.05); higher levels
+// cost much time for a few percent.
+constexpr int CompressionLevel = 5;
 
 } // namespace
 

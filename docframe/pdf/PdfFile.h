@@ -103,10 +103,10 @@ private:
     std::vector<ObjectRef> streamMembers_;
 };
 
-// Compresses with Flate (zlib's format), through libdeflate: at zlib's level
-// it is faster and compresses better (the 10,000-transaction statement: 2.08
-// MB in place of zlib's 2.36, written in a tenth less time). One per thread:
-// a compressor is not shared.
+// Compresses with Flate (zlib's format), through libdeflate: at the same level
+// it is faster and compresses better than zlib (the 10,000-transaction
+// statement at level 6: 2.08 MB in place of zlib's 2.36, written in a tenth
+// less time). One per thread: a compressor is not shared.
 class Deflater {
 public:
     Deflater();
