@@ -104,6 +104,7 @@ struct PdfStructure::State {
     std::map<int, Table> tables;
     std::vector<ObjectRef> parentTree;
     std::string scratch; // an element's text, made again for each
+    std::string opening; // the operators open() returned last
 };
 
 void PdfStructure::State::putInReadingOrder(std::vector<std::uint32_t>& indices) const {
@@ -224,7 +225,7 @@ void PdfStructure::State::writeTables() {
 PdfStructure::PdfStructure(PdfFile& file) : state_(std::make_unique<State>(file)) {}
 PdfStructure::~PdfStructure() = default;
 
-std::string PdfStructure::open(const PageItem& item, ObjectRef page) {
+std::string_view PdfStructure::open(const PageItem& item, ObjectRef page) {
     if (!isRead(item)) return "/Artifact BMC\n";
     State& state = *state_;
     if (state.marks.empty()) {
@@ -234,15 +235,17 @@ std::string PdfStructure::open(const PageItem& item, ObjectRef page) {
     }
     const int mcid = static_cast<int>(state.marks.size());
     state.marks.push_back({mcid, &item});
-    std::string text = "/";
+    // Made in one buffer: a statement opens some hundred thousand.
+    std::string& text = state.opening;
+    text = "/";
     text += tagOf(item.structure.role);
     text += " <</MCID ";
-    text += pdfInteger(mcid);
+    appendInteger(text, mcid);
     text += ">> BDC\n";
     return text;
 }
 
-std::string PdfStructure::close(const PageItem&) { return "EMC\n"; }
+std::string_view PdfStructure::close(const PageItem&) { return "EMC\n"; }
 
 std::optional<int> PdfStructure::endPage(ObjectRef page) {
     State& state = *state_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace slipforge::docframe::pdf {
 
@@ -25,9 +26,9 @@ public:
     // Operators that open and close the marked content of `item`, painted on
     // `page` (the number of its page dictionary): marked as an artifact when
     // it is not read. The item is read again at endPage(): it must live until
-    // then.
-    std::string open(const PageItem& item, ObjectRef page);
-    std::string close(const PageItem& item);
+    // then. What open() returns lasts until its next call.
+    std::string_view open(const PageItem& item, ObjectRef page);
+    std::string_view close(const PageItem& item);
 
     // After the page's last item: writes the elements of its marked content
     // and returns the page's key in the parent tree (its StructParents), or

@@ -224,7 +224,7 @@ TEST(PdfStructure, MarksEveryItemAndNumbersEachPagesMarksFromZero) {
     for (const Page& page : pages) {
         pageObjects.push_back(file.reserve());
         for (const PageItem& item : page.items) {
-            opened.push_back(structure.open(item, pageObjects.back()));
+            opened.emplace_back(structure.open(item, pageObjects.back()));
             EXPECT_EQ(structure.close(item), "EMC\n");
         }
         keys.push_back(structure.endPage(pageObjects.back()));

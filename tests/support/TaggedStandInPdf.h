@@ -76,8 +76,11 @@ inline void writeTaggedPdf(const std::vector<Page>& pages, const QString& path, 
     for (const Page& page : pages) {
         const ObjectRef pageObject = file.reserve();
         std::string content;
-        for (const PageItem& item : page.items)
-            content += structure.open(item, pageObject) + paintedItem(item, text) + structure.close(item);
+        for (const PageItem& item : page.items) {
+            content += structure.open(item, pageObject);
+            content += paintedItem(item, text);
+            content += structure.close(item);
+        }
         PdfDictionary dictionary;
         dictionary.set("Type", "/Page")
             .set("Parent", pdfReference(tree))
