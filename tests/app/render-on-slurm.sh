@@ -68,7 +68,7 @@ echo "== 2. the whole run, shard 1 cancelled part-way"
 count=200 failing=10
 # Shard 1 holds statements of many transactions, slow enough to be
 # cancelled part-way; the other shards hold confirmations.
-python3 "$root/bench/tools/make-statement-job.py" 400 "$work/statement.job"
+python3 "$root/bench/tools/make-statement-job.py" 4000 "$work/statement.job"
 for ((i = 0; i < count; ++i)); do
   name=$(printf 'job-%03d' "$i")
   if ((i == failing)); then printf '7\r\n' >"$work/jobs/$name.job"
