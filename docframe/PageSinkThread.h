@@ -15,8 +15,9 @@ namespace slipforge::docframe {
 // The target is used only from that thread from the first page on, one call
 // at a time, so it need not be thread-safe; it must not use objects that
 // belong to the caller's thread. It is given each page to read (writePage);
-// the caller's thread frees the pages, on its next addPage(). An exception the target throws stops the
-// writing: the next addPage() or finish() throws it on the caller's thread.
+// the caller's thread frees the pages, on its next addPage() or finish().
+// An exception the target throws stops the writing: the next addPage() or
+// finish() throws it on the caller's thread.
 // The thread takes no signals, so they reach the caller's.
 class PageSinkThread : public PageSink {
 public:

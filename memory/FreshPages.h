@@ -16,11 +16,13 @@ namespace slipforge::memory {
 // block is populated before it is filled. Where the system cannot
 // (MADV_POPULATE_WRITE came with Linux 5.14), its pages come as touched.
 inline void populate(void* begin, std::size_t size) {
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(begin);
-    const std::uintptr_t first = (start + page - 1) / page * page;
-    const std::uintptr_t end = (start + size) / page * page;
-    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    char* const start = static_cast<char*>(begin);
+    // Whole pages only: those the block shares with others are left as they are.
+    const std::size_t lead = (page - reinterpret_cast<std::uintptr_t>(start) % page) % page;
+    if (size <= lead) return;
+    const std::size_t length = (size - lead) / page * page;
+    if (length > 0) ::madvise(start + lead, length, MADV_POPULATE_WRITE);
 }
 
 // An allocator for containers that grow to megabytes: each block of 64 KB or
@@ -29,11 +31,11 @@ inline void populate(void* begin, std::size_t size) {
 template <class T>
 struct PopulatedAllocator {
     using value_type = T;
-    static constexpr std::size_t PopulatedFromBytes = 64 * 1024;
+    static constexpr std::size_t PopulatedFromBytes = std::size_t{64} * 1024;
 
     PopulatedAllocator() = default;
     template <class U>
-    PopulatedAllocator(const PopulatedAllocator<U>&) noexcept {} // NOLINT(google-explicit-constructor)
+    PopulatedAllocator(const PopulatedAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t count) {
         T* block = std::allocator<T>().allocate(count);

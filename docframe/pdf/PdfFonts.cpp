@@ -120,7 +120,8 @@ struct PdfFonts::Embedded {
 // Each font's subset, made on a thread of its own while the caller writes
 // the rest of the file.
 struct PdfFonts::Subsetting {
-    std::vector<FontSubset> subsets; // in the order of fonts_
+    std::vector<std::set<std::uint32_t>> glyphs; // each font's shown glyphs, in the order of fonts_
+    std::vector<FontSubset> subsets;             // made of them, in the same order
     std::exception_ptr failure;
     std::thread thread;
 };
@@ -174,12 +175,16 @@ std::set<std::uint32_t> PdfFonts::shownGlyphs(const Embedded& font) {
 
 void PdfFonts::startSubsets() {
     if (subsetting_) return;
-    std::vector<std::pair<const FontFace*, std::set<std::uint32_t>>> wanted;
-    for (const auto& font : fonts_) wanted.emplace_back(font->face, shownGlyphs(*font));
     subsetting_ = std::make_unique<Subsetting>();
-    subsetting_->thread = signalFreeThread([state = subsetting_.get(), wanted = std::move(wanted)] {
+    std::vector<const FontFace*> faces;
+    for (const auto& font : fonts_) {
+        faces.push_back(font->face);
+        subsetting_->glyphs.push_back(shownGlyphs(*font));
+    }
+    subsetting_->thread = signalFreeThread([state = subsetting_.get(), faces = std::move(faces)] {
         try {
-            for (const auto& [face, glyphs] : wanted) state->subsets.push_back(subsetFace(*face, glyphs));
+            for (std::size_t i = 0; i < faces.size(); ++i)
+                state->subsets.push_back(subsetFace(*faces[i], state->glyphs[i]));
         } catch (...) {
             state->failure = std::current_exception();
         }
@@ -190,12 +195,12 @@ void PdfFonts::finish() {
     startSubsets();
     subsetting_->thread.join();
     if (subsetting_->failure) std::rethrow_exception(subsetting_->failure);
-    for (std::size_t i = 0; i < fonts_.size(); ++i) complete(*fonts_[i], subsetting_->subsets[i]);
+    for (std::size_t i = 0; i < fonts_.size(); ++i)
+        complete(*fonts_[i], subsetting_->glyphs[i], subsetting_->subsets[i]);
 }
 
-void PdfFonts::complete(Embedded& font, const FontSubset& subset) {
+void PdfFonts::complete(Embedded& font, const std::set<std::uint32_t>& glyphs, const FontSubset& subset) {
     const FontFace& face = *font.face;
-    const std::set<std::uint32_t> glyphs = shownGlyphs(font);
     std::map<std::uint32_t, double> widths;
     std::map<std::uint32_t, char32_t> characters;
     for (const std::uint32_t glyph : glyphs) {

@@ -52,7 +52,7 @@ private:
     struct Subsetting;
     Embedded& embedded(const FontFace& face);
     static std::set<std::uint32_t> shownGlyphs(const Embedded& font);
-    void complete(Embedded& font, const FontSubset& subset);
+    void complete(Embedded& font, const std::set<std::uint32_t>& glyphs, const FontSubset& subset);
 
     PdfFile& file_;
     std::vector<std::unique_ptr<Embedded>> fonts_; // in order of first use
